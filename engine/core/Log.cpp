@@ -1,0 +1,72 @@
+#include "engine/core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+// Lines beyond this many are dropped from memory (not from stderr) so a long session cannot grow
+// without bound.
+constexpr size_t kMaxKeptLines = 20000;
+
+struct LogState {
+    std::vector<LogLine> lines;
+    bool echo = true;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+void append(LogLevel level, const char* tag, const char* format, va_list args) {
+    char buffer[2048];
+    vsnprintf(buffer, sizeof buffer, format, args);
+    LogState& s = state();
+    if (s.echo) {
+        const char* prefix = level == LogLevel::Warning ? "warning: " : "";
+        if (tag && *tag)
+            fprintf(stderr, "%s[%s] %s\n", prefix, tag, buffer);
+        else
+            fprintf(stderr, "%s%s\n", prefix, buffer);
+    }
+    if (s.lines.size() < kMaxKeptLines) s.lines.push_back({level, tag ? tag : "", buffer});
+}
+
+}  // namespace
+
+void Log::debug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    append(LogLevel::Debug, nullptr, format, args);
+    va_end(args);
+}
+
+void Log::tagged(const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    append(LogLevel::Debug, tag, format, args);
+    va_end(args);
+}
+
+void Log::warning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    append(LogLevel::Warning, nullptr, format, args);
+    va_end(args);
+}
+
+const std::vector<LogLine>& Log::lines() { return state().lines; }
+
+bool Log::contains(const std::string& text) {
+    for (const LogLine& line : state().lines)
+        if (line.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+void Log::clear() { state().lines.clear(); }
+
+void Log::setEcho(bool echo) { state().echo = echo; }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Warning };
+
+struct LogLine {
+    LogLevel level;
+    std::string tag;   // empty for untagged lines
+    std::string text;
+};
+
+// The debug log. Every line is kept in memory (so tests and the headless dump can read what the
+// game wrote) and, unless echo is switched off, written to stderr.
+class Log {
+public:
+    static void debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void tagged(const char* tag, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
+    static void warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    static const std::vector<LogLine>& lines();
+    static bool contains(const std::string& text);  // any line whose text contains `text`
+    static void clear();
+    static void setEcho(bool echo);
+};
+
+}  // namespace engine

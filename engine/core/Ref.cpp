@@ -1,0 +1,32 @@
+#include "engine/core/Ref.h"
+
+#include <cassert>
+
+namespace engine {
+
+void Ref::release() {
+    assert(referenceCount_ > 0);
+    if (--referenceCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::shared().add(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::shared() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::drain() {
+    // A release may destroy an object whose destructor autoreleases others: keep draining until
+    // nothing is left.
+    while (!pending_.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(pending_);
+        for (Ref* object : batch) object->release();
+    }
+}
+
+}  // namespace engine

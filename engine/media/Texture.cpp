@@ -1,0 +1,77 @@
+#include "engine/media/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <map>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace {
+
+unsigned long nextUploadKey = 1;
+
+std::map<std::string, RefPtr<Texture>>& cache() {
+    static std::map<std::string, RefPtr<Texture>> textures;
+    return textures;
+}
+
+}  // namespace
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& name) {
+    if (!surface) return nullptr;
+    SDL_Surface* converted = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) return nullptr;
+    }
+    auto* texture = new Texture();
+    texture->surface_ = converted;
+    texture->name_ = name;
+    texture->width_ = converted->w;
+    texture->height_ = converted->h;
+    texture->uploadKey_ = nextUploadKey++;
+    texture->autorelease();
+    return texture;
+}
+
+Texture::~Texture() { SDL_FreeSurface(surface_); }
+
+TextureCache& TextureCache::shared() {
+    static TextureCache instance;
+    return instance;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    if (file.empty()) return nullptr;
+    auto found = cache().find(file);
+    if (found != cache().end()) return found->second.get();
+    std::string path = FileUtils::shared().locate(file, "picture");
+    if (path.empty()) return nullptr;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        // Warn once per file: screens ask for the same picture again and again.
+        static std::set<std::string> unreadable;
+        if (unreadable.insert(file).second)
+            Log::warning("unreadable picture \"%s\": %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    Texture* texture = Texture::createWithSurface(surface, file);
+    if (texture) cache()[file] = texture;
+    return texture;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& file) const {
+    auto found = cache().find(file);
+    return found == cache().end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeAllTextures() { cache().clear(); }
+
+size_t TextureCache::size() const { return cache().size(); }
+
+}  // namespace engine

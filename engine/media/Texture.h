@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// A picture in memory: ARGB8888 pixels on an SDL surface. Its size is known without any
+// renderer; renderers upload it on first use and keep their copy keyed by `uploadKey()`.
+class Texture : public Ref {
+public:
+    // Takes ownership of `surface` (converted to ARGB8888); null when it is null.
+    static Texture* createWithSurface(SDL_Surface* surface, const std::string& name);
+
+    const std::string& getName() const { return name_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    SDL_Surface* getSurface() const { return surface_; }
+    // Unique for the life of the process; a renderer's upload of this texture is stored under it.
+    unsigned long uploadKey() const { return uploadKey_; }
+
+protected:
+    ~Texture() override;
+
+private:
+    Texture() = default;
+    SDL_Surface* surface_ = nullptr;
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    unsigned long uploadKey_ = 0;
+};
+
+// Pictures by file name. Purging drops the cache's references; sprites keep the textures they
+// show.
+class TextureCache {
+public:
+    static TextureCache& shared();
+
+    // The texture of `file` (loaded on first use), or null with one warning when the file is
+    // missing or not a picture.
+    Texture* addImage(const std::string& file);
+    Texture* getTextureForKey(const std::string& file) const;
+    void removeAllTextures();
+    size_t size() const;
+
+private:
+    TextureCache() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/platform/UserDefault.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool fail(std::string* why, const std::string& what) {
+    *why = what + ": " + std::strerror(errno);
+    return false;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    const char* at = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, at, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        at += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Readers see the old file or the new one, never a mix, and the new one survives a power cut once
+// this returns true.
+bool writeFileAtomically(const std::string& path, const std::string& data, std::string* why) {
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(why, "cannot create " + temporary);
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    if (!ok) fail(why, "cannot write " + temporary);
+    if (::close(fd) != 0 && ok) ok = fail(why, "cannot close " + temporary);
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0)
+        ok = fail(why, "cannot rename " + temporary);
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    std::string directory = fs::path(path).parent_path().string();
+    int dirFd = ::open(directory.empty() ? "." : directory.c_str(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);  // makes the rename durable; the data is already safe either way
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace
+
+UserDefault& UserDefault::shared() {
+    static UserDefault instance;
+    return instance;
+}
+
+void UserDefault::reset() { shared() = UserDefault(); }
+
+void UserDefault::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    path_ = FileUtils::shared().writableFilePath(kFileName);
+    std::error_code error;
+    if (!fs::exists(path_, error)) return;
+    std::string why;
+    std::optional<PlistValue> stored = parsePlistFile(path_, PlistRoot::Dictionary, &why);
+    if (stored) {
+        values_ = std::move(*stored);
+        return;
+    }
+    std::string aside = path_ + ".corrupt";
+    fs::rename(path_, aside, error);
+    std::string outcome = error ? "could not move it aside (" + error.message() + ")"
+                                : "moved aside to \"" + aside + "\"";
+    Log::warning("corrupt settings file \"%s\" (%s): %s, using defaults", path_.c_str(),
+                 why.c_str(), outcome.c_str());
+}
+
+bool UserDefault::getBool(const std::string& key, bool fallback) {
+    load();
+    return values_[key].asBool(fallback);
+}
+
+int UserDefault::getInt(const std::string& key, int fallback) {
+    load();
+    int64_t value = values_[key].asInt(fallback);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return fallback;
+    return static_cast<int>(value);
+}
+
+float UserDefault::getFloat(const std::string& key, float fallback) {
+    load();
+    return static_cast<float>(values_[key].asReal(fallback));
+}
+
+std::string UserDefault::getString(const std::string& key, const std::string& fallback) {
+    load();
+    return values_[key].asString(fallback);
+}
+
+void UserDefault::set(const std::string& key, PlistValue value) {
+    load();
+    if (values_[key] == value) return;
+    values_.set(key, std::move(value));
+    dirty_ = true;
+}
+
+void UserDefault::setBool(const std::string& key, bool value) { set(key, PlistValue(value)); }
+void UserDefault::setInt(const std::string& key, int value) { set(key, PlistValue(value)); }
+void UserDefault::setFloat(const std::string& key, float value) {
+    set(key, PlistValue(static_cast<double>(value)));
+}
+void UserDefault::setString(const std::string& key, const std::string& value) {
+    set(key, PlistValue(value));
+}
+
+bool UserDefault::flush() {
+    load();
+    if (!dirty_) return true;
+    std::error_code error;
+    fs::create_directories(fs::path(path_).parent_path(), error);  // it may have been removed
+    std::string why;
+    if (!writeFileAtomically(path_, toPlistXml(values_), &why)) {
+        Log::warning("cannot save the settings file \"%s\": %s", path_.c_str(), why.c_str());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+const PlistValue& UserDefault::entries() {
+    load();
+    return values_;
+}
+
+std::string UserDefault::filePath() {
+    load();
+    return path_;
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/runtime/Application.h"
+
+namespace engine {
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application() { current = this; }
+
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+
+Application* Application::shared() { return current; }
+
+}  // namespace engine

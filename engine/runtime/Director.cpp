@@ -1,0 +1,170 @@
+#include "engine/runtime/Director.h"
+
+#include <algorithm>
+
+#include "engine/action/Action.h"
+#include "engine/core/FrameClock.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/ActionManager.h"
+#include "engine/runtime/InputDispatcher.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Director& Director::shared() {
+    static Director director;
+    return director;
+}
+
+void Director::setFrameSize(Size pixels) {
+    frameSize_ = {std::max(1.0f, pixels.width), std::max(1.0f, pixels.height)};
+    hasView_ = true;
+}
+
+void Director::setDesignResolutionSize(Size design, ResolutionPolicy) {
+    if (design.width <= 0 || design.height <= 0) return;
+    designSize_ = design;
+    hasDesignSize_ = true;
+}
+
+Size Director::getWinSize() const { return hasDesignSize_ ? designSize_ : frameSize_; }
+
+Vec2 Director::convertToGL(Vec2 pixels) const {
+    Size win = getWinSize();
+    if (frameSize_.width <= 0 || frameSize_.height <= 0) return {};
+    return {pixels.x * win.width / frameSize_.width,
+            win.height - pixels.y * win.height / frameSize_.height};
+}
+
+Vec2 Director::convertToView(Vec2 world) const {
+    Size win = getWinSize();
+    if (win.width <= 0 || win.height <= 0) return {};
+    return {world.x * frameSize_.width / win.width,
+            (win.height - world.y) * frameSize_.height / win.height};
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (running_ || pending_)
+        replaceScene(scene);
+    else
+        pending_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    pending_ = scene;
+    pendingFade_ = false;
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color) {
+    if (!scene) return;
+    pending_ = scene;
+    pendingFade_ = duration > 0;
+    pendingFadeDuration_ = duration;
+    pendingFadeColor_ = color;
+}
+
+Scene* Director::getRunningScene() const { return running_.get(); }
+
+bool Director::isInTransition() const { return fading_; }
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
+void Director::queueTouch(TouchPhase phase, int id, Vec2 pixels) {
+    InputDispatcher::shared().queueTouch(phase, id, convertToGL(pixels));
+}
+
+void Director::queueBackKey() { InputDispatcher::shared().queueBackKey(); }
+
+void Director::step(double dt) {
+    FrameClock::advance(dt);
+    if (paused_) {
+        // Input that arrives while paused is dropped; nothing advances.
+        InputDispatcher::shared().dispatch(nullptr, false);
+    } else {
+        InputDispatcher::shared().dispatch(running_.get(), !fading_);
+        float frameDt = static_cast<float>(dt);
+        ActionManager::shared().update(frameDt);
+        Scheduler::shared().update(frameDt);
+        if (fading_) {
+            fade_.elapsed += dt;
+            if (fade_.elapsed >= fade_.duration - kTimeEpsilon) finishTransition();
+        }
+        applyPendingScene();
+    }
+    if (renderer_) drawScene(*renderer_);
+    AutoreleasePool::shared().drain();
+}
+
+void Director::applyPendingScene() {
+    if (!pending_) return;
+    RefPtr<Scene> next = std::move(pending_);
+    pending_.reset();
+    if (fading_) finishTransition();
+    RefPtr<Scene> previous = std::move(running_);
+    running_ = next;
+    InputDispatcher::shared().forgetTouches();
+    if (previous) previous->onExit();
+    if (pendingFade_ && previous) {
+        fade_ = {previous, 0, pendingFadeDuration_, pendingFadeColor_};
+        fading_ = true;
+    } else if (previous) {
+        previous->cleanup();
+    }
+    pendingFade_ = false;
+    running_->onEnter();
+}
+
+void Director::finishTransition() {
+    fading_ = false;
+    RefPtr<Scene> outgoing = std::move(fade_.outgoing);
+    fade_ = {};
+    if (outgoing) outgoing->cleanup();
+    InputDispatcher::shared().forgetTouches();
+}
+
+void Director::drawScene(Renderer& renderer) const {
+    Size win = getWinSize();
+    Rect full{0, 0, win.width, win.height};
+    renderer.fillRect(full, {0, 0, 0, 255});
+    if (!fading_) {
+        if (running_) running_->visit(renderer, AffineTransform::identity(), 1);
+        return;
+    }
+    double half = fade_.duration / 2;
+    bool firstHalf = fade_.elapsed < half;
+    Scene* shown = firstHalf ? fade_.outgoing.get() : running_.get();
+    if (shown) shown->visit(renderer, AffineTransform::identity(), 1);
+    double cover = firstHalf ? fade_.elapsed / half : 1 - (fade_.elapsed - half) / half;
+    cover = std::clamp(cover, 0.0, 1.0);
+    renderer.fillRect(full, {fade_.color.r, fade_.color.g, fade_.color.b,
+                             static_cast<uint8_t>(cover * 255 + 0.5)});
+}
+
+void Director::reset() {
+    pending_.reset();
+    if (fading_) finishTransition();
+    if (running_) {
+        RefPtr<Scene> scene = std::move(running_);
+        running_.reset();
+        scene->onExit();
+        scene->cleanup();
+    }
+    AutoreleasePool::shared().drain();
+    Scheduler::shared().reset();
+    ActionManager::shared().reset();
+    InputDispatcher::shared().reset();
+    hasView_ = false;
+    frameSize_ = {};
+    designSize_ = {};
+    hasDesignSize_ = false;
+    paused_ = false;
+    animationInterval_ = 1.0 / 60;
+    displayStats_ = false;
+    renderer_ = nullptr;
+}
+
+}  // namespace engine

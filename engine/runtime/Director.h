@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/runtime/Touch.h"
+
+namespace engine {
+
+class Node;
+class Renderer;
+class Scene;
+
+enum class ResolutionPolicy {
+    ExactFit = 0,  // the design space stretched over the whole window, aspect ratio not kept
+};
+
+// The frame loop and the running scene.
+//
+// One frame, step(dt): queued input is delivered (not during a transition) → actions step →
+// timers fire → a pending scene replacement takes effect → the scene is drawn (when a renderer
+// is set) → the autorelease pool is drained. So a scene passed to runWithScene or replaceScene
+// is entered at the end of the frame in which it was passed, is drawn in that frame, and its
+// actions and timers first advance in the following frame.
+class Director {
+public:
+    static Director& shared();
+
+    // ---- view --------------------------------------------------------------------------------
+    bool hasView() const { return hasView_; }
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(Size design, ResolutionPolicy policy);
+    // The design size once one is set, else the frame size.
+    Size getWinSize() const;
+    // Host pixels (y down, origin top-left) to world coordinates (y up).
+    Vec2 convertToGL(Vec2 pixels) const;
+    // World coordinates to host pixels.
+    Vec2 convertToView(Vec2 world) const;
+
+    // ---- scenes ------------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // Replaces through a fade: the old scene fades to `color` in the first half, the new one
+    // fades in from it in the second. The new scene's timers and actions run from the start;
+    // no touch or back key is delivered until the fade ends.
+    void replaceSceneWithFade(Scene* scene, float duration = 1.5f,
+                              Color3B color = Color3B::black());
+    // The scene that runs: during a fade, the incoming one.
+    Scene* getRunningScene() const;
+    bool isInTransition() const;
+
+    // ---- timing ------------------------------------------------------------------------------
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // ---- input -------------------------------------------------------------------------------
+    void queueTouch(TouchPhase phase, int id, Vec2 pixels);
+    void queueBackKey();
+
+    // ---- frame -------------------------------------------------------------------------------
+    void step(double dt);
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Draws the running scene (and a transition) with `renderer`; changes nothing.
+    void drawScene(Renderer& renderer) const;
+
+    // Ends the running scene and forgets all engine state (timers, actions, input, view), as at
+    // the start of the process. For hosts shutting down and for tests.
+    void reset();
+
+private:
+    Director() = default;
+    void applyPendingScene();
+    void finishTransition();
+
+    bool hasView_ = false;
+    Size frameSize_;
+    Size designSize_;
+    bool hasDesignSize_ = false;
+
+    RefPtr<Scene> running_;
+    RefPtr<Scene> pending_;
+    bool pendingFade_ = false;
+    float pendingFadeDuration_ = 0;
+    Color3B pendingFadeColor_;
+
+    struct Fade {
+        RefPtr<Scene> outgoing;
+        double elapsed = 0;
+        float duration = 0;
+        Color3B color;
+    };
+    Fade fade_;
+    bool fading_ = false;
+
+    bool paused_ = false;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    Renderer* renderer_ = nullptr;
+};
+
+}  // namespace engine

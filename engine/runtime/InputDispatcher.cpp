@@ -12,10 +12,6 @@ namespace {
 // A storm of touches beyond this many events per frame is dropped (with one warning).
 constexpr size_t kMaxQueuedEvents = 512;
 
-void erase(std::vector<Layer*>& layers, const Layer* layer) {
-    layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
-}
-
 // Topmost first: the reverse of drawing order.
 void collectClaimers(Node* node, std::vector<Layer*>& out, const std::vector<Layer*>& touchLayers) {
     if (!node->isVisible()) return;
@@ -39,7 +35,7 @@ void InputDispatcher::registerTouches(Layer* layer) {
 }
 
 void InputDispatcher::unregisterTouches(Layer* layer) {
-    erase(touchLayers_, layer);
+    std::erase(touchLayers_, layer);
     for (auto it = claims_.begin(); it != claims_.end();)
         it = it->second == layer ? claims_.erase(it) : std::next(it);
 }
@@ -49,7 +45,7 @@ void InputDispatcher::registerKeypad(Layer* layer) {
         keypadLayers_.push_back(layer);
 }
 
-void InputDispatcher::unregisterKeypad(Layer* layer) { erase(keypadLayers_, layer); }
+void InputDispatcher::unregisterKeypad(Layer* layer) { std::erase(keypadLayers_, layer); }
 
 void InputDispatcher::unregisterLayer(Layer* layer) {
     unregisterTouches(layer);

@@ -1,0 +1,135 @@
+#include <cmath>
+
+#include "EngineTest.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Node.h"
+
+using namespace engine;
+
+using NodeTest = EngineTest;
+
+namespace {
+void expectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.origin.x, x, 1e-3);
+    EXPECT_NEAR(r.origin.y, y, 1e-3);
+    EXPECT_NEAR(r.size.width, w, 1e-3);
+    EXPECT_NEAR(r.size.height, h, 1e-3);
+}
+}  // namespace
+
+TEST_F(NodeTest, BoundingBoxIncludesScaleAnchorAndRotation) {
+    struct Case {
+        Vec2 anchor;
+        float scaleX, scaleY, rotation;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, 1, 1, 0, {90, 180, 20, 40}},
+        {{0, 0}, 1, 1, 0, {100, 200, 20, 40}},
+        {{0.5f, 0.5f}, 2, 0.5f, 0, {80, 190, 40, 20}},
+        {{0.5f, 0.5f}, 1, 1, 90, {80, 190, 40, 20}},
+        {{0.5f, 0.5f}, -1, 1, 0, {90, 180, 20, 40}},
+        {{0.5f, 0.5f}, 0, 0, 0, {100, 200, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setContentSize({20, 40});
+        node->setPosition(100, 200);
+        node->setAnchorPoint(c.anchor);
+        node->setScale(c.scaleX, c.scaleY);
+        node->setRotation(c.rotation);
+        Rect box = node->getBoundingBox();
+        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << "," << c.scaleY << " rot "
+                                        << c.rotation);
+        expectRect(box, c.expected.origin.x, c.expected.origin.y, c.expected.size.width,
+                   c.expected.size.height);
+    }
+}
+
+TEST_F(NodeTest, LayerScaledAboutItsTopKeepsTopEdgeAndConvertsTouches) {
+    Layer* layer = Layer::create();
+    layer->setAnchorPoint({0.5f, 1});
+    layer->setScale(1, 0.75f);
+    Node* button = Node::create();
+    button->setContentSize({100, 100});
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(384, 100);
+    layer->addChild(button);
+    // Top edge fixed, the picture shrinks towards it.
+    EXPECT_NEAR(layer->convertToWorldSpace({0, 1024}).y, 1024, 1e-3);
+    EXPECT_NEAR(layer->convertToWorldSpace({0, 0}).y, 256, 1e-3);
+    // A world touch on the shrunk button lands on it in the layer's space.
+    Vec2 onButton = button->convertToWorldSpace({50, 50});
+    Vec2 inLayer = layer->convertToNodeSpace(onButton);
+    EXPECT_TRUE(button->getBoundingBox().containsPoint(inLayer));
+    EXPECT_NEAR(inLayer.x, 384, 1e-3);
+    EXPECT_NEAR(inLayer.y, 100, 1e-3);
+}
+
+TEST_F(NodeTest, NodeScaledToZeroConvertsWithoutNaN) {
+    Node* node = Node::create();
+    node->setScale(0);
+    Vec2 p = node->convertToNodeSpace({10, 10});
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+TEST_F(NodeTest, ZOrderTiesKeepInsertionOrderAndReorderMovesToTheEnd) {
+    Node* parent = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    parent->addChild(a, 1);
+    parent->addChild(b, 0);
+    parent->addChild(c, 1);
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{b, a, c}));
+    a->setLocalZOrder(1);
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{b, c, a}));
+}
+
+TEST_F(NodeTest, ParentRetainsChildrenAndAutoreleaseDrainsAtFrameEnd) {
+    Node* parent = Node::create();
+    parent->retain();
+    Node* child = Node::create();
+    parent->addChild(child);
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(child->referenceCount(), 1);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    parent->release();
+}
+
+TEST_F(NodeTest, AddChildRejectsCyclesAndSecondParents) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    a->addChild(b);
+    b->addChild(a);
+    a->addChild(a);
+    Node* other = Node::create();
+    other->addChild(b);
+    EXPECT_EQ(b->getParent(), a);
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
+}
+
+TEST(RandomTest, SeededSourcesRepeatAndStayInRange) {
+    Random& r = Random::shared();
+    r.seed(42);
+    uint32_t first = r.next32();
+    int32_t first48 = r.next48();
+    r.seed(42);
+    EXPECT_EQ(r.next32(), first);
+    EXPECT_EQ(r.next48(), first48);
+    for (int i = 0; i < 10000; ++i) {
+        double open = r.uniformOpen(), closed = r.uniformClosed(), d48 = r.nextDouble48();
+        ASSERT_TRUE(open >= 0 && open < 1);
+        ASSERT_TRUE(closed >= 0 && closed <= 1);
+        ASSERT_TRUE(d48 >= 0 && d48 < 1);
+        ASSERT_GE(r.next48(), 0);
+    }
+}
+
+TEST(RandomTest, FortyEightBitSourceFollowsTheClassicGenerator) {
+    // srand48(0) then lrand48() gives 366850414 on every conforming C library.
+    Random& r = Random::shared();
+    r.seed(0);
+    EXPECT_EQ(r.next48(), 366850414);
+}

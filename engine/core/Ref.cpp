@@ -1,13 +1,6 @@
 #include "engine/core/Ref.h"
 
-#include <cassert>
-
 namespace engine {
-
-void Ref::release() {
-    assert(referenceCount_ > 0);
-    if (--referenceCount_ == 0) delete this;
-}
 
 Ref* Ref::autorelease() {
     AutoreleasePool::shared().add(this);

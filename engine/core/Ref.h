@@ -16,7 +16,9 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     void retain() { ++referenceCount_; }
-    void release();
+    void release() {
+        if (--referenceCount_ == 0) delete this;
+    }
     // Schedules one release at the end of the frame; returns this.
     Ref* autorelease();
     int referenceCount() const { return referenceCount_; }

@@ -23,8 +23,8 @@ void ActionManager::addAction(Action* action, Node* target) {
     }
     action->addedAtTick_ = tick_;
     target->actions_.push_back(action);
-    if (!target->inActionList_) {
-        target->inActionList_ = true;
+    if (target->actionListIndex_ < 0) {
+        target->actionListIndex_ = static_cast<long>(targets_.size());
         targets_.push_back(target);
     }
     // Start after adding: starting may run further actions on the same node.
@@ -42,7 +42,7 @@ void ActionManager::removeAction(Action* action, Node* target) {
             break;
         }
     }
-    if (!updating_) compact();
+    needsCompact_ = true;
 }
 
 void ActionManager::removeAllActions(Node* target) {
@@ -53,7 +53,7 @@ void ActionManager::removeAllActions(Node* target) {
         slot.reset();
     }
     for (RefPtr<Action>& action : stopped) action->stop();
-    if (!updating_) compact();
+    needsCompact_ = true;
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -66,21 +66,19 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) compact();
+    needsCompact_ = true;
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    if (!target->inActionList_) return;
+    if (target->actionListIndex_ < 0) return;
+    targets_[static_cast<size_t>(target->actionListIndex_)] = nullptr;
+    target->actionListIndex_ = -1;
     target->actions_.clear();
-    target->inActionList_ = false;
-    auto it = std::find(targets_.begin(), targets_.end(), target);
-    if (it != targets_.end()) *it = nullptr;
-    if (!updating_) compact();
+    needsCompact_ = true;
 }
 
 void ActionManager::update(float dt) {
     ++tick_;
-    updating_ = true;
     const size_t targetCount = targets_.size();
     for (size_t i = 0; i < targetCount; ++i) {
         Node* node = targets_[i];
@@ -93,36 +91,40 @@ void ActionManager::update(float dt) {
             action->step(dt);
             if (action->isDone() && j < node->actions_.size() && node->actions_[j] == action) {
                 node->actions_[j].reset();
+                needsCompact_ = true;
                 action->stop();
             }
         }
         node->release();
     }
-    updating_ = false;
-    compact();
+    if (needsCompact_) compact();
 }
 
 void ActionManager::compact() {
-    for (Node*& node : targets_) {
+    needsCompact_ = false;
+    size_t kept = 0;
+    for (Node* node : targets_) {
         if (!node) continue;
         auto& actions = node->actions_;
-        actions.erase(std::remove(actions.begin(), actions.end(), RefPtr<Action>()),
-                      actions.end());
+        std::erase(actions, RefPtr<Action>());
         if (actions.empty()) {
-            node->inActionList_ = false;
-            node = nullptr;
+            node->actionListIndex_ = -1;
+            continue;
         }
+        node->actionListIndex_ = static_cast<long>(kept);
+        targets_[kept++] = node;
     }
-    targets_.erase(std::remove(targets_.begin(), targets_.end(), nullptr), targets_.end());
+    targets_.resize(kept);
 }
 
 void ActionManager::reset() {
     for (Node* node : targets_) {
         if (!node) continue;
         node->actions_.clear();
-        node->inActionList_ = false;
+        node->actionListIndex_ = -1;
     }
     targets_.clear();
+    needsCompact_ = false;
 }
 
 }  // namespace engine

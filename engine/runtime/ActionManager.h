@@ -12,7 +12,8 @@ class Node;
 //
 // An action run during an update is first stepped in the next update, so its first step gets a
 // whole frame's dt that began after it started. Stopping or running actions, or removing nodes,
-// from inside an action's step is safe: removals are flagged and compacted after the update.
+// from inside an action's step is safe: removals only empty slots, and the lists are compacted at
+// the end of the next update.
 class ActionManager {
 public:
     static ActionManager& shared();
@@ -30,11 +31,12 @@ public:
     void reset();
 
 private:
+    // Drops emptied slots; runs after an update, so clearing many nodes costs one pass.
     void compact();
 
     std::vector<Node*> targets_;
     unsigned long tick_ = 0;
-    bool updating_ = false;
+    bool needsCompact_ = false;
 };
 
 }  // namespace engine

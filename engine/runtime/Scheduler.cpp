@@ -29,13 +29,11 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback callback
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
     if (Timer* timer = find(target, key)) timer->cancelled = true;
-    if (!updating_) compact();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
     for (auto& timer : timers_)
         if (timer->target == target) timer->cancelled = true;
-    if (!updating_) compact();
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
@@ -50,7 +48,6 @@ size_t Scheduler::timerCount(const Node* target) const {
 
 void Scheduler::update(float dt) {
     ++tick_;
-    updating_ = true;
     const size_t count = timers_.size();
     for (size_t i = 0; i < count; ++i) {
         Timer* timer = timers_[i].get();
@@ -71,7 +68,6 @@ void Scheduler::update(float dt) {
         timer->callback(elapsed);
         if (target) target->release();
     }
-    updating_ = false;
     compact();
 }
 

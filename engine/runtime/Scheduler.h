@@ -12,7 +12,8 @@ class Node;
 // Timers keyed by (node, name), fired in the order they were scheduled. A timer only advances
 // while its node is running; a timer scheduled during an update starts counting in the next
 // update. A once-timer is removed before its callback runs, so the callback may schedule the same
-// key again. Unscheduling, or destroying nodes, from inside a callback is safe.
+// key again. Unscheduling, or destroying nodes, from inside a callback is safe: cancelled timers are erased
+// at the end of the next update.
 class Scheduler {
 public:
     using Callback = std::function<void(float elapsed)>;
@@ -48,7 +49,6 @@ private:
 
     std::vector<std::unique_ptr<Timer>> timers_;
     unsigned long tick_ = 0;
-    bool updating_ = false;
 };
 
 }  // namespace engine

@@ -27,11 +27,6 @@ Node::~Node() {
 
 // ---- transform ---------------------------------------------------------------------------------
 
-void Node::setPosition(Vec2 p) {
-    position_ = p;
-    transformDirty_ = true;
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
     transformDirty_ = true;

@@ -37,7 +37,10 @@ public:
 
     // ---- transform -------------------------------------------------------------------------
     Vec2 getPosition() const { return position_; }
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
@@ -164,6 +167,11 @@ private:
     void sortChildrenIfNeeded() const;
     void detachChild(size_t index, bool cleanup);
 
+    // The fields every frame's action step touches come first, to share a cache line.
+    bool running_ = false;
+    mutable bool transformDirty_ = true;
+    // Actions of this node, owned; the action manager steps them.
+    std::vector<RefPtr<Action>> actions_;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
@@ -171,7 +179,6 @@ private:
     float rotation_ = 0;
     bool ignoreAnchorForPosition_ = false;
     mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;
@@ -186,11 +193,8 @@ private:
     mutable bool childrenDirty_ = false;
     unsigned nextArrival_ = 0;
     Node* parent_ = nullptr;
-    bool running_ = false;
-
-    // Actions of this node, owned; the action manager steps them.
-    std::vector<RefPtr<Action>> actions_;
-    bool inActionList_ = false;
+    // Where the action manager lists this node, -1 when it does not.
+    long actionListIndex_ = -1;
 };
 
 }  // namespace engine

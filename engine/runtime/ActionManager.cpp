@@ -9,8 +9,9 @@
 namespace engine {
 
 ActionManager& ActionManager::shared() {
-    static ActionManager manager;
-    return manager;
+    // Never destroyed: scenes still alive at exit must find it there.
+    static ActionManager* manager = new ActionManager();
+    return *manager;
 }
 
 void ActionManager::addAction(Action* action, Node* target) {

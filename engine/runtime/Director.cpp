@@ -13,8 +13,9 @@
 namespace engine {
 
 Director& Director::shared() {
-    static Director director;
-    return director;
+    // Never destroyed: scenes still alive at exit must find it there.
+    static Director* director = new Director();
+    return *director;
 }
 
 void Director::setFrameSize(Size pixels) {

@@ -26,8 +26,9 @@ void collectClaimers(Node* node, std::vector<Layer*>& out, const std::vector<Lay
 }  // namespace
 
 InputDispatcher& InputDispatcher::shared() {
-    static InputDispatcher dispatcher;
-    return dispatcher;
+    // Never destroyed: scenes still alive at exit must find it there.
+    static InputDispatcher* dispatcher = new InputDispatcher();
+    return *dispatcher;
 }
 
 void InputDispatcher::registerTouches(Layer* layer) {

@@ -8,8 +8,9 @@
 namespace engine {
 
 Scheduler& Scheduler::shared() {
-    static Scheduler scheduler;
-    return scheduler;
+    // Never destroyed: scenes still alive at exit must find it there.
+    static Scheduler* scheduler = new Scheduler();
+    return *scheduler;
 }
 
 Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) const {

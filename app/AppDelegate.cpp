@@ -1,0 +1,82 @@
+#include "app/AppDelegate.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/DeviceClass.h"
+#include "app/GameState.h"
+#include "app/Localisation.h"
+#include "app/PlatformBridge.h"
+#include "app/SplashActivity.h"
+#include "engine/media/Audio.h"
+#include "engine/runtime/Director.h"
+
+#ifndef PLUMORA_ANALYTICS_TRACKING_ID
+#define PLUMORA_ANALYTICS_TRACKING_ID "UA-00000000-0"
+#endif
+
+using engine::Audio;
+using engine::Director;
+
+namespace {
+constexpr const char* kMenuMusic = "MAIN  SCREEN.mp3";
+constexpr float kDesignWidth = 768, kDesignHeight = 1024;
+}  // namespace
+
+AppDelegate::AppDelegate() { RegisterNativeCallbacks(); }
+
+AppDelegate::~AppDelegate() = default;
+
+std::string AppDelegate::AnalyticsTrackingId() {
+    const char* configured = std::getenv("PLUMORA_TRACKING_ID");
+    return configured && *configured ? configured : PLUMORA_ANALYTICS_TRACKING_ID;
+}
+
+int AppDelegate::getCurrentLanguageID() { return ::getCurrentLanguageID(); }
+
+void AppDelegate::ShowFullScreenAd() { demoClass::ShowFullScreenAd(); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director& director = Director::shared();
+    GoogleAnalytics::setTrackerWithTrackingId(AnalyticsTrackingId());
+
+    // The host attached its view already: no design resolution yet, so this is the frame size.
+    engine::Size window = director.getWinSize();
+    DeviceClass device = ClassifyDevice(static_cast<int>(std::lround(window.width)),
+                                        static_cast<int>(std::lround(window.height)));
+    isIphone = device.isIphone;
+    isIphone5 = device.isIphone5;
+    isIphone6 = device.isIphone6;
+    if (device.insetHeight) I5_Height = device.insetHeight;
+    if (device.insetWidth) I5_Width = device.insetWidth;
+
+    My_ScreenSize = {kDesignWidth, kDesignHeight};
+    director.setDesignResolutionSize(My_ScreenSize, engine::ResolutionPolicy::ExactFit);
+
+    // Silent until the main screen turns it up.
+    Audio::shared().playMusic(kMenuMusic, true);
+    Audio::shared().setMusicVolume(0);
+
+    LanguageID = CurrentLanguageChoice();
+    demoClass::My_LanguageCodeIs(LanguageID);
+
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.runWithScene(SplashActivity::scene());
+
+    demoClass::Initialize_AdmobBanner();
+    demoClass::LoadORVPromotion();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::shared().pause();
+    Audio::shared().setEffectsVolume(0);
+    Audio::shared().setMusicVolume(0);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::shared().resume();
+    if (sfx == 1) Audio::shared().setEffectsVolume(1.0f);
+    if (music == 1) Audio::shared().setMusicVolume(1.0f);
+}

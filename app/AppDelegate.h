@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/runtime/Application.h"
+
+// The game's application object: the launch steps, and muting while in the background.
+class AppDelegate : public engine::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The device language id (the host's current-language code through the language table).
+    static int getCurrentLanguageID();
+    // The full-screen advertisement of the host's engine activity.
+    static void ShowFullScreenAd();
+
+    // The analytics tracking id: $PLUMORA_TRACKING_ID when set, else the build's configured id.
+    static std::string AnalyticsTrackingId();
+};

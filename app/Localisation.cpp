@@ -1,0 +1,42 @@
+#include "app/Localisation.h"
+
+#include "app/GameState.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+#include "engine/platform/UserDefault.h"
+
+const std::array<const char*, kLanguageCount> kLanguageCodes = {
+    "ad", "af", "ar", "be", "bg", "bn", "bs", "ca", "cs", "da", "de",  // 0-10
+    "el", "em", "en", "eo", "es", "et", "fa", "fi", "fr", "he", "hi",  // 11-21
+    "hr", "hu", "id", "it", "ja", "ka", "kn", "ko", "lt", "lv", "mk",  // 22-32
+    "mr", "nl", "no", "pa", "pl", "pt", "px", "ro", "ru", "sk", "sl",  // 33-43
+    "sq", "sr", "sv", "ta", "te", "th", "tr", "uk", "ur", "vi", "zh",  // 44-54
+};
+
+int LanguageIdForCode(const std::string& code) {
+    for (int id = 0; id < kLanguageCount; ++id)
+        if (code == kLanguageCodes[static_cast<size_t>(id)]) return id;
+    return kEnglishLanguageID;
+}
+
+int getCurrentLanguageID() { return LanguageIdForCode(engine::Device::currentLanguageCode()); }
+
+int CurrentLanguageChoice() {
+    engine::UserDefault& settings = engine::UserDefault::shared();
+    if (settings.getBool(kKeyIsLocalAppLanguage, false)) {
+        int stored = settings.getInt(kKeyMyMultiLanguageID, 0);
+        // A settings file edited or damaged outside the game must not index past the table.
+        if (stored >= 0 && stored < kLanguageCount) return stored;
+    }
+    return getCurrentLanguageID();
+}
+
+std::string OrvMultiLanguageString(const std::string& key) {
+    LanguageID = CurrentLanguageChoice();
+    std::string path = engine::FileUtils::shared().locate("MultiLanguage.plist", "plist");
+    if (path.empty()) return {};
+    std::optional<engine::PlistValue> table = engine::parsePlistFile(path);
+    if (!table) return {};
+    return (*table)[key].at(static_cast<size_t>(LanguageID)).asString();
+}

@@ -1,0 +1,115 @@
+#include "app/PlatformBridge.h"
+
+#include <cctype>
+#include <climits>
+
+#include "app/GameState.h"
+#include "app/HostClasses.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/NativeCallbacks.h"
+#include "engine/platform/UserDefault.h"
+
+using engine::HostCalls;
+namespace hc = host_classes;
+
+namespace {
+
+constexpr const char* kAnalyticsLogTag = "GoogleAnalyticsJni";
+
+void callHostActivity(const char* method) {
+    HostCalls::callStatic(hc::kHostActivity, method, hc::kReturnsHostActivity);
+}
+
+void callAnalytics(const char* method, const std::string& argument) {
+    if (!HostCalls::hasStaticMethod(hc::kAnalytics, method, hc::kTakesString)) {
+        engine::Log::tagged(kAnalyticsLogTag, "Failed to find static method of %s", method);
+        return;
+    }
+    HostCalls::callStatic(hc::kAnalytics, method, hc::kTakesString, {argument});
+}
+
+}  // namespace
+
+void demoClass::ORVPromotion_ShowMoreButton() { callHostActivity("showMore"); }
+
+void demoClass::ORVPromotion_HideMoreButton() { callHostActivity("hideMore"); }
+
+void demoClass::ORVPromotion_ShowHomeScreenPopup(bool show) {
+    callHostActivity(show ? "mainScreenTrue" : "mainScreenFalse");
+}
+
+void demoClass::My_LanguageCodeIs(int id) {
+    HostCalls::callStatic(hc::kHostActivity, "call_multilang", hc::kTakesString,
+                          {std::to_string(id)});
+}
+
+void demoClass::Open_Share_Sheet() {
+    HostCalls::callStatic(hc::kNativeBridge, "SaveImageAndroidJNI", hc::kTakesString,
+                          {kSharedPictureFile});
+}
+
+void demoClass::ShowFullScreenAd() {
+    HostCalls::callStatic(hc::kEngineActivity, "showInterstitialAd", hc::kNoArguments);
+}
+
+void demoClass::GetHostActivityInstance() { callHostActivity("getInstance"); }
+
+void GoogleAnalytics::setTrackerWithTrackingId(const std::string& trackingId) {
+    callAnalytics("setTrackerWithTrackingId", trackingId);
+}
+
+void GoogleAnalytics::sendScreen(const std::string& screenName) {
+    engine::Log::tagged(kAnalyticsLogTag, "called");
+    callAnalytics("sendScreen", screenName);
+}
+
+int ParseViewScaleNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) break;  // saturated; the rest can't matter
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+void OnScaleMyView(const std::string& text) {
+    int n = ParseViewScaleNumber(text);
+    ScalePixels = static_cast<float>(n) + 1.0f;
+    IsScaleWithAnimation = true;
+    engine::Log::debug("%d View Scale", n);
+}
+
+void OnSaveShareCallback() { engine::Log::debug("Sharing Done"); }
+
+void OnAdColonyAdAvailable() {
+    engine::showMessageBox("AdColony ad Available", "AdColony ad Available");
+    engine::UserDefault::shared().setBool(kKeyIsAdColonyAdAvailable, true);
+    engine::UserDefault::shared().flush();
+}
+
+void OnAdColonyVideoShown() {
+    engine::showMessageBox("AdColony Video Compelte", "AdColony Video Compelte");
+    engine::UserDefault::shared().setBool(kKeyIsAdColonyAdAvailable, false);
+    engine::UserDefault::shared().flush();
+}
+
+void RegisterNativeCallbacks() {
+    using Args = std::vector<std::string>;
+    engine::NativeCallbacks::registerCallback(
+        "ScaleMyView", [](const Args& args) { OnScaleMyView(args.empty() ? "" : args[0]); });
+    engine::NativeCallbacks::registerCallback("saveShareCallback",
+                                              [](const Args&) { OnSaveShareCallback(); });
+    engine::NativeCallbacks::registerCallback("isAdColonyAdAvailable",
+                                              [](const Args&) { OnAdColonyAdAvailable(); });
+    engine::NativeCallbacks::registerCallback("AdColonyVideoShown",
+                                              [](const Args&) { OnAdColonyVideoShown(); });
+}

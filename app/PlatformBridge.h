@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+// Advertising, promotion, sharing and language calls to the host shell. Every call goes through
+// the engine's host-call facade; a method the host does not have means the service does not
+// happen, nothing more.
+class demoClass {
+public:
+    static void ORVPromotion_ShowMoreButton();
+    static void ORVPromotion_HideMoreButton();
+    static void ORVPromotion_ShowHomeScreenPopup(bool show);
+    static void My_LanguageCodeIs(int id);
+    static void Open_Share_Sheet();
+    static void ShowFullScreenAd();
+    // The title screen's back key: hands the host its activity (the host decides to leave).
+    static void GetHostActivityInstance();
+    // Start-up calls that have nothing to do on this platform.
+    static void Initialize_AdmobBanner() {}
+    static void LoadORVPromotion() {}
+};
+
+// Analytics reports to the host's tracker.
+class GoogleAnalytics {
+public:
+    static void setTrackerWithTrackingId(const std::string& trackingId);
+    static void sendScreen(const std::string& screenName);
+};
+
+// The host's view-scale number: leading white space, an optional sign and digits; anything else
+// ends it, no digits give 0. Values beyond the range of an int are clamped to it.
+int ParseViewScaleNumber(const std::string& text);
+
+// The native callbacks the host calls by name ("ScaleMyView", "saveShareCallback",
+// "isAdColonyAdAvailable", "AdColonyVideoShown").
+void OnScaleMyView(const std::string& text);
+void OnSaveShareCallback();
+void OnAdColonyAdAvailable();
+void OnAdColonyVideoShown();
+void RegisterNativeCallbacks();
+
+// The file the share sheet sends.
+inline constexpr const char* kSharedPictureFile = "Image_Save.png";

@@ -1,0 +1,107 @@
+#include "app/Screen.h"
+
+#include "app/GameState.h"
+#include "app/Layout.h"
+#include "app/PlatformBridge.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Random.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Texture.h"
+#include "engine/runtime/Director.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kTouchOnKey = "TouchOn";
+constexpr float kViewScaleSeconds = 0.5f;
+constexpr float kBackKeyDelay = 1.5f;
+constexpr float kFadeSeconds = 1.5f;
+}  // namespace
+
+void Screen::TouchOn() { setTouchEnabled(true); }
+
+void Screen::TouchOff() { setTouchEnabled(false); }
+
+void Screen::TouchActiveDelay(float seconds) {
+    TouchOff();
+    unschedule(kTouchOnKey);
+    scheduleOnce(kTouchOnKey, [this](float) { TouchOn(); }, seconds);
+}
+
+void Screen::EnabledKeyBack() { setKeypadEnabled(true); }
+
+void Screen::applyViewScale(Vec2 anchor, float scaleY, bool animated) {
+    setAnchorPoint(anchor);
+    if (animated)
+        runAction(ScaleTo::create(kViewScaleSeconds, 1, scaleY));
+    else
+        setScaleY(scaleY);
+    IsScaleWithAnimation = false;
+}
+
+void Screen::ScaleMyView_Init() { applyViewScale({0.5f, 1}, ScalePixels / 100, false); }
+
+void Screen::ScaleMyView(float) {
+    if (IsScaleWithAnimation) applyViewScale({0.5f, 1}, ScalePixels / 100, true);
+}
+
+void Screen::TapSound() {
+    if (!tapSoundFile.empty()) PlayEffect(tapSoundFile);
+}
+
+void Screen::BeginScreen(bool touchesEnabled) {
+    setKeypadEnabled(false);
+    setTouchEnabled(touchesEnabled);
+    TextureCache::shared().removeAllTextures();
+}
+
+void Screen::FinishScreen(const Finish& finish) {
+    if (finish.shiftByInset) {
+        if (My_ScreenSize.width > My_ScreenSize.height)
+            setPositionX(getPositionX() + static_cast<float>(I5_Width));
+        else
+            setPositionY(getPositionY() + static_cast<float>(I5_Height));
+    }
+    if (!finish.analyticsName.empty()) GoogleAnalytics::sendScreen(finish.analyticsName);
+    schedule("ScaleMyView", [this](float dt) { ScaleMyView(dt); });
+    if (finish.applyViewScaleNow) ScaleMyView_Init();
+    scheduleOnce("EnabledKeyBack", [this](float) { EnabledKeyBack(); }, kBackKeyDelay);
+}
+
+void Screen::LeaveScreen(Scene* next, const Leave& leave) {
+    TouchOff();
+    setKeypadEnabled(false);
+    if (leave.flagToClear) *leave.flagToClear = false;
+    if (leave.hideMoreButton) demoClass::ORVPromotion_HideMoreButton();
+    Node* root = leave.actionsRoot ? leave.actionsRoot : Director::shared().getRunningScene();
+    if (root)
+        for (Node* child : root->getChildren()) child->stopAllActions();
+    TextureCache::shared().removeAllTextures();
+    Audio::shared().stopAllEffects();
+    Director::shared().replaceSceneWithFade(next, kFadeSeconds);
+}
+
+Vec2 Screen::ReadTouch(const std::vector<Touch*>& touches) {
+    if (!touches.empty()) touchPoint = convertToNodeSpace(touches.front()->getLocation());
+    return touchPoint;
+}
+
+void PopIn(Node* button, float m) {
+    button->setScale(0);
+    button->runAction(EaseInOut(ScaleTo::create(0.5f, m), 0.5f));
+}
+
+void IdlePulse(Node* button, float m, float delay) {
+    button->runAction(RepeatForever::create(Sequence::create(
+        {DelayTime::create(delay), ScaleTo::create(0.2f, 1.1f * m), ScaleTo::create(0.2f, m)})));
+}
+
+float RandomOpen(float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(Random::shared().uniformOpen());
+}
+
+float RandomClosed(float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(Random::shared().uniformClosed());
+}
+
+unsigned PlayEffect(const std::string& file) { return Audio::shared().playEffect(file, false); }

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+// What every screen of the game shares: a layer with a touch point, touch and back-key switches,
+// the host-driven view scaling, the tap sound, and the fixed orders of building and leaving.
+class Screen : public engine::Layer {
+public:
+    // The latest touch, in this layer's own space (an inset-shifted or scaled layer still hits
+    // its own sprites).
+    engine::Vec2 touchPoint;
+
+    void TouchOn();
+    void TouchOff();
+    // TouchOff now, forget a pending TouchOn, and TouchOn again after `seconds`.
+    void TouchActiveDelay(float seconds);
+    void Touch_Enabled(float seconds) { TouchActiveDelay(seconds); }
+    void EnabledKeyBack();
+
+    // Applies ScalePixels at once, anchored at the top edge.
+    void ScaleMyView_Init();
+    // Every frame: a new ScalePixels waiting to be applied runs a 0.5 s scale, top edge fixed.
+    void ScaleMyView(float dt);
+
+    // The screen's tap sound (activities set the file).
+    void TapSound();
+
+protected:
+    // Steps of building, in order: BeginScreen first, then the screen's nodes, then FinishScreen.
+    struct Finish {
+        bool shiftByInset = false;      // menu screens move the whole layer by the inset once
+        std::string analyticsName;      // reported through GoogleAnalytics::sendScreen
+        bool applyViewScaleNow = false; // ScaleMyView_Init
+    };
+    // Back key off, touches as given, texture cache purged.
+    void BeginScreen(bool touchesEnabled);
+    // Inset shift, analytics, ScaleMyView every frame, the back key armed 1.5 s later.
+    void FinishScreen(const Finish& finish);
+
+    // Leaving for another screen, in the fixed order. Steps a screen does not take are off.
+    struct Leave {
+        bool* flagToClear = nullptr;      // isMainScreen, isLevelScreen
+        bool hideMoreButton = false;
+        engine::Node* actionsRoot = nullptr;  // whose direct children stop their actions; null:
+                                              // the running scene
+    };
+    void LeaveScreen(engine::Scene* next, const Leave& leave);
+
+    // Stores the first delivered touch, in this layer's space, as touchPoint and returns it.
+    engine::Vec2 ReadTouch(const std::vector<engine::Touch*>& touches);
+
+    std::string tapSoundFile;
+
+private:
+    void applyViewScale(engine::Vec2 anchor, float scaleY, bool animated);
+};
+
+// Allocates, initialises and autoreleases a screen; null when its init fails.
+template <typename T>
+T* CreateScreen() {
+    return engine::makeAutoreleased<T>();
+}
+
+// A new scene holding a new screen as its only child (an empty scene when the screen failed).
+template <typename T>
+engine::Scene* SceneWithScreen() {
+    engine::Scene* scene = engine::Scene::create();
+    if (T* screen = CreateScreen<T>()) scene->addChild(screen);
+    return scene;
+}
+
+// The menu-button animations: created at scale 0, a 0.5 s ease-in-out (rate 0.5) scale to m ...
+void PopIn(engine::Node* button, float m);
+// ... and, for ever, `delay` seconds of rest then a 0.2 s scale to 1.1 m and 0.2 s back to m.
+void IdlePulse(engine::Node* button, float m, float delay);
+
+// Uniform random values from the engine's 32-bit source: [lo, hi) and [lo, hi].
+float RandomOpen(float lo, float hi);
+float RandomClosed(float lo, float hi);
+
+// Plays a sound effect once.
+unsigned PlayEffect(const std::string& file);
+// The sound of menu-type buttons.
+inline constexpr const char* kOtherButtonSound = "Other button.mp3";

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "app/Screen.h"
+#include "engine/scene/Sprite.h"
+
+// The first scene: the launch picture over the whole window, replaced by the main screen on its
+// first running frame.
+class SplashActivity : public Screen {
+public:
+    static SplashActivity* create() { return CreateScreen<SplashActivity>(); }
+    static engine::Scene* scene() { return SceneWithScreen<SplashActivity>(); }
+    bool init() override;
+    const char* className() const override { return "SplashActivity"; }
+
+    // Replaces the running scene by the main screen, at once.
+    void redirect(float dt);
+    // The splash's view scaling: anchored at the bottom edge.
+    void ScaleMyViewTopAds(float dt);
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onKeyBackClicked() override {}
+
+    engine::Size windowSize;
+    engine::Sprite* picture = nullptr;
+    float scaleX = 1, scaleY = 1;
+
+    // Builds the main screen's scene; set by the menu screens when they register.
+    static std::function<engine::Scene*()> MainScreenScene;
+};

@@ -1,0 +1,402 @@
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "app/AppDelegate.h"
+#include "app/DeviceClass.h"
+#include "app/GameState.h"
+#include "app/Localisation.h"
+#include "app/PlatformBridge.h"
+#include "app/Screen.h"
+#include "app/SplashActivity.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "tests/harness/HostFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Boots the game with a fresh game state, as a process starting.
+class AppFrameTest : public harness::HostFixture {
+protected:
+    void TearDown() override {
+        SplashActivity::MainScreenScene = nullptr;
+        HostFixture::TearDown();
+    }
+    void bootGame(int width = 768, int height = 1024, const std::string& language = "en",
+                  const std::string& dataDir = {}) {
+        harness::BootOptions options;
+        options.language = language;
+        options.dataDir = dataDir;
+        boot(width, height, options);
+    }
+    std::vector<std::string> hostMethods() const {
+        std::vector<std::string> methods;
+        for (const HostCall& call : hostLog()) methods.push_back(call.method);
+        return methods;
+    }
+    const HostCall* hostCall(const std::string& method) const {
+        for (const HostCall& call : hostLog())
+            if (call.method == method) return &call;
+        return nullptr;
+    }
+};
+
+// A data directory whose settings file already holds a language choice.
+std::string dataDirWithStoredLanguage(const std::string& name, int id) {
+    std::string dir = testing::TempDir() + "plumora-" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/UserDefault.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        << "<key>IsLocalAppLanguage</key><true/><key>MyMultiLanguageID</key><integer>" << id
+        << "</integer></dict></plist>\n";
+    return dir;
+}
+
+}  // namespace
+
+TEST(DeviceClassification, ExactPixelSizesDecide) {
+    struct Case {
+        int w, h;
+        DeviceClass expected;
+    };
+    const Case cases[] = {
+        {640, 1136, {false, true, false, 44, 0}},
+        {320, 568, {false, true, false, 44, 0}},
+        {750, 1334, {false, true, true, 44, 0}},
+        {1242, 2208, {false, true, true, 44, 0}},
+        {1080, 1920, {}},
+        {720, 1280, {}},
+        {768, 1024, {}},
+        {1536, 2048, {}},
+        {480, 800, {true, false, false, 0, 0}},
+        {540, 960, {true, false, false, 0, 0}},
+        {320, 480, {true, false, false, 0, 0}},
+        {1000, 1000, {true, false, false, 0, 0}},
+        {2048, 1536, {}},
+        {1024, 768, {}},
+        {568, 320, {false, true, false, 0, 44}},
+        {1136, 640, {false, true, false, 0, 44}},
+        {2208, 1242, {false, true, true, 0, 44}},
+        {480, 320, {true, false, false, 0, 0}},
+        {960, 640, {true, false, false, 0, 0}},
+        {800, 480, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyDevice(c.w, c.h), c.expected) << c.w << " x " << c.h;
+}
+
+TEST_F(AppFrameTest, LaunchClassifiesTheWindowAndFixesTheDesignSpace) {
+    struct Case {
+        int w, h;
+        bool isIphone, isIphone5;
+        int i5Height, i5Width;
+    };
+    const Case cases[] = {{640, 1136, false, true, 44, 0}, {1080, 1920, false, false, 0, 0},
+                          {480, 800, true, false, 0, 0},   {2048, 1536, false, false, 0, 0},
+                          {568, 320, false, true, 0, 44},  {480, 320, true, false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        ResetGameState();
+        bootGame(c.w, c.h);
+        frames(1);
+        nlohmann::json state = dump()["state"];
+        EXPECT_EQ(state["isIphone"], c.isIphone);
+        EXPECT_EQ(state["isIphone5"], c.isIphone5);
+        EXPECT_EQ(state["I5_Height"], c.i5Height);
+        EXPECT_EQ(state["I5_Width"], c.i5Width);
+        EXPECT_EQ(state["My_ScreenSize"], nlohmann::json::array({768.0, 1024.0}));
+        EXPECT_EQ(Director::shared().getWinSize(), Size(768, 1024));
+        EXPECT_EQ(screenClass(), "SplashActivity");
+    }
+}
+
+TEST_F(AppFrameTest, LaunchCallsTheHostInOrderAndStartsTheMusicSilent) {
+    bootGame();
+    EXPECT_EQ(hostMethods(),
+              (std::vector<std::string>{"setTrackerWithTrackingId", "call_multilang", "hideMore"}));
+    EXPECT_EQ(hostLog()[0].args, std::vector<std::string>{AppDelegate::AnalyticsTrackingId()});
+    ASSERT_GE(audioLog().size(), 2u);
+    EXPECT_EQ(audioLog()[0].op, "playMusic");
+    EXPECT_EQ(audioLog()[0].file, "MAIN  SCREEN.mp3");
+    EXPECT_TRUE(audioLog()[0].loop);
+    EXPECT_EQ(audioLog()[1].op, "musicVolume");
+    EXPECT_EQ(Audio::shared().musicVolume(), 0);
+    EXPECT_EQ(Director::shared().getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(Director::shared().isDisplayStats());
+}
+
+TEST_F(AppFrameTest, LanguageComesFromTheStoredChoiceElseTheDevice) {
+    struct Case {
+        std::string device;
+        int storedId;  // -1: nothing stored
+        int expected;
+    };
+    const Case cases[] = {{"fr", -1, 19}, {"hr", -1, 22}, {"lv", -1, 31}, {"th", -1, 49},
+                          {"xx", -1, 13}, {"fr", 5, 5},   {"de", 0, 0},
+                          // A damaged settings file cannot point past the table.
+                          {"fr", 99, 19}, {"fr", -3, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.device << " stored " << c.storedId);
+        ResetGameState();
+        std::string data = c.storedId == -1 ? std::string()
+                                            : dataDirWithStoredLanguage(c.device, c.storedId);
+        bootGame(768, 1024, c.device, data);
+        EXPECT_EQ(LanguageID, c.expected);
+        const HostCall* call = hostCall("call_multilang");
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->args, std::vector<std::string>{std::to_string(c.expected)});
+        EXPECT_EQ(call->signature, "(Ljava/lang/String;)V");
+    }
+}
+
+TEST_F(AppFrameTest, LocalisedStringFollowsTheLanguageRule) {
+    bootGame(768, 1024, "fr");
+    std::string french = OrvMultiLanguageString("Plumora");
+    EXPECT_FALSE(french.empty());
+    EXPECT_EQ(LanguageID, 19);
+    UserDefault::shared().setBool("IsLocalAppLanguage", true);
+    UserDefault::shared().setInt("MyMultiLanguageID", 7);
+    std::string catalan = OrvMultiLanguageString("Plumora");
+    EXPECT_EQ(LanguageID, 7);
+    EXPECT_FALSE(catalan.empty());
+    EXPECT_EQ(OrvMultiLanguageString("no such key"), "");
+}
+
+TEST(ViewScaleNumber, ParsesLikeTheHostSendsIt) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {{"89", 89},         {"-41", -41},
+                          {"abc", 0},         {"  7x", 7},
+                          {"", 0},            {"+12", 12},
+                          {"- 5", 0},         {"\t\n 3", 3},
+                          {"99999999999999999999", INT_MAX},
+                          {"-99999999999999999999", INT_MIN}};
+    for (const Case& c : cases) EXPECT_EQ(ParseViewScaleNumber(c.text), c.expected) << c.text;
+}
+
+TEST_F(AppFrameTest, ViewScaleCallbackSetsThePercentPlusOne) {
+    bootGame();
+    struct Case {
+        const char* text;
+        float expected;
+    };
+    for (const Case& c : {Case{"89", 90.0f}, Case{"-41", -40.0f}, Case{"abc", 1.0f},
+                          Case{"99999999999", 2147483648.0f}}) {
+        ASSERT_TRUE(hostCallback("ScaleMyView", c.text));
+        EXPECT_EQ(ScalePixels, c.expected) << c.text;
+        EXPECT_TRUE(IsScaleWithAnimation);
+    }
+    EXPECT_TRUE(logContains("89 View Scale"));
+}
+
+TEST_F(AppFrameTest, SplashShrinksTowardsTheBottomAndClearsTheFlag) {
+    ScalePixels = -40.0f;  // arrived before the first frame
+    IsScaleWithAnimation = true;
+    bootGame();
+    frames(1);  // the splash enters
+    frames(31);
+    Node* splash = screen();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_FLOAT_EQ(splash->getScaleY(), 0.4f);
+    EXPECT_FALSE(IsScaleWithAnimation);
+}
+
+TEST_F(AppFrameTest, SplashCoversTheWindowAndHandsOverOnItsFirstFrame) {
+    struct Case {
+        int w, h;
+        bool hasPicture;
+    };
+    for (const Case& c : {Case{768, 1024, true}, Case{1024, 768, true}, Case{900, 900, false}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        ResetGameState();
+        int handOvers = 0;
+        SplashActivity::MainScreenScene = [&] {
+            ++handOvers;
+            return Scene::create();
+        };
+        bootGame(c.w, c.h);
+        frames(1);
+        auto* splash = screenAs<SplashActivity>();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_EQ(splash->picture != nullptr, c.hasPicture);
+        if (splash->picture) {
+            EXPECT_EQ(splash->picture->getFileName(), "Default.png");
+            EXPECT_EQ(splash->picture->getPosition(), Vec2(384, 512)) << "the design centre";
+        }
+        EXPECT_EQ(handOvers, 0);
+        frames(1);
+        EXPECT_EQ(handOvers, 1) << "on the first frame it runs";
+        EXPECT_EQ(screenAs<SplashActivity>(), nullptr);
+    }
+}
+
+TEST_F(AppFrameTest, BackgroundMutesAndForegroundRestoresOnlyWhatIsOn) {
+    bootGame();
+    frames(2);
+    Audio::shared().setMusicVolume(1);
+    music = 0;  // switched off in a settings panel
+    background();
+    EXPECT_TRUE(Director::shared().isPaused());
+    EXPECT_EQ(Audio::shared().musicVolume(), 0);
+    EXPECT_EQ(Audio::shared().effectsVolume(), 0);
+    foreground();
+    EXPECT_FALSE(Director::shared().isPaused());
+    EXPECT_EQ(Audio::shared().musicVolume(), 0) << "music stays off";
+    EXPECT_EQ(Audio::shared().effectsVolume(), 1);
+}
+
+TEST_F(AppFrameTest, VideoAdCallbacksStoreTheirFlagAndShowABox) {
+    bootGame();
+    ASSERT_TRUE(hostCallback("isAdColonyAdAvailable"));
+    EXPECT_TRUE(UserDefault::shared().getBool("isAdColonyAdAvailable"));
+    ASSERT_TRUE(hostCallback("AdColonyVideoShown"));
+    EXPECT_FALSE(UserDefault::shared().getBool("isAdColonyAdAvailable"));
+    ASSERT_EQ(MessageBox::shown().size(), 2u);
+    EXPECT_EQ(MessageBox::shown()[0].message, "AdColony ad Available");
+    EXPECT_EQ(MessageBox::shown()[1].title, "AdColony Video Compelte");
+    // Flushed: a fresh read of the file sees the last value.
+    UserDefault::reset();
+    EXPECT_TRUE(UserDefault::shared().entries().contains("isAdColonyAdAvailable"));
+    ASSERT_TRUE(hostCallback("saveShareCallback"));
+    EXPECT_TRUE(logContains("Sharing Done"));
+}
+
+TEST_F(AppFrameTest, WithoutAnAnalyticsClassOnlyDebugLinesAreWritten) {
+    HostCalls::recorder()->setMissingClass("com/plumora/app/Analytics");
+    GoogleAnalytics::sendScreen("Plumora_Main_screen");
+    EXPECT_TRUE(logContains("Failed to find static method of sendScreen"));
+    EXPECT_TRUE(logContains("called"));
+    EXPECT_TRUE(HostCalls::recorder()->calls().empty());
+}
+
+TEST_F(AppFrameTest, HostCallsUseTheirClassesAndSignatures) {
+    bootGame();
+    HostCalls::recorder()->clearCalls();
+    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+    demoClass::ORVPromotion_ShowMoreButton();
+    demoClass::My_LanguageCodeIs(5);
+    demoClass::Open_Share_Sheet();
+    demoClass::ShowFullScreenAd();
+    demoClass::GetHostActivityInstance();
+    const auto& calls = hostLog();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].method, "mainScreenFalse");
+    EXPECT_EQ(calls[0].signature, "()Lcom/plumora/app/PlumoraActivity;");
+    EXPECT_EQ(calls[1].method, "showMore");
+    EXPECT_EQ(calls[2].args, std::vector<std::string>{"5"});
+    EXPECT_EQ(calls[3].cls, "com/plumora/app/NativeBridge");
+    EXPECT_EQ(calls[3].method, "SaveImageAndroidJNI");
+    EXPECT_EQ(calls[3].args, std::vector<std::string>{"Image_Save.png"});
+    EXPECT_EQ(calls[4].cls, "com/plumora/engine/EngineActivity");
+    EXPECT_EQ(calls[4].signature, "()V");
+    EXPECT_EQ(calls[5].method, "getInstance");
+}
+
+namespace {
+
+// A screen built by the shared steps, counting what reaches it.
+class ProbeScreen : public Screen {
+public:
+    static ProbeScreen* create() { return CreateScreen<ProbeScreen>(); }
+    bool init() override {
+        if (!Layer::init()) return false;
+        BeginScreen(true);
+        FinishScreen({true, "Plumora_Probe", false});
+        return true;
+    }
+    const char* className() const override { return "ProbeScreen"; }
+    void onKeyBackClicked() override { ++backPresses; }
+    void onTouchesBegan(const std::vector<Touch*>& touches) override {
+        ReadTouch(touches);
+        ++touchesBegan;
+    }
+    int backPresses = 0;
+    int touchesBegan = 0;
+};
+
+}  // namespace
+
+TEST_F(AppFrameTest, ScreensArmTheBackKeyAfterOneAndAHalfSeconds) {
+    SplashActivity::MainScreenScene = [] {
+        Scene* scene = Scene::create();
+        scene->addChild(ProbeScreen::create());
+        return scene;
+    };
+    bootGame();
+    frames(2);  // splash, then the probe enters
+    auto* probe = screenAs<ProbeScreen>();
+    ASSERT_NE(probe, nullptr);
+    for (int i = 0; i < 90; ++i) back();  // the first 1.5 s of frames
+    EXPECT_EQ(probe->backPresses, 0);
+    back();
+    EXPECT_EQ(probe->backPresses, 1);
+    EXPECT_TRUE(logContains("called")) << "the screen reported itself to analytics";
+}
+
+TEST_F(AppFrameTest, ViewScaleShrinksAScreenFromItsTopAndTouchesStillHit) {
+    I5_Height = 44;  // a menu screen's layer is shifted by the inset
+    SplashActivity::MainScreenScene = [] {
+        Scene* scene = Scene::create();
+        scene->addChild(ProbeScreen::create());
+        return scene;
+    };
+    bootGame();
+    frames(2);
+    auto* probe = screenAs<ProbeScreen>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_FLOAT_EQ(probe->getPositionY(), 44);
+    ASSERT_TRUE(hostCallback("ScaleMyView", "89"));
+    frames(31);
+    EXPECT_FLOAT_EQ(probe->getScaleY(), 0.9f);
+    EXPECT_EQ(probe->getAnchorPoint(), Vec2(0.5f, 1));
+    EXPECT_NEAR(probe->convertToWorldSpace({0, 1024}).y, 1024 + 44, 1e-3) << "top edge fixed";
+    // A point drawn at layer (100, 200) is where a finger must go to touch it.
+    Vec2 world = probe->convertToWorldSpace({100, 200});
+    tap(world.x, world.y);
+    EXPECT_NEAR(probe->touchPoint.x, 100, 0.01);
+    EXPECT_NEAR(probe->touchPoint.y, 200, 0.01);
+    EXPECT_EQ(probe->touchesBegan, 1);
+}
+
+TEST_F(AppFrameTest, DelayedTouchSwitchRestartsItsWait) {
+    SplashActivity::MainScreenScene = [] {
+        Scene* scene = Scene::create();
+        scene->addChild(ProbeScreen::create());
+        return scene;
+    };
+    bootGame();
+    frames(2);
+    auto* probe = screenAs<ProbeScreen>();
+    ASSERT_NE(probe, nullptr);
+    probe->TouchActiveDelay(0.5f);
+    frames(20);
+    probe->Touch_Enabled(0.5f);  // the later call wins: 0.5 s from now
+    frames(29);
+    EXPECT_FALSE(probe->isTouchEnabled());
+    frames(1);
+    EXPECT_TRUE(probe->isTouchEnabled());
+}
+
+TEST(GameState, MakeoverClearsSelectionsAndDyeIndexButKeepsTheDyeColour) {
+    ResetGameState();
+    Wh_Lips = 3;
+    Wh_Shocks = 2;
+    isDyeApply = 4;
+    ColorCode_R = 10;
+    ClearMakeoverSelections();
+    EXPECT_EQ(Wh_Lips, 0);
+    EXPECT_EQ(Wh_Shocks, 0);
+    EXPECT_EQ(isDyeApply, 0);
+    EXPECT_EQ(ColorCode_R, 10);
+    ResetGameState();
+    EXPECT_EQ(LanguageID, 10);
+    EXPECT_EQ(ColorCode_R, 139);
+    EXPECT_EQ(ScalePixels, 100.0f);
+}

@@ -9,6 +9,7 @@
 #include "app/PlatformBridge.h"
 #include "app/Screen.h"
 #include "app/SplashActivity.h"
+#include "engine/platform/HostCalls.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
@@ -196,9 +197,9 @@ TEST_F(AppFrameTest, ViewScaleCallbackSetsThePercentPlusOne) {
 }
 
 TEST_F(AppFrameTest, SplashShrinksTowardsTheBottomAndClearsTheFlag) {
+    bootGame();
     ScalePixels = -40.0f;  // arrived before the first frame
     IsScaleWithAnimation = true;
-    bootGame();
     frames(1);  // the splash enters
     frames(31);
     Node* splash = screen();
@@ -208,12 +209,13 @@ TEST_F(AppFrameTest, SplashShrinksTowardsTheBottomAndClearsTheFlag) {
     EXPECT_FALSE(IsScaleWithAnimation);
 }
 
+// The splash reads the window size after launch fixed the design space, so every window, a
+// square one too, shows the picture over the whole design space.
 TEST_F(AppFrameTest, SplashCoversTheWindowAndHandsOverOnItsFirstFrame) {
     struct Case {
         int w, h;
-        bool hasPicture;
     };
-    for (const Case& c : {Case{768, 1024, true}, Case{1024, 768, true}, Case{900, 900, false}}) {
+    for (const Case& c : {Case{768, 1024}, Case{1024, 768}, Case{900, 900}, Case{1080, 1920}}) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         ResetGameState();
         int handOvers = 0;
@@ -225,11 +227,10 @@ TEST_F(AppFrameTest, SplashCoversTheWindowAndHandsOverOnItsFirstFrame) {
         frames(1);
         auto* splash = screenAs<SplashActivity>();
         ASSERT_NE(splash, nullptr);
-        EXPECT_EQ(splash->picture != nullptr, c.hasPicture);
-        if (splash->picture) {
-            EXPECT_EQ(splash->picture->getFileName(), "Default.png");
-            EXPECT_EQ(splash->picture->getPosition(), Vec2(384, 512)) << "the design centre";
-        }
+        ASSERT_NE(splash->picture, nullptr);
+        EXPECT_EQ(splash->picture->getFileName(), "Default.png");
+        EXPECT_EQ(splash->picture->getPosition(), Vec2(384, 512)) << "the design centre";
+        EXPECT_EQ(splash->picture->getScaleX(), 1.0f);
         EXPECT_EQ(handOvers, 0);
         frames(1);
         EXPECT_EQ(handOvers, 1) << "on the first frame it runs";
@@ -341,13 +342,13 @@ TEST_F(AppFrameTest, ScreensArmTheBackKeyAfterOneAndAHalfSeconds) {
 }
 
 TEST_F(AppFrameTest, ViewScaleShrinksAScreenFromItsTopAndTouchesStillHit) {
-    I5_Height = 44;  // a menu screen's layer is shifted by the inset
     SplashActivity::MainScreenScene = [] {
         Scene* scene = Scene::create();
         scene->addChild(ProbeScreen::create());
         return scene;
     };
     bootGame();
+    I5_Height = 44;  // a menu screen's layer is shifted by the inset
     frames(2);
     auto* probe = screenAs<ProbeScreen>();
     ASSERT_NE(probe, nullptr);

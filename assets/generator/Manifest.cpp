@@ -206,10 +206,14 @@ const Entry* Manifest::find(const std::string& file) const {
 
 const char* kindName(Kind kind) {
     switch (kind) {
-        case Kind::Picture: return "picture";
-        case Kind::Sound: return "sound";
-        case Kind::Particle: return "particle";
-        case Kind::Strings: return "strings";
+        case Kind::Picture:
+            return "picture";
+        case Kind::Sound:
+            return "sound";
+        case Kind::Particle:
+            return "particle";
+        case Kind::Strings:
+            return "strings";
     }
     return "?";
 }
@@ -255,8 +259,8 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
         Family f{e.width, e.height, e.text("view"), e.text("squash"), e.line};
         auto [it, inserted] = families.emplace(e.text("family"), f);
         const Family& first = it->second;
-        if (!inserted && (first.w != f.w || first.h != f.h || first.view != f.view ||
-                          first.squash != f.squash))
+        if (!inserted &&
+            (first.w != f.w || first.h != f.h || first.view != f.view || first.squash != f.squash))
             return fail(error, e.line,
                         "'" + e.file + "' differs in size, view or squash from family '" +
                             e.text("family") + "' (first seen on line " +

@@ -14,12 +14,12 @@ enum class Kind { Picture, Sound, Particle, Strings };
 
 struct Entry {
     Kind kind = Kind::Picture;
-    std::string file;    // output file name, exactly as the game names it (blanks and capitals kept)
-    int width = 0;       // pictures only
+    std::string file;  // output file name, exactly as the game names it (blanks and capitals kept)
+    int width = 0;     // pictures only
     int height = 0;
-    std::string recipe;  // how the file is made (see the manifest header)
+    std::string recipe;                         // how the file is made (see the manifest header)
     std::map<std::string, std::string> params;  // ordered, so that every run reads them alike
-    int line = 0;        // manifest line, for messages
+    int line = 0;                               // manifest line, for messages
 
     bool has(const std::string& key) const { return params.count(key) != 0; }
     std::string text(const std::string& key, const std::string& fallback = "") const;

@@ -9,6 +9,7 @@ namespace assetgen {
 
 struct Rgb {
     double r, g, b;
+    constexpr bool operator==(const Rgb&) const = default;
 };
 
 constexpr Rgb hex(unsigned v) {
@@ -16,7 +17,7 @@ constexpr Rgb hex(unsigned v) {
 }
 
 namespace pal {
-constexpr Rgb ink = hex(0x5B2D6E);        // outlines and dark details
+constexpr Rgb ink = hex(0x5B2D6E);  // outlines and dark details
 constexpr Rgb plum = hex(0x9B4DCA);
 constexpr Rgb lilac = hex(0xC9A7F5);
 constexpr Rgb lavender = hex(0xE9DDFF);

@@ -1,0 +1,538 @@
+// Checks the generated content pack against its manifest and against what the screens read:
+// sizes the layouts rely on, the sounds' containers, both string tables and the particle keys
+// the engine's loader expects.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Manifest.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using assetgen::Entry;
+using assetgen::Kind;
+using assetgen::Manifest;
+
+namespace {
+
+const std::string kPack = PLUMORA_ASSETS_DIR;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const Manifest& manifest() {
+    static Manifest m = [] {
+        Manifest out;
+        std::string error;
+        if (!assetgen::loadManifest(PLUMORA_ASSETS_MANIFEST, out, error)) ADD_FAILURE() << error;
+        return out;
+    }();
+    return m;
+}
+
+struct PngHeader {
+    uint32_t width = 0, height = 0;
+    int bitDepth = 0, colorType = -1;
+};
+
+bool readPngHeader(const std::string& bytes, PngHeader& h) {
+    static const unsigned char sig[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || bytes.compare(0, 8, reinterpret_cast<const char*>(sig), 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    h.width = be32(16);
+    h.height = be32(20);
+    h.bitDepth = static_cast<unsigned char>(bytes[24]);
+    h.colorType = static_cast<unsigned char>(bytes[25]);
+    return true;
+}
+
+bool looksLikeMp3(const std::string& bytes) {
+    if (bytes.size() < 4) return false;
+    if (bytes.compare(0, 3, "ID3") == 0) return true;
+    auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    return b0 == 0xFF && (b1 & 0xE0) == 0xE0;
+}
+
+struct PlistDoc {
+    plist_t root = nullptr;
+    explicit PlistDoc(const fs::path& p) {
+        std::string xml = readFile(p);
+        if (!xml.empty()) plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+    }
+    ~PlistDoc() {
+        if (root) plist_free(root);
+    }
+    PlistDoc(const PlistDoc&) = delete;
+    PlistDoc& operator=(const PlistDoc&) = delete;
+};
+
+std::vector<std::string> stringArray(plist_t dict, const char* key) {
+    std::vector<std::string> out;
+    plist_t arr = dict ? plist_dict_get_item(dict, key) : nullptr;
+    if (!arr || plist_get_node_type(arr) != PLIST_ARRAY) return out;
+    for (uint32_t i = 0; i < plist_array_get_size(arr); ++i) {
+        plist_t item = plist_array_get_item(arr, i);
+        char* s = nullptr;
+        if (plist_get_node_type(item) == PLIST_STRING) plist_get_string_val(item, &s);
+        out.push_back(s ? s : "");
+        free(s);
+    }
+    return out;
+}
+
+// Runs the generator; its output goes to `log` when given.
+int runGenerator(const std::vector<std::string>& args, const std::string& log = "") {
+    std::vector<std::string> argv = {PLUMORA_ASSETGEN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!log.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    // Library caches outlive main under the sanitizers; they are not the generator's leaks.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// ---- the manifest format ---------------------------------------------------------------------
+
+TEST(ContentManifest, ReadsNamesRangesAndContinuations) {
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(
+        assetgen::parseManifest("# comment\n"
+                                "sound \"MAIN  SCREEN.mp3\" music tune=main\n"
+                                "picture \"Flag_%d.png\" 10x6 flag design=%d range=3..5\n"
+                                "picture \"A b.png\" 20x30 button \\\n"
+                                "        icon=play text=\"two words\"\n",
+                                m, error))
+        << error;
+    ASSERT_EQ(m.entries.size(), 5u);
+    EXPECT_EQ(m.entries[0].file, "MAIN  SCREEN.mp3");  // both blanks kept
+    EXPECT_EQ(m.entries[1].file, "Flag_3.png");
+    EXPECT_EQ(m.entries[3].file, "Flag_5.png");
+    EXPECT_EQ(m.entries[3].text("design"), "5");
+    EXPECT_FALSE(m.entries[3].has("range"));
+    const Entry& b = m.entries[4];
+    EXPECT_EQ(b.width, 20);
+    EXPECT_EQ(b.height, 30);
+    EXPECT_EQ(b.text("icon"), "play");
+    EXPECT_EQ(b.text("text"), "two words");
+    EXPECT_EQ(b.line, 4);
+}
+
+TEST(ContentManifest, RejectsBrokenEntries) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"picture \"a.png\" button", "WIDTHxHEIGHT"},
+        {"picture \"a.mp3\" 4x4 button", "must end in .png"},
+        {"sound \"a.mp3\"", "expected KIND"},
+        {"noise \"a.mp3\" click", "unknown kind"},
+        {"picture \"a.png\" 4x4 button\npicture \"a.png\" 4x4 button", "listed twice"},
+        {"picture \"f_%d.png\" 4x4 flag", "no range"},
+        {"picture \"f.png\" 4x4 flag range=1..3", "has no %d"},
+        {"picture \"a.png\" 4x4 girl family=g\npicture \"b.png\" 4x5 girl family=g",
+         "differs in size"},
+        {"picture \"a.png\" 4x4 girl family=g view=bust\npicture \"b.png\" 4x4 girl family=g",
+         "differs in size, view"},
+        {"sound \"a.mp3\" voice text=\"open", "unclosed quote"},
+    };
+    for (const auto& [text, message] : cases) {
+        Manifest m;
+        std::string error;
+        EXPECT_FALSE(assetgen::parseManifest(text, m, error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << text << " gave: " << error;
+    }
+}
+
+TEST(ContentManifest, VoiceTextComesFromTheFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"HEY I AM COMPLETELY READY NOW .mp3", "Hey, I am completely ready now"},
+        {"WOW_LOOK_AT_ME.mp3", "Wow, look at me"},
+        {"PLUMORA.mp3", "Plumora"},
+        {"so pretty.mp3", "So pretty"},
+    };
+    for (const auto& [file, text] : cases)
+        EXPECT_EQ(assetgen::voiceTextFromFileName(file), text) << file;
+}
+
+// ---- the generated pack ----------------------------------------------------------------------
+
+TEST(ContentPack, EveryListedFileExistsWithItsSize) {
+    ASSERT_FALSE(manifest().entries.empty());
+    for (const Entry& e : manifest().entries) {
+        SCOPED_TRACE(e.file);
+        fs::path p = fs::path(kPack) / e.file;
+        ASSERT_TRUE(fs::exists(p)) << "missing from " << kPack;
+        std::string bytes = readFile(p);
+        ASSERT_FALSE(bytes.empty());
+        if (e.kind == Kind::Picture) {
+            PngHeader h;
+            ASSERT_TRUE(readPngHeader(bytes, h)) << "not a PNG";
+            EXPECT_EQ(h.width, static_cast<uint32_t>(e.width));
+            EXPECT_EQ(h.height, static_cast<uint32_t>(e.height));
+            EXPECT_EQ(h.colorType, 6) << "pictures need an alpha channel (RGBA)";
+            EXPECT_EQ(h.bitDepth, 8);
+        } else if (e.kind == Kind::Sound) {
+            EXPECT_TRUE(looksLikeMp3(bytes)) << "neither an ID3 tag nor an MPEG frame";
+        } else {
+            PlistDoc doc(p);
+            EXPECT_TRUE(doc.root && plist_get_node_type(doc.root) == PLIST_DICT)
+                << "not an XML property-list dictionary";
+        }
+    }
+}
+
+TEST(ContentPack, MusicLoopsLastEightToFifteenSeconds) {
+    int loops = 0;
+    for (const Entry& e : manifest().entries) {
+        if (e.kind != Kind::Sound || e.recipe != "music") continue;
+        ++loops;
+        // Constant 64 kbit/s: 8000 bytes per second.
+        double seconds = fs::file_size(fs::path(kPack) / e.file) / 8000.0;
+        EXPECT_GE(seconds, 8.0) << e.file;
+        EXPECT_LE(seconds, 15.5) << e.file;
+    }
+    EXPECT_EQ(loops, 2);
+}
+
+// The names the menu screens and the toolkit ask for, as the game spells them.
+TEST(ContentPack, ListsEveryFileTheMenuScreensName) {
+    const char* const names[] = {
+        "Default.png",
+        "MS_i5.png",
+        "MS_ipad.png",
+        "MS_panel.png",
+        "MS_play-shadow.png",
+        "MS_play.png",
+        "MS_Shop-sound-shdow.png",
+        "MS_soundon.png",
+        "MS_soundoff.png",
+        "MS_multi.png",
+        "MS_micon.png",
+        "MS_micoff.png",
+        "MS_charcter.png",
+        "MS_charcter_eb.png",
+        "MS_comb.png",
+        "MS_scissor.png",
+        "Arabic.png",
+        "German.png",
+        "title.png",
+        "Spanish.png",
+        "French.png",
+        "Hindi.png",
+        "Japanese.png",
+        "Korean.png",
+        "Dutch.png",
+        "Russian.png",
+        "Chinese(simplified).png",
+        "LS_bgi5.png",
+        "LS_bgipad.png",
+        "LS_building-i5.png",
+        "LS_building-ipad.png",
+        "LS_cloud.png",
+        "LS_tree_shadow.png",
+        "LS_tree.png",
+        "Setting_home.png",
+        "LS_HS_Bg.png",
+        "LS_HS_ch1.png",
+        "LS_HS_ch2.png",
+        "LS_HS_scissor1.png",
+        "LS_HS_scissor2.png",
+        "LS_HS_spabg.png",
+        "LS_HS_spach1.png",
+        "LS_HS_spach2.png",
+        "LS_HS_dirtymask.png",
+        "LS_HS_mask-brush.png",
+        "LS_HS_redmask.png",
+        "LS_HS_shower.png",
+        "LS_makeupbg.png",
+        "LS_makeupch1.png",
+        "LS_makeupch2.png",
+        "LS_makeupmakeup.png",
+        "LS_makeuphand-lipsstick.png",
+        "LS_dressbg.png",
+        "LS_dressbag.png",
+        "LS_dressch1.png",
+        "LS_dressch2.png",
+        "LS_dressdress.png",
+        "Setting_setting.png",
+        "Setting_menu.png",
+        "Setting_sound-on.png",
+        "Setting_sound-off.png",
+        "Setting_sound-on_SFX.png",
+        "Setting_sound-off_SFX.png",
+        "Setting_share.png",
+        "Setting_prev.png",
+        "Setting_next.png",
+        "Complete_PopupBg.png",
+        "PopUp_Box.png",
+        "PopUp_Close.png",
+        "RoundBox.png",
+        "FlagNo_1.png",
+        "FlagNo_55.png",
+        "Indication_Hand.png",
+        "round-indication.png",
+        "scrollbar_vertical.png",
+        "scrollbar_horizontal.png",
+        "MultiLanguage.plist",
+        "LanguageName.plist",
+        "SkyParticle.plist",
+        "ToolCompleteParticle.plist",
+        "PhaseCompleteParticle.plist",
+        "MAIN  SCREEN.mp3",
+        "LEVEL SCREEN.mp3",
+        "Other button.mp3",
+        "PLUMORA.mp3",
+        "PARTICLE 1.mp3",
+        "PARTICLE.mp3",
+        "tap button.mp3",
+        "Drsp_Tap Button.mp3",
+    };
+    for (const char* n : names) EXPECT_NE(manifest().find(n), nullptr) << n;
+}
+
+TEST(ContentPack, LayoutSizesTheScreensRelyOn) {
+    struct Want {
+        const char* file;
+        int w, h;
+    };
+    // Full-screen pictures cover the design space; the nine-slice bars fit their (5,5,1,1)
+    // centre rectangle; language rows are 100 points tall, so 55 rows make 5500 points.
+    const Want wants[] = {{"Default.png", 768, 1024},          {"MS_ipad.png", 768, 1024},
+                          {"LS_bgipad.png", 768, 1024},        {"LS_building-ipad.png", 768, 1024},
+                          {"Complete_PopupBg.png", 768, 1024}, {"scrollbar_vertical.png", 11, 11},
+                          {"scrollbar_horizontal.png", 11, 11}};
+    for (const auto& w : wants) {
+        const Entry* e = manifest().find(w.file);
+        ASSERT_NE(e, nullptr) << w.file;
+        EXPECT_EQ(e->width, w.w) << w.file;
+        EXPECT_EQ(e->height, w.h) << w.file;
+    }
+    const Entry* row = manifest().find("RoundBox.png");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->height, 100);
+    // Tall-phone backgrounds are not scaled and the layer is shifted by 44 points: they must
+    // reach 44 points beyond the design space at both ends.
+    for (const char* f : {"MS_i5.png", "LS_bgi5.png"}) {
+        const Entry* e = manifest().find(f);
+        ASSERT_NE(e, nullptr) << f;
+        EXPECT_GE(e->height, 1024 + 2 * 44) << f;
+    }
+    // Buttons must stay big enough for a child's finger.
+    for (const Entry& e : manifest().entries) {
+        if (e.kind == Kind::Picture && e.recipe == "button") {
+            EXPECT_GE(std::min(e.width, e.height), 80) << e.file;
+        }
+    }
+}
+
+// ---- string tables ---------------------------------------------------------------------------
+
+TEST(ContentPack, StringTablesHoldAllFiftyFiveLanguages) {
+    const char* const codes[] = {"ad", "af", "ar", "be", "bg", "bn", "bs", "ca", "cs", "da", "de",
+                                 "el", "em", "en", "eo", "es", "et", "fa", "fi", "fr", "he", "hi",
+                                 "hr", "hu", "id", "it", "ja", "ka", "kn", "ko", "lt", "lv", "mk",
+                                 "mr", "nl", "no", "pa", "pl", "pt", "px", "ro", "ru", "sk", "sl",
+                                 "sq", "sr", "sv", "ta", "te", "th", "tr", "uk", "ur", "vi", "zh"};
+    PlistDoc names(fs::path(kPack) / "LanguageName.plist");
+    ASSERT_TRUE(names.root);
+    std::vector<std::string> code = stringArray(names.root, "LanguageCode");
+    std::vector<std::string> name = stringArray(names.root, "Name");
+    ASSERT_EQ(code.size(), 55u);
+    ASSERT_EQ(name.size(), 55u);
+    for (size_t i = 0; i < 55; ++i) {
+        EXPECT_EQ(code[i], codes[i]) << "language id " << i;
+        EXPECT_FALSE(name[i].empty()) << "language id " << i;
+    }
+    EXPECT_EQ(name[13], "English");
+    EXPECT_EQ(name[41], "Русский");
+
+    PlistDoc titles(fs::path(kPack) / "MultiLanguage.plist");
+    ASSERT_TRUE(titles.root);
+    std::vector<std::string> title = stringArray(titles.root, "Plumora");
+    ASSERT_EQ(title.size(), 55u);
+    for (size_t i = 0; i < 55; ++i) EXPECT_FALSE(title[i].empty()) << "language id " << i;
+    EXPECT_EQ(title[13], "Plumora");
+    EXPECT_NE(title[26], "Plumora") << "Japanese is written in its own script";
+}
+
+// ---- particle definitions --------------------------------------------------------------------
+
+TEST(ContentPack, ParticleDefinitionsCarryEveryKeyWithItsType) {
+    enum T { Str, Int, Real, Bool, Color };
+    const std::map<std::string, T> keys = {{"texture", Str},
+                                           {"maxParticles", Int},
+                                           {"emissionRate", Real},
+                                           {"duration", Real},
+                                           {"life", Real},
+                                           {"lifeVariance", Real},
+                                           {"startSize", Real},
+                                           {"startSizeVariance", Real},
+                                           {"endSize", Real},
+                                           {"endSizeVariance", Real},
+                                           {"speed", Real},
+                                           {"speedVariance", Real},
+                                           {"angle", Real},
+                                           {"angleVariance", Real},
+                                           {"gravityX", Real},
+                                           {"gravityY", Real},
+                                           {"positionVarianceX", Real},
+                                           {"positionVarianceY", Real},
+                                           {"startColor", Color},
+                                           {"startColorVariance", Color},
+                                           {"endColor", Color},
+                                           {"endColorVariance", Color},
+                                           {"rotationStart", Real},
+                                           {"rotationStartVariance", Real},
+                                           {"rotationEnd", Real},
+                                           {"rotationEndVariance", Real},
+                                           {"blendAdditive", Bool}};
+    int files = 0;
+    for (const Entry& e : manifest().entries) {
+        if (e.kind != Kind::Particle) continue;
+        ++files;
+        SCOPED_TRACE(e.file);
+        PlistDoc doc(fs::path(kPack) / e.file);
+        ASSERT_TRUE(doc.root && plist_get_node_type(doc.root) == PLIST_DICT);
+        for (const auto& [key, type] : keys) {
+            plist_t v = plist_dict_get_item(doc.root, key.c_str());
+            ASSERT_NE(v, nullptr) << "missing " << key;
+            plist_type t = plist_get_node_type(v);
+            switch (type) {
+                case Str:
+                    EXPECT_EQ(t, PLIST_STRING) << key;
+                    break;
+                case Int:
+                    EXPECT_EQ(t, PLIST_UINT) << key;
+                    break;
+                case Real:
+                    EXPECT_EQ(t, PLIST_REAL) << key;
+                    break;
+                case Bool:
+                    EXPECT_EQ(t, PLIST_BOOLEAN) << key;
+                    break;
+                case Color:
+                    ASSERT_EQ(t, PLIST_ARRAY) << key;
+                    ASSERT_EQ(plist_array_get_size(v), 4u) << key;
+                    for (uint32_t i = 0; i < 4; ++i) {
+                        plist_t c = plist_array_get_item(v, i);
+                        ASSERT_EQ(plist_get_node_type(c), PLIST_REAL) << key;
+                        double d = 0;
+                        plist_get_real_val(c, &d);
+                        EXPECT_TRUE(d >= 0 && d <= 1) << key << "[" << i << "] = " << d;
+                    }
+                    break;
+            }
+        }
+        char* tex = nullptr;
+        plist_get_string_val(plist_dict_get_item(doc.root, "texture"), &tex);
+        ASSERT_NE(tex, nullptr);
+        EXPECT_TRUE(fs::exists(fs::path(kPack) / tex)) << "texture " << tex;
+        free(tex);
+    }
+    EXPECT_GE(files, 3);
+}
+
+TEST(ContentPack, BurstsReadAsSmallAndLarge) {
+    auto number = [](const char* file, const char* key) {
+        PlistDoc doc(fs::path(kPack) / file);
+        plist_t v = doc.root ? plist_dict_get_item(doc.root, key) : nullptr;
+        double d = -1;
+        uint64_t u = 0;
+        if (v && plist_get_node_type(v) == PLIST_REAL) plist_get_real_val(v, &d);
+        if (v && plist_get_node_type(v) == PLIST_UINT) {
+            plist_get_uint_val(v, &u);
+            d = static_cast<double>(u);
+        }
+        return d;
+    };
+    double toolCount = number("ToolCompleteParticle.plist", "maxParticles");
+    double phaseCount = number("PhaseCompleteParticle.plist", "maxParticles");
+    EXPECT_GT(toolCount, 0);
+    EXPECT_GT(phaseCount, 2 * toolCount);
+    EXPECT_GE(number("ToolCompleteParticle.plist", "duration"), 0) << "a burst must end";
+    EXPECT_GE(number("PhaseCompleteParticle.plist", "duration"), 0) << "a burst must end";
+    EXPECT_EQ(number("SkyParticle.plist", "duration"), -1) << "the sky sparkles for ever";
+}
+
+// ---- determinism -----------------------------------------------------------------------------
+
+TEST(ContentPack, SameManifestGivesSameBytes) {
+    const std::vector<std::string> files = {"Default.png",         "Korean.png",
+                                            "FlagNo_7.png",        "LS_HS_redmask.png",
+                                            "PARTICLE.mp3",        "Drsp_Tap Button.mp3",
+                                            "MultiLanguage.plist", "PhaseCompleteParticle.plist"};
+    fs::path out = fs::temp_directory_path() / ("plumora-content-" + std::to_string(getpid()));
+    fs::remove_all(out);
+    std::vector<std::string> args = {
+        "--manifest", PLUMORA_ASSETS_MANIFEST, "--out", out.string(), "--jobs", "2"};
+    for (const auto& f : files) {
+        args.push_back("--only");
+        args.push_back(f);
+    }
+    ASSERT_EQ(runGenerator(args), 0);
+    for (const auto& f : files) {
+        std::string again = readFile(out / f);
+        EXPECT_FALSE(again.empty()) << f;
+        EXPECT_TRUE(again == readFile(fs::path(kPack) / f)) << f << " differs between runs";
+    }
+    fs::remove_all(out);
+}
+
+TEST(ContentGenerator, FailsNamingTheFileWhenARecipeIsWrong) {
+    fs::path dir = fs::temp_directory_path() / ("plumora-badpack-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream m(dir / "manifest.txt");
+        m << "picture \"Good.png\" 8x8 particle shape=dot\n"
+          << "picture \"Bad One.png\" 8x8 button icon=teapot\n";
+    }
+    fs::path log = dir / "log.txt";
+    EXPECT_NE(runGenerator(
+                  {"--manifest", (dir / "manifest.txt").string(), "--out", (dir / "out").string()},
+                  log.string()),
+              0);
+    std::string said = readFile(log);
+    EXPECT_NE(said.find("\"Bad One.png\" (manifest line 2)"), std::string::npos) << said;
+    EXPECT_NE(said.find("teapot"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(dir / "out" / "Bad One.png")) << "no half-made file under its name";
+    EXPECT_TRUE(fs::exists(dir / "out" / "Good.png"));
+    fs::remove_all(dir);
+}
+
+}  // namespace

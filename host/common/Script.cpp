@@ -1,0 +1,349 @@
+#include "host/common/Script.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "host/common/HostSession.h"
+
+namespace host {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A '#' at the start of a line or after a blank starts a comment.
+std::string_view stripComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || isBlank(line[i - 1]))) return line.substr(0, i);
+    return line;
+}
+
+// The first word, and the rest of the line with its leading blanks removed.
+std::pair<std::string_view, std::string_view> splitWord(std::string_view s) {
+    s = trim(s);
+    size_t end = 0;
+    while (end < s.size() && !isBlank(s[end])) ++end;
+    return {s.substr(0, end), trim(s.substr(end))};
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    for (auto [word, rest] = splitWord(s); !word.empty(); std::tie(word, rest) = splitWord(rest))
+        out.push_back(word);
+    return out;
+}
+
+// Words are cut short in messages; paths are shown whole.
+std::string quote(std::string_view word, size_t maxShown = 40) {
+    std::string out = "\"" + std::string(word.substr(0, maxShown));
+    if (word.size() > maxShown) out += "...";
+    return out + "\"";
+}
+
+std::string quotePath(const std::string& path) { return quote(path, std::string::npos); }
+
+class LineParser {
+public:
+    LineParser(int line, ScriptError& error) : line_(line), error_(error) {}
+
+    bool fail(std::string message) {
+        error_ = {line_, std::move(message)};
+        return false;
+    }
+
+    bool count(const std::vector<std::string_view>& w, size_t expected, const char* usage) {
+        if (w.size() == expected) return true;
+        return fail(std::string(w.size() < expected ? "missing argument" : "too many arguments") +
+                    ", expected: " + usage);
+    }
+
+    bool real(std::string_view word, const char* what, double& out) {
+        const char* end = word.data() + word.size();
+        auto [ptr, ec] = std::from_chars(word.data(), end, out);
+        if (ec == std::errc::result_out_of_range && ptr == end)
+            return fail(std::string(what) + " " + quote(word) + " is out of range");
+        if (ec != std::errc() || ptr != end)
+            return fail(std::string(what) + " " + quote(word) + " is not a number");
+        if (!std::isfinite(out))
+            return fail(std::string(what) + " " + quote(word) + " is not a finite number");
+        return true;
+    }
+
+    bool coordinate(std::string_view word, float& out) {
+        double value = 0;
+        if (!real(word, "coordinate", value)) return false;
+        if (std::fabs(value) > kMaxCoordinate)
+            return fail("coordinate " + quote(word) + " is out of range (at most 1e6 either way)");
+        out = float(value);
+        return true;
+    }
+
+    bool integer(std::string_view word, const char* what, long low, long high, long& out) {
+        const char* end = word.data() + word.size();
+        auto [ptr, ec] = std::from_chars(word.data(), end, out);
+        if (ec == std::errc::result_out_of_range)
+            return fail(std::string(what) + " " + quote(word) + " is out of range");
+        if (ec != std::errc() || ptr != end)
+            return fail(std::string(what) + " " + quote(word) + " is not a whole number");
+        if (out < low || out > high)
+            return fail(std::string(what) + " " + quote(word) + " must be " + std::to_string(low) +
+                        " to " + std::to_string(high));
+        return true;
+    }
+
+    bool phase(std::string_view word, engine::TouchPhase& out) {
+        if (word == "down")
+            out = engine::TouchPhase::Began;
+        else if (word == "move")
+            out = engine::TouchPhase::Moved;
+        else if (word == "up")
+            out = engine::TouchPhase::Ended;
+        else
+            return fail("touch phase " + quote(word) + " is not down, move or up");
+        return true;
+    }
+
+    bool parse(std::string_view text, ScriptCommand& cmd) {
+        cmd.line = line_;
+        auto [name, rest] = splitWord(text);
+        std::vector<std::string_view> w = words(text);
+
+        if (name == "wait") {
+            double seconds = 0;
+            if (!count(w, 2, "wait SECONDS") || !real(w[1], "seconds", seconds)) return false;
+            if (seconds < 0) return fail("seconds " + quote(w[1]) + " must not be negative");
+            double frames = std::round(seconds * 60);
+            if (frames > double(kMaxFramesPerCommand))
+                return fail("wait " + quote(w[1]) + " is longer than one hour");
+            cmd.kind = Kind::Frames;
+            cmd.frames = long(frames);
+            return true;
+        }
+        if (name == "frames") {
+            cmd.kind = Kind::Frames;
+            return count(w, 2, "frames N") &&
+                   integer(w[1], "frames", 0, kMaxFramesPerCommand, cmd.frames);
+        }
+        if (name == "tap" || name == "down" || name == "move" || name == "up") {
+            std::string usage = std::string(name) + " X Y";
+            if (!count(w, 3, usage.c_str())) return false;
+            cmd.kind = name == "tap" ? Kind::Tap : Kind::Touch;
+            if (name != "tap") phase(name, cmd.phase);
+            return coordinate(w[1], cmd.x1) && coordinate(w[2], cmd.y1);
+        }
+        if (name == "drag") {
+            long steps = 0;
+            if (!count(w, 6, "drag X1 Y1 X2 Y2 STEPS")) return false;
+            cmd.kind = Kind::Drag;
+            if (!coordinate(w[1], cmd.x1) || !coordinate(w[2], cmd.y1) ||
+                !coordinate(w[3], cmd.x2) || !coordinate(w[4], cmd.y2) ||
+                !integer(w[5], "steps", 1, kMaxDragSteps, steps))
+                return false;
+            cmd.steps = int(steps);
+            return true;
+        }
+        if (name == "touches") {
+            if (!count(w, 6, "touches down|move|up X1 Y1 X2 Y2")) return false;
+            cmd.kind = Kind::TwoFingers;
+            return phase(w[1], cmd.phase) && coordinate(w[2], cmd.x1) && coordinate(w[3], cmd.y1) &&
+                   coordinate(w[4], cmd.x2) && coordinate(w[5], cmd.y2);
+        }
+        if (name == "back" || name == "background" || name == "foreground") {
+            std::string usage(name);
+            if (!count(w, 1, usage.c_str())) return false;
+            cmd.kind = name == "back"         ? Kind::Back
+                       : name == "background" ? Kind::Background
+                                              : Kind::Foreground;
+            return true;
+        }
+        if (name == "host") {
+            // The argument is the rest of the line, blanks inside included.
+            auto [callback, arg] = splitWord(rest);
+            if (callback.empty()) return fail("missing argument, expected: host NAME [ARG]");
+            cmd.kind = Kind::Host;
+            cmd.text = callback;
+            if (!arg.empty()) cmd.args.emplace_back(arg);
+            return true;
+        }
+        if (name == "screenshot" || name == "dump") {
+            // The file is the rest of the line, so names may hold blanks.
+            bool shot = name == "screenshot";
+            if (rest.empty())
+                return fail(shot ? "missing argument, expected: screenshot FILE.png"
+                                 : "missing argument, expected: dump FILE.json");
+            if (shot) {
+                std::string lower;
+                for (char c : rest.substr(rest.size() > 4 ? rest.size() - 4 : 0))
+                    lower += char(std::tolower(static_cast<unsigned char>(c)));
+                if (rest.size() <= 4 || lower != ".png")
+                    return fail("screenshot file " + quote(rest) + " does not end in .png");
+            }
+            cmd.kind = shot ? Kind::Screenshot : Kind::Dump;
+            cmd.text = rest;
+            return true;
+        }
+        if (name == "expect-scene") {
+            if (!count(w, 2, "expect-scene CLASS")) return false;
+            cmd.kind = Kind::ExpectScene;
+            cmd.text = w[1];
+            return true;
+        }
+        return fail("unknown command " + quote(name));
+    }
+
+private:
+    int line_;
+    ScriptError& error_;
+};
+
+}  // namespace
+
+std::string ScriptError::text() const {
+    return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
+}
+
+bool parseScript(std::string_view text, Script& out, ScriptError& error) {
+    out.commands.clear();
+    int lineNumber = 0;
+    while (!text.empty() || lineNumber == 0) {
+        ++lineNumber;
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        line = trim(stripComment(line));
+        if (line.empty()) continue;
+        ScriptCommand command;
+        if (!LineParser(lineNumber, error).parse(line, command)) {
+            out.commands.clear();
+            return false;
+        }
+        out.commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+bool resolveScriptFiles(Script& script, const std::string& outDir, ScriptError& error) {
+    namespace fs = std::filesystem;
+    for (ScriptCommand& cmd : script.commands) {
+        if (cmd.kind != Kind::Screenshot && cmd.kind != Kind::Dump) continue;
+        fs::path path(cmd.text);
+        if (path.is_relative() && !outDir.empty()) path = fs::path(outDir) / path;
+        std::error_code ec;
+        fs::path folder = path.parent_path();
+        if (folder.empty()) folder = ".";
+        if (!fs::is_directory(folder, ec)) {
+            error = {cmd.line, "cannot write " + quotePath(path.string()) + ": folder " +
+                                   quotePath(folder.string()) + " does not exist"};
+            return false;
+        }
+        if (access(folder.c_str(), W_OK) != 0) {
+            error = {cmd.line, "cannot write " + quotePath(path.string()) + ": folder " +
+                                   quotePath(folder.string()) + " is not writable"};
+            return false;
+        }
+        if (fs::is_directory(path, ec)) {
+            error = {cmd.line, "cannot write " + quotePath(path.string()) + ": it is a folder"};
+            return false;
+        }
+        if (fs::exists(path, ec) && access(path.c_str(), W_OK) != 0) {
+            error = {cmd.line, "cannot write " + quotePath(path.string()) + ": it is read-only"};
+            return false;
+        }
+        cmd.text = path.string();
+    }
+    return true;
+}
+
+int runScript(HostSession& session, const Script& script, std::ostream& err) {
+    auto report = [&](const ScriptCommand& cmd, const std::string& message, int code) {
+        err << ScriptError{cmd.line, message}.text() << '\n';
+        return code;
+    };
+    for (const ScriptCommand& cmd : script.commands) {
+        switch (cmd.kind) {
+            case Kind::Frames:
+                session.stepFrames(cmd.frames);
+                break;
+            case Kind::Tap:
+                session.touchDown(0, cmd.x1, cmd.y1);
+                session.stepFrames(1);
+                session.touchUp(0, cmd.x1, cmd.y1);
+                session.stepFrames(1);
+                break;
+            case Kind::Touch:
+                session.touch(cmd.phase, 0, {cmd.x1, cmd.y1});
+                session.stepFrames(1);
+                break;
+            case Kind::Drag:
+                session.touchDown(0, cmd.x1, cmd.y1);
+                session.stepFrames(1);
+                for (int i = 1; i <= cmd.steps; ++i) {
+                    float t = float(i) / float(cmd.steps);
+                    session.touchMove(0, cmd.x1 + (cmd.x2 - cmd.x1) * t,
+                                      cmd.y1 + (cmd.y2 - cmd.y1) * t);
+                    session.stepFrames(1);
+                }
+                session.touchUp(0, cmd.x2, cmd.y2);
+                session.stepFrames(1);
+                break;
+            case Kind::TwoFingers:
+                session.touch(cmd.phase, 0, {cmd.x1, cmd.y1});
+                session.touch(cmd.phase, 1, {cmd.x2, cmd.y2});
+                session.stepFrames(1);
+                break;
+            case Kind::Back:
+                session.back();
+                session.stepFrames(1);
+                break;
+            case Kind::Background:
+                session.background();
+                session.stepFrames(1);
+                break;
+            case Kind::Foreground:
+                session.foreground();
+                session.stepFrames(1);
+                break;
+            case Kind::Host:
+                session.hostCallback(cmd.text, cmd.args);
+                session.stepFrames(1);
+                break;
+            case Kind::Screenshot:
+                if (!session.screenshot(cmd.text))
+                    return report(cmd, "cannot write screenshot " + quotePath(cmd.text),
+                                  kScriptBad);
+                break;
+            case Kind::Dump: {
+                std::ofstream file(cmd.text, std::ios::binary | std::ios::trunc);
+                file << toJsonText(session.dump(), 2) << '\n';
+                file.close();
+                if (!file)
+                    return report(cmd, "cannot write dump " + quotePath(cmd.text), kScriptBad);
+                break;
+            }
+            case Kind::ExpectScene: {
+                std::string running = runningScreenClass();
+                if (running != cmd.text)
+                    return report(cmd,
+                                  "expected scene " + quote(cmd.text) + ", running " +
+                                      (running.empty() ? std::string("none") : quote(running)),
+                                  kScriptExpectationFailed);
+                break;
+            }
+        }
+    }
+    return kScriptOk;
+}
+
+}  // namespace host

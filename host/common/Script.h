@@ -1,0 +1,75 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/Touch.h"
+
+namespace host {
+
+class HostSession;
+
+// One line of a headless script (see docs/headless.md for the language).
+struct ScriptCommand {
+    enum class Kind {
+        Frames,      // wait SECONDS | frames N
+        Tap,         // tap X Y
+        Touch,       // down | move | up X Y (finger 0)
+        Drag,        // drag X1 Y1 X2 Y2 STEPS
+        TwoFingers,  // touches down|move|up X1 Y1 X2 Y2 (fingers 0 and 1)
+        Back,
+        Background,
+        Foreground,
+        Host,         // host NAME [ARG]
+        Screenshot,   // screenshot FILE.png
+        Dump,         // dump FILE.json
+        ExpectScene,  // expect-scene CLASS
+    };
+
+    Kind kind = Kind::Frames;
+    int line = 0;
+    long frames = 0;                                       // Frames
+    engine::TouchPhase phase = engine::TouchPhase::Began;  // Touch, TwoFingers
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;                  // design coordinates
+    int steps = 0;                                         // Drag
+    std::string text;  // Host: the callback; Screenshot, Dump: the path; ExpectScene: the class
+    std::vector<std::string> args;  // Host: the argument, when one was given
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+// A run stops at the first failure; `line` is the script line (0: not tied to a line).
+struct ScriptError {
+    int line = 0;
+    std::string message;
+    std::string text() const;  // "line N: message"
+};
+
+// Limits that keep a mistyped script from hanging the run.
+inline constexpr long kMaxFramesPerCommand = 216000;  // one hour of play
+inline constexpr int kMaxDragSteps = 10000;
+inline constexpr double kMaxCoordinate = 1e6;
+
+// Parses a whole script. False, with the first bad line in `error`, when any line is bad.
+bool parseScript(std::string_view text, Script& out, ScriptError& error);
+
+// Resolves the files of screenshot and dump commands (relative ones go under `outDir`) and checks
+// that each can be written: its folder exists and is writable, and it is not a folder itself.
+bool resolveScriptFiles(Script& script, const std::string& outDir, ScriptError& error);
+
+// Exit codes of a script run (and of plumora-headless).
+enum ScriptExit : int {
+    kScriptOk = 0,
+    kScriptExpectationFailed = 1,  // expect-scene saw another screen
+    kScriptBad = 2,                // a bad line, option or file
+    kScriptLaunchFailed = 3,       // the application did not start
+};
+
+// Runs the commands on a started session; failures are reported as "line N: …" on `err`.
+int runScript(HostSession& session, const Script& script, std::ostream& err);
+
+}  // namespace host

@@ -1,0 +1,160 @@
+// The dump: what QA scripts outside the repository read. Keys are never renamed.
+#include <cmath>
+
+#include "engine/core/FrameClock.h"
+#include "engine/core/Log.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "host/common/HostSession.h"
+#include "host/common/SessionDump.h"
+
+namespace host {
+namespace {
+
+using nlohmann::json;
+
+// Four decimals: enough for layout, and float noise (0.1f = 0.10000000149…) stays out of the text.
+json number(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    double rounded = std::round(double(value) * 1e4) / 1e4;
+    return rounded == 0 ? 0.0 : rounded;  // no "-0.0"
+}
+
+// Virtual-clock times to the microsecond: a sum of 1/60 s steps carries binary noise.
+json seconds(double value) { return std::round(value * 1e6) / 1e6; }
+
+json pair(float a, float b) { return json::array({number(a), number(b)}); }
+
+json fileOf(const engine::Node& node) {
+    const std::string* file = nullptr;
+    if (auto* item = dynamic_cast<const engine::MenuItemImage*>(&node))
+        file = &item->getFileName();
+    else if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node))
+        file = &sprite->getFileName();
+    if (!file || file->empty()) return nullptr;
+    return *file;
+}
+
+}  // namespace
+
+json dumpNode(const engine::Node& node, int depth) {
+    engine::Rect box = node.getWorldBoundingBox();
+    engine::Color3B color = node.getColor();
+    json out = {
+        {"class", node.className()},
+        {"tag", node.getTag()},
+        {"z", node.getLocalZOrder()},
+        {"position", pair(node.getPositionX(), node.getPositionY())},
+        {"anchor", pair(node.getAnchorPoint().x, node.getAnchorPoint().y)},
+        {"size", pair(node.getContentSize().width, node.getContentSize().height)},
+        {"box", json::array({number(box.origin.x), number(box.origin.y), number(box.size.width),
+                             number(box.size.height)})},
+        {"scale", pair(node.getScaleX(), node.getScaleY())},
+        {"rotation", number(node.getRotation())},
+        {"opacity", node.getOpacity()},
+        {"color", json::array({color.r, color.g, color.b})},
+        {"visible", node.isVisible()},
+        {"file", fileOf(node)},
+        {"actions", node.getNumberOfRunningActions()},
+    };
+    if (auto* item = dynamic_cast<const engine::MenuItem*>(&node))
+        out["enabled"] = item->isEnabled();
+    json children = json::array();
+    // A tree this deep is a bug of its own; the dump stays finite rather than exhaust the stack.
+    constexpr int kMaxDepth = 256;
+    if (depth < kMaxDepth) {
+        for (const engine::Node* child : node.getChildren())
+            children.push_back(dumpNode(*child, depth + 1));
+    }
+    out["children"] = std::move(children);
+    return out;
+}
+
+json plistToJson(const engine::PlistValue& value) {
+    using Type = engine::PlistValue::Type;
+    switch (value.type()) {
+        case Type::Null:
+            return nullptr;
+        case Type::Bool:
+            return value.asBool();
+        case Type::Integer:
+            return value.asInt();
+        case Type::Real: {
+            double real = value.asReal();
+            return std::isfinite(real) ? json(real) : json(nullptr);
+        }
+        case Type::String:
+            return value.asString();
+        case Type::Array: {
+            json out = json::array();
+            for (const auto& item : value.items()) out.push_back(plistToJson(item));
+            return out;
+        }
+        case Type::Dictionary: {
+            json out = json::object();
+            for (const auto& [key, item] : value.entries()) out[key] = plistToJson(item);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+json HostSession::dump() const {
+    json out = json::object();
+    out["frame"] = engine::FrameClock::frame();
+    out["time"] = seconds(engine::FrameClock::now());
+
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    out["scene"] = scene ? dumpNode(*scene) : json(nullptr);
+
+    json state = stateProvider_ ? stateProvider_() : json::object();
+    out["state"] = state.is_null() ? json::object() : std::move(state);
+
+    // Before start the writable directory is not configured: reading the store then would load
+    // the user's real settings.
+    out["settings"] =
+        started_ ? plistToJson(engine::UserDefault::shared().entries()) : json::object();
+
+    const engine::Audio& audio = engine::Audio::shared();
+    json audioLog = json::array();
+    for (const auto& entry : audio.log()) {
+        audioLog.push_back({{"time", seconds(entry.time)},
+                            {"op", entry.op},
+                            {"file", entry.file},
+                            {"id", entry.id},
+                            {"loop", entry.loop},
+                            {"volume", number(entry.volume)}});
+    }
+    out["audio"] = std::move(audioLog);
+    out["music_volume"] = number(audio.musicVolume());
+    out["effects_volume"] = number(audio.effectsVolume());
+
+    json hostLog = json::array();
+    if (const engine::RecordingHost* recorder = engine::HostCalls::recorder()) {
+        for (const auto& call : recorder->calls()) {
+            hostLog.push_back({{"time", seconds(call.time)},
+                               {"class", call.cls},
+                               {"method", call.method},
+                               {"signature", call.signature},
+                               {"args", call.args}});
+        }
+    }
+    out["host"] = std::move(hostLog);
+
+    json log = json::array();
+    json warnings = json::array();
+    for (const auto& line : engine::Log::lines())
+        (line.level == engine::LogLevel::Warning ? warnings : log).push_back(line.text);
+    out["log"] = std::move(log);
+    out["warnings"] = std::move(warnings);
+    out["missing"] = engine::FileUtils::shared().missingFiles();
+    return out;
+}
+
+}  // namespace host

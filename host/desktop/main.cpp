@@ -1,0 +1,248 @@
+// plumora: the desktop host. An SDL2 window at 60 frames per second; every frame passes exactly
+// 1/60 s to the director whatever the wall clock did, so a session plays as in the headless host.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SdlRenderer.h"
+#include "host/common/CommandLine.h"
+#include "host/common/DefaultApplication.h"
+#include "host/common/EngineDemo.h"
+#include "host/common/HostSession.h"
+
+namespace {
+
+// The display libraries (D-Bus, the GL driver) keep allocations that they never free; the leak
+// checker of a sanitised build is not to blame us for them. Our own objects are made later.
+struct IgnoreLibraryLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+    IgnoreLibraryLeaks() { __lsan_disable(); }
+    ~IgnoreLibraryLeaks() { __lsan_enable(); }
+#endif
+};
+
+// The design size scaled down, keeping its aspect, to fit the display's usable area.
+void fitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    double scale = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+    width = std::max(1, int(std::lround(width * scale)));
+    height = std::max(1, int(std::lround(height * scale)));
+}
+
+std::string nextScreenshotName() {
+    for (int i = 1; i < 10000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "plumora-%03d.png", i);
+        std::error_code ec;
+        if (!std::filesystem::exists(name, ec)) return name;
+    }
+    return "plumora-last.png";
+}
+
+class DesktopHost {
+public:
+    DesktopHost(SDL_Window* window, engine::SdlRenderer& renderer, host::HostSession& session)
+        : window_(window), renderer_(renderer), session_(session) {}
+
+    // Handles the pending events; false once the window was closed.
+    bool pollEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    return false;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT && !pressed_) {
+                        pressed_ = true;
+                        finger(engine::TouchPhase::Began, event.button.x, event.button.y);
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (pressed_) finger(engine::TouchPhase::Moved, event.motion.x, event.motion.y);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
+                        pressed_ = false;
+                        finger(engine::TouchPhase::Ended, event.button.x, event.button.y);
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    key(event.key);
+                    break;
+                case SDL_WINDOWEVENT:
+                    windowEvent(event.window);
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_DIDENTERBACKGROUND:
+                    toBackground();
+                    break;
+                case SDL_APP_WILLENTERFOREGROUND:
+                case SDL_APP_DIDENTERFOREGROUND:
+                    toForeground();
+                    break;
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Window coordinates to the renderer's pixels (they differ on high-density displays).
+    void finger(engine::TouchPhase phase, int x, int y) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        float sx = w > 0 ? float(renderer_.pixelWidth()) / float(w) : 1;
+        float sy = h > 0 ? float(renderer_.pixelHeight()) / float(h) : 1;
+        lastX_ = x;
+        lastY_ = y;
+        session_.touchPixels(phase, 0, {float(x) * sx, float(y) * sy});
+    }
+
+    void key(const SDL_KeyboardEvent& key) {
+        if (key.repeat) return;
+        switch (key.keysym.sym) {
+            case SDLK_ESCAPE:
+            case SDLK_BACKSPACE:
+            case SDLK_AC_BACK:
+                session_.back();
+                break;
+            case SDLK_F12: {
+                std::string name = nextScreenshotName();
+                if (session_.screenshot(name))
+                    engine::Log::debug("screenshot saved: %s", name.c_str());
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& window) {
+        switch (window.event) {
+            // A minimised window is out of sight, like an app in the background of a phone.
+            // (Not HIDDEN/SHOWN: X11 sends a HIDDEN while it first maps the window.)
+            case SDL_WINDOWEVENT_MINIMIZED:
+                toBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                toForeground();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                session_.resizeFrame(renderer_.pixelWidth(), renderer_.pixelHeight());
+                break;
+            default:
+                break;
+        }
+    }
+
+    // A finger cannot stay down across a trip to the background.
+    void toBackground() {
+        if (pressed_) {
+            pressed_ = false;
+            finger(engine::TouchPhase::Cancelled, lastX_, lastY_);
+        }
+        if (session_.isInBackground()) return;
+        engine::Log::debug("desktop: to the background");
+        session_.background();
+    }
+
+    void toForeground() {
+        if (!session_.isInBackground()) return;
+        engine::Log::debug("desktop: to the foreground");
+        session_.foreground();
+    }
+
+    SDL_Window* window_;
+    engine::SdlRenderer& renderer_;
+    host::HostSession& session_;
+    bool pressed_ = false;
+    int lastX_ = 0, lastY_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::CommandLine options;
+    std::string error;
+    if (!host::parseCommandLine(argc, argv, host::HostKind::Desktop, options, error)) {
+        std::cerr << "plumora: " << error << '\n';
+        return 2;
+    }
+    if (options.help) {
+        std::cout << host::usageText(host::HostKind::Desktop);
+        return 0;
+    }
+
+    std::optional<IgnoreLibraryLeaks> ignoreLeaks(std::in_place);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "plumora: cannot start SDL video: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    int width = options.session.width, height = options.session.height;
+    if (!options.sizeGiven) fitToDisplay(width, height);
+    SDL_Window* window = SDL_CreateWindow("Plumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_SHOWN);
+    if (!window) {
+        std::cerr << "plumora: cannot open a window: " << SDL_GetError() << '\n';
+        SDL_Quit();
+        return 1;
+    }
+    int code = 0;
+    {
+        std::unique_ptr<engine::SdlRenderer> renderer =
+            engine::SdlRenderer::createForWindow(window);
+        ignoreLeaks.reset();
+        if (!renderer) {
+            std::cerr << "plumora: cannot create a renderer: " << SDL_GetError() << '\n';
+            code = 1;
+        } else {
+            options.session.width = renderer->pixelWidth();
+            options.session.height = renderer->pixelHeight();
+            options.session.audio = host::AudioOutput::SdlMixer;
+            options.session.echoLog = true;
+            if (options.session.dataDir.empty())
+                options.session.dataDir = engine::FileUtils::shared().writablePath();
+
+            host::HostSession session(options.session, options.demo
+                                                           ? host::createEngineDemo
+                                                           : host::createDefaultApplication);
+            if (!options.demo) session.setStateProvider(host::defaultApplicationState);
+            if (!session.start()) {
+                std::cerr << "plumora: the application did not start\n";
+                code = 3;
+            } else {
+                session.setFrameRenderer(renderer.get());
+                DesktopHost desktop(window, *renderer, session);
+                const Uint64 frequency = SDL_GetPerformanceFrequency();
+                const Uint64 frameTicks = std::max<Uint64>(1, frequency / 60);
+                Uint64 next = SDL_GetPerformanceCounter();
+                while (desktop.pollEvents()) {
+                    session.stepFrames(1);
+                    next += frameTicks;
+                    Uint64 now = SDL_GetPerformanceCounter();
+                    if (now < next) {
+                        SDL_Delay(Uint32((next - now) * 1000 / frequency));
+                    } else if (now - next > frequency / 4) {
+                        next = now;  // far behind (a debugger stop): do not race to catch up
+                    }
+                }
+            }
+        }
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return code;
+}

@@ -1,0 +1,105 @@
+// plumora-headless: runs the application without a display, driven by a script (see --help and
+// docs/headless.md).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "host/common/CommandLine.h"
+#include "host/common/DefaultApplication.h"
+#include "host/common/EngineDemo.h"
+#include "host/common/HostSession.h"
+#include "host/common/Script.h"
+
+namespace {
+
+// What runs without --script: a short look at the first screen, with a tap at the centre and a
+// drag, a screenshot after each.
+constexpr const char* kBuiltInScript = R"(frames 60
+screenshot headless-1.png
+tap 384 512
+wait 1
+screenshot headless-2.png
+drag 150 300 620 800 30
+wait 1
+screenshot headless-3.png
+back
+dump headless.json
+)";
+
+bool readScript(const std::string& source, std::string& text, std::string& error) {
+    if (source == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(source, ec)) {
+        error = "script \"" + source + "\" is a folder";
+        return false;
+    }
+    std::ifstream file(source, std::ios::binary);
+    if (!file) {
+        error = "cannot read script \"" + source + "\"";
+        return false;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::CommandLine options;
+    std::string error;
+    if (!host::parseCommandLine(argc, argv, host::HostKind::Headless, options, error)) {
+        std::cerr << "plumora-headless: " << error << '\n';
+        return host::kScriptBad;
+    }
+    if (options.help) {
+        std::cout << host::usageText(host::HostKind::Headless);
+        return 0;
+    }
+
+    std::string text = kBuiltInScript;
+    if (options.hasScript && !readScript(options.script, text, error)) {
+        std::cerr << "plumora-headless: " << error << '\n';
+        return host::kScriptBad;
+    }
+    if (!options.outDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.outDir, ec);
+        if (!std::filesystem::is_directory(options.outDir, ec)) {
+            std::cerr << "plumora-headless: cannot create --out folder \"" << options.outDir
+                      << "\"\n";
+            return host::kScriptBad;
+        }
+    }
+
+    // The whole script is checked before anything runs.
+    host::Script script;
+    host::ScriptError scriptError;
+    if (!host::parseScript(text, script, scriptError) ||
+        !host::resolveScriptFiles(script, options.outDir, scriptError)) {
+        std::cerr << scriptError.text() << '\n';
+        return host::kScriptBad;
+    }
+
+    // No sound device on a headless machine; the recording facade logs every call anyway.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    options.session.audio = host::AudioOutput::Silent;
+    options.session.render = !options.noRender;
+    options.session.echoLog = true;
+
+    host::HostSession session(
+        options.session, options.demo ? host::createEngineDemo : host::createDefaultApplication);
+    if (!options.demo) session.setStateProvider(host::defaultApplicationState);
+    if (!session.start()) {
+        std::cerr << "plumora-headless: the application did not start\n";
+        return host::kScriptLaunchFailed;
+    }
+    return host::runScript(session, script, std::cerr);
+}

@@ -78,7 +78,7 @@ void FileUtils::recordMissing(const std::string& name, std::string_view kind, bo
     missing_.push_back(name);
     if (warn)
         Log::warning("missing %.*s \"%s\" (search path: %s)", static_cast<int>(kind.size()),
-                 kind.data(), name.c_str(), describeSearchPath().c_str());
+                     kind.data(), name.c_str(), describeSearchPath().c_str());
 }
 
 std::string FileUtils::locate(const std::string& name, std::string_view kind, NameOrigin origin) {
@@ -90,8 +90,7 @@ std::string FileUtils::locate(const std::string& name, std::string_view kind, Na
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name,
-                                                         std::string_view kind,
-                                                         NameOrigin origin) {
+                                                         std::string_view kind, NameOrigin origin) {
     std::string path = locate(name, kind, origin);
     if (path.empty()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -117,8 +116,8 @@ std::string FileUtils::writablePath() {
     if (!fs::is_directory(writablePath_, error)) {
         fs::create_directories(writablePath_, error);
         if (error)
-            Log::warning("cannot create the writable directory \"%s\": %s",
-                         writablePath_.c_str(), error.message().c_str());
+            Log::warning("cannot create the writable directory \"%s\": %s", writablePath_.c_str(),
+                         error.message().c_str());
     }
     return writablePath_;
 }

@@ -68,9 +68,11 @@ const PlistValue& PlistValue::at(size_t index) const {
 
 namespace {
 
-auto findKey(const std::vector<PlistValue::Entry>& entries, std::string_view key) {
-    return std::lower_bound(entries.begin(), entries.end(), key,
-                            [](const PlistValue::Entry& e, std::string_view k) { return e.first < k; });
+template <typename Entries>  // const or not
+auto findKey(Entries& entries, std::string_view key) {
+    return std::lower_bound(
+        entries.begin(), entries.end(), key,
+        [](const PlistValue::Entry& e, std::string_view k) { return e.first < k; });
 }
 
 }  // namespace
@@ -114,13 +116,20 @@ void PlistValue::append(PlistValue value) {
 bool PlistValue::operator==(const PlistValue& other) const {
     if (type_ != other.type_) return false;
     switch (type_) {
-        case Type::Null: return true;
-        case Type::Bool: return bool_ == other.bool_;
-        case Type::Integer: return integer_ == other.integer_;
-        case Type::Real: return real_ == other.real_;
-        case Type::String: return string_ == other.string_;
-        case Type::Array: return items_ == other.items_;
-        case Type::Dictionary: return entries_ == other.entries_;
+        case Type::Null:
+            return true;
+        case Type::Bool:
+            return bool_ == other.bool_;
+        case Type::Integer:
+            return integer_ == other.integer_;
+        case Type::Real:
+            return real_ == other.real_;
+        case Type::String:
+            return string_ == other.string_;
+        case Type::Array:
+            return items_ == other.items_;
+        case Type::Dictionary:
+            return entries_ == other.entries_;
     }
     return false;
 }
@@ -198,19 +207,24 @@ PlistValue fromNode(plist_t node) {
             }
             return dict;
         }
-        default: return PlistValue();
+        default:
+            return PlistValue();
     }
 }
 
 // Null for values a plist cannot hold.
 plist_t toNode(const PlistValue& value) {
     switch (value.type()) {
-        case PlistValue::Type::Null: return nullptr;
-        case PlistValue::Type::Bool: return plist_new_bool(value.asBool());
+        case PlistValue::Type::Null:
+            return nullptr;
+        case PlistValue::Type::Bool:
+            return plist_new_bool(value.asBool());
         case PlistValue::Type::Integer:
             return plist_new_uint(static_cast<uint64_t>(value.asInt()));
-        case PlistValue::Type::Real: return plist_new_real(value.asReal());
-        case PlistValue::Type::String: return plist_new_string(value.asString().c_str());
+        case PlistValue::Type::Real:
+            return plist_new_real(value.asReal());
+        case PlistValue::Type::String:
+            return plist_new_string(value.asString().c_str());
         case PlistValue::Type::Array: {
             plist_t array = plist_new_array();
             for (const PlistValue& item : value.items())

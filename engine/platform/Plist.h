@@ -21,12 +21,12 @@ public:
     PlistValue() = default;
     PlistValue(bool value) : type_(Type::Bool), bool_(value) {}  // NOLINT: implicit by design
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    PlistValue(T value)  // NOLINT: implicit by design
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        PlistValue(T value)  // NOLINT: implicit by design
         : type_(Type::Integer), integer_(static_cast<int64_t>(value)) {}
-    PlistValue(double value) : type_(Type::Real), real_(value) {}  // NOLINT
+    PlistValue(double value) : type_(Type::Real), real_(value) {}                      // NOLINT
     PlistValue(std::string value) : type_(Type::String), string_(std::move(value)) {}  // NOLINT
-    PlistValue(const char* value) : PlistValue(std::string(value)) {}                   // NOLINT
+    PlistValue(const char* value) : PlistValue(std::string(value)) {}                  // NOLINT
 
     static PlistValue array();
     static PlistValue dictionary();

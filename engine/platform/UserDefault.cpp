@@ -52,8 +52,8 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
         return false;
     }
     std::string directory = fs::path(path).parent_path().string();
-    int dirFd = ::open(directory.empty() ? "." : directory.c_str(),
-                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);  // makes the rename durable; the data is already safe either way
         ::close(dirFd);

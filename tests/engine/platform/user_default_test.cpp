@@ -1,0 +1,144 @@
+#include "engine/platform/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+using testing::warningCount;
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        Log::clear();
+        FileUtils::reset();
+        FileUtils::shared().setWritablePath(dir / "save");
+        UserDefault::reset();
+    }
+    void TearDown() override {
+        UserDefault::reset();
+        FileUtils::reset();
+    }
+
+    static UserDefault& store() { return UserDefault::shared(); }
+    std::string file() const { return dir / "save/UserDefault.plist"; }
+
+    TempDir dir;
+};
+
+TEST_F(UserDefaultTest, NothingStoredGivesDefaultsAndWritesNothing) {
+    EXPECT_FALSE(store().getBool("IsLocalAppLanguage"));
+    EXPECT_TRUE(store().getBool("IsLocalAppLanguage", true));
+    EXPECT_EQ(store().getInt("MyMultiLanguageID", 4), 4);
+    EXPECT_EQ(store().getFloat("f", 0.5f), 0.5f);
+    EXPECT_EQ(store().getString("s", "def"), "def");
+    EXPECT_TRUE(store().flush());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_EQ(warningCount(), 0);
+}
+
+TEST_F(UserDefaultTest, FlushedValuesSurviveAReload) {
+    store().setBool("IsLocalAppLanguage", true);
+    store().setInt("MyMultiLanguageID", -17);
+    store().setFloat("volume", 0.25f);
+    store().setString("name", "Zoë <&> \"日本\" ]]>");
+    store().setString("ключ & <key>", "");
+    ASSERT_TRUE(store().flush());
+
+    EXPECT_EQ(readFile(file()).rfind("<?xml", 0), 0u);  // an XML property list
+    EXPECT_FALSE(std::filesystem::exists(file() + ".tmp"));
+
+    UserDefault::reset();
+    EXPECT_TRUE(store().getBool("IsLocalAppLanguage"));
+    EXPECT_EQ(store().getInt("MyMultiLanguageID"), -17);
+    EXPECT_EQ(store().getFloat("volume"), 0.25f);
+    EXPECT_EQ(store().getString("name"), "Zoë <&> \"日本\" ]]>");
+    EXPECT_EQ(store().getString("ключ & <key>", "x"), "");
+    EXPECT_EQ(store().entries().size(), 5u);
+    EXPECT_EQ(store().entries()["MyMultiLanguageID"].asInt(), -17);
+}
+
+TEST_F(UserDefaultTest, UnflushedChangesAreNotWritten) {
+    store().setInt("a", 1);
+    ASSERT_TRUE(store().flush());
+    store().setInt("a", 2);
+    UserDefault::reset();
+    EXPECT_EQ(store().getInt("a"), 1);
+}
+
+TEST_F(UserDefaultTest, AValueOfAnotherTypeGivesTheDefault) {
+    store().setString("s", "12");
+    store().setInt("i", 3);
+    store().setBool("b", true);
+    EXPECT_EQ(store().getInt("s", 7), 7);
+    EXPECT_EQ(store().getBool("i", false), false);
+    EXPECT_EQ(store().getString("b", "d"), "d");
+    EXPECT_EQ(store().getFloat("i"), 3.0f);  // an integer is a number too
+
+    store().setString("i", "now text");
+    EXPECT_EQ(store().getInt("i", 9), 9);
+}
+
+TEST_F(UserDefaultTest, ACorruptFileIsMovedAsideWithOneWarningAndDefaultsUsed) {
+    const std::string cases[] = {
+        "not a plist at all",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>IsLocalAppLanguage</key><tr",
+        "<plist version=\"1.0\"><array><integer>1</integer></array></plist>",  // not a dictionary
+        "",
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content);
+        Log::clear();
+        UserDefault::reset();
+        std::filesystem::remove(file() + ".corrupt");
+        dir.write("save/UserDefault.plist", content);
+
+        EXPECT_FALSE(store().getBool("IsLocalAppLanguage"));
+        EXPECT_EQ(store().getInt("MyMultiLanguageID", 3), 3);
+        EXPECT_EQ(warningCount(), 1);
+        EXPECT_NE(Log::lines().back().text.find(file()), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(file()));
+        EXPECT_EQ(readFile(file() + ".corrupt"), content);
+
+        store().setInt("MyMultiLanguageID", 8);
+        ASSERT_TRUE(store().flush());
+        UserDefault::reset();
+        EXPECT_EQ(store().getInt("MyMultiLanguageID"), 8);
+        EXPECT_EQ(warningCount(), 1);
+    }
+}
+
+TEST_F(UserDefaultTest, AFailedWriteWarnsAndKeepsTheValuesInMemory) {
+    dir.write("blocker", "a file where the directory should be");
+    FileUtils::shared().setWritablePath(dir / "blocker/save");
+    UserDefault::reset();
+    store().setInt("a", 5);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(testing::warningsContaining("cannot save the settings file"), 1);
+    EXPECT_EQ(store().getInt("a"), 5);
+}
+
+TEST_F(UserDefaultTest, AFailedWriteLeavesTheOldFileWhole) {
+    store().setString("k", "old");
+    ASSERT_TRUE(store().flush());
+    std::string before = readFile(file());
+    std::filesystem::create_directories(file() + ".tmp");  // the temporary cannot be created
+
+    store().setString("k", "new");
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(readFile(file()), before);
+    UserDefault::reset();
+    EXPECT_EQ(store().getString("k"), "old");
+}
+
+}  // namespace
+}  // namespace engine

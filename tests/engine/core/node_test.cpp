@@ -2,7 +2,9 @@
 
 #include "EngineTest.h"
 #include "engine/core/Random.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -132,4 +134,21 @@ TEST(RandomTest, FortyEightBitSourceFollowsTheClassicGenerator) {
     Random& r = Random::shared();
     r.seed(0);
     EXPECT_EQ(r.next48(), 366850414);
+}
+
+TEST_F(NodeTest, MissingPictureGivesAnEmptySpriteAndOneWarning) {
+    FileUtils::shared().setSearchPaths({testing::TempDir()});
+    Sprite* first = Sprite::create("no such picture.png");
+    Sprite* second = Sprite::create("no such picture.png");
+    EXPECT_EQ(first->getTexture(), nullptr);
+    EXPECT_EQ(first->getContentSize(), Size(0, 0));
+    EXPECT_EQ(second->getFileName(), "");
+    size_t warnings = 0;
+    for (const LogLine& line : Log::lines())
+        if (line.level == LogLevel::Warning &&
+            line.text.find("no such picture.png") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_EQ(FileUtils::shared().missingFiles(), std::vector<std::string>{"no such picture.png"});
+    FileUtils::reset();
 }

@@ -147,6 +147,22 @@ struct CFree {
     void operator()(void* p) const { std::free(p); }
 };
 
+// Calls fn(key, item) for each entry of a dictionary node, in libplist's order.
+template <typename Fn>
+void forEachDictItem(plist_t dict, Fn fn) {
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(dict, &iter);
+    std::unique_ptr<void, CFree> iterOwner(iter);
+    for (;;) {
+        char* key = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(dict, iter, &key, &item);
+        std::unique_ptr<char, CFree> keyOwner(key);
+        if (!item) break;
+        fn(key, item);
+    }
+}
+
 PlistValue fromNode(plist_t node) {
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
@@ -194,17 +210,9 @@ PlistValue fromNode(plist_t node) {
         }
         case PLIST_DICT: {
             PlistValue dict = PlistValue::dictionary();
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(node, &iter);
-            std::unique_ptr<void, CFree> iterOwner(iter);
-            for (;;) {
-                char* key = nullptr;
-                plist_t item = nullptr;
-                plist_dict_next_item(node, iter, &key, &item);
-                std::unique_ptr<char, CFree> keyOwner(key);
-                if (!item) break;
+            forEachDictItem(node, [&](const char* key, plist_t item) {
                 dict.set(key ? key : "", fromNode(item));
-            }
+            });
             return dict;
         }
         default:
@@ -254,18 +262,10 @@ void countNodes(plist_t node, NodeCount& count) {
         uint32_t n = plist_array_get_size(node);
         for (uint32_t i = 0; i < n; ++i) countNodes(plist_array_get_item(node, i), count);
     } else if (type == PLIST_DICT) {
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        std::unique_ptr<void, CFree> iterOwner(iter);
-        for (;;) {
-            char* key = nullptr;
-            plist_t item = nullptr;
-            plist_dict_next_item(node, iter, &key, &item);
-            std::free(key);
-            if (!item) break;
+        forEachDictItem(node, [&](const char*, plist_t item) {
             ++count.keys;
             countNodes(item, count);
-        }
+        });
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -19,7 +21,25 @@ std::map<std::string, RefPtr<Texture>>& cache() {
     return textures;
 }
 
+// Never destroyed: textures held by statics may die after every other static is gone.
+std::vector<std::pair<int, Texture::DestroyListener>>& destroyListeners() {
+    static auto* listeners = new std::vector<std::pair<int, Texture::DestroyListener>>();
+    return *listeners;
+}
+
 }  // namespace
+
+int Texture::addDestroyListener(DestroyListener listener) {
+    static int nextId = 1;
+    if (!listener) return 0;
+    destroyListeners().emplace_back(nextId, std::move(listener));
+    return nextId++;
+}
+
+void Texture::removeDestroyListener(int id) {
+    auto& listeners = destroyListeners();
+    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
+}
 
 Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& name) {
     if (!surface) return nullptr;
@@ -39,7 +59,10 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& nam
     return texture;
 }
 
-Texture::~Texture() { SDL_FreeSurface(surface_); }
+Texture::~Texture() {
+    for (const auto& entry : destroyListeners()) entry.second(uploadKey_);
+    SDL_FreeSurface(surface_);
+}
 
 TextureCache& TextureCache::shared() {
     static TextureCache instance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -23,6 +24,13 @@ public:
     SDL_Surface* getSurface() const { return surface_; }
     // Unique for the life of the process; a renderer's upload of this texture is stored under it.
     unsigned long uploadKey() const { return uploadKey_; }
+
+    // Called with a texture's upload key when the texture is destroyed, so renderers can free
+    // their copy. Listeners run on the engine thread, inside the texture's destructor: record
+    // the key, do not touch other textures. Returns an id for removeDestroyListener.
+    using DestroyListener = std::function<void(unsigned long uploadKey)>;
+    static int addDestroyListener(DestroyListener listener);
+    static void removeDestroyListener(int id);
 
 protected:
     ~Texture() override;

@@ -14,28 +14,69 @@ namespace engine {
 // The SDL2 backend of Renderer: draws world (design) space stretched over its target.
 // Two targets, one code path: an offscreen software surface (headless host, tests: the same
 // pixels run after run) or a window's accelerated renderer.
+//
+// Mapping: exact fit, y up. World (x, y) lands on pixel (x × pixelW / worldW,
+// (worldH − y) × pixelH / worldH). A frame is beginFrame(world size) → draw calls → endFrame.
+// beginFrame does not clear (Director::drawScene fills the window first); clear() does.
+//
+// Quads take the cheapest exact path: a plain copy (SDL_RenderCopy) when the quad stays an
+// axis-aligned rectangle on the target (scale, translation, mirror), a rotated copy
+// (SDL_RenderCopyEx) when it is a rotated rectangle, and only when it is sheared (a non-uniform
+// scale above a rotation, the window's stretch included) a parallelogram: on an offscreen target
+// with the renderer's own nearest-neighbour affine blit (SDL 2.26's software triangles sample
+// wrongly and crash on large quads; rotated quads far larger than the target go there too), on
+// a window with SDL_RenderGeometry (in cells of at most 256 pixels and texels when that renderer
+// is software). Tint and opacity are texture modulations, set only when they change; a fully
+// opaque picture drawn opaque is copied without blending.
 class SdlRenderer : public Renderer {
 public:
-    // An offscreen ARGB8888 surface of width × height pixels; no display needed.
+    // An offscreen ARGB8888 surface of width × height pixels (each clamped to 1..8192); no
+    // display needed. Null (one warning) when SDL cannot make it.
     static std::unique_ptr<SdlRenderer> createSoftware(int width, int height);
-    // The accelerated renderer of a window (falls back to software when there is none).
+    // The accelerated renderer of a window (falls back to software when there is none). Null
+    // (one warning) when neither can be made.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
     ~SdlRenderer() override;
 
-    // Sets the world size that is stretched over the target (the director's window size).
+    // Sets the world size that is stretched over the target (the director's window size); a
+    // size of 0 on either axis means the pixel size. Resets clipping and frees the uploads of
+    // textures that died since the last frame.
     void beginFrame(Size worldSize);
     void endFrame();  // presents a window frame; flushes an offscreen one
+    // Fills the whole target with `color` (no blending), clipping ignored.
+    void clear(Color4B color = {0, 0, 0, 0});
 
-    // The last frame as PNG; false (one warning) when it cannot be written.
+    // The last frame as PNG; false (one warning) when it cannot be written. For a window
+    // renderer call it before endFrame (after a present the back buffer is undefined).
     bool savePNG(const std::string& path);
+    // Like savePNG, but JPEG when the name ends in ".jpg" or ".jpeg" (any case).
+    bool saveImage(const std::string& path);
     // The target's pixel size.
     int pixelWidth() const;
     int pixelHeight() const;
-    // The target surface of an offscreen renderer (null for a window).
+    Size worldSize() const;
+    bool isSoftware() const;
+    // The target surface of an offscreen renderer (null for a window). Call endFrame (or
+    // flush) before reading it.
     SDL_Surface* surface() const;
+    void flush();
 
     // After the host lost its rendering context: forget every upload so textures are made again.
     void invalidateUploads();
+    // Textures currently uploaded (for tests and diagnostics).
+    size_t uploadCount() const;
+
+    // What the draw calls did since the last resetStats (for tests and benchmarks).
+    struct Stats {
+        long copies = 0;         // SDL_RenderCopy, axis-aligned (flipped ones included)
+        long rotatedCopies = 0;  // SDL_RenderCopyEx with an angle
+        long geometryQuads = 0;  // sheared quads (affine blit or SDL_RenderGeometry)
+        long geometryCells = 0;  // cells they were drawn in (1 for an affine blit)
+        long fills = 0;
+        long skipped = 0;  // invisible, degenerate or clipped away
+    };
+    const Stats& stats() const;
+    void resetStats();
 
     void drawQuad(const TexturedQuad& quad) override;
     void fillRect(const Rect& world, Color4B color) override;

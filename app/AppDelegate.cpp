@@ -10,6 +10,7 @@
 #include "app/SplashActivity.h"
 #include "engine/media/Audio.h"
 #include "engine/runtime/Director.h"
+#include "toolkit/ToolkitDemo.h"
 
 #ifndef PLUMORA_ANALYTICS_TRACKING_ID
 #define PLUMORA_ANALYTICS_TRACKING_ID "UA-00000000-0"
@@ -62,6 +63,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
+    RegisterToolkitDemo();  // only with PLUMORA_START_SCENE=toolkit-demo
     director.runWithScene(SplashActivity::scene());
 
     demoClass::Initialize_AdmobBanner();

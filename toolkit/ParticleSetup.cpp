@@ -1,0 +1,65 @@
+#include "toolkit/ParticleSetup.h"
+
+#include "app/Layout.h"
+#include "engine/core/Random.h"
+#include "engine/media/Audio.h"
+#include "toolkit/EntryActions.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kTimerKey = "ResetTimer";
+constexpr const char* kTimer1Key = "ResetTimer1";
+}  // namespace
+
+ParticleSetup* ParticleSetup::create() { return makeAutoreleased<ParticleSetup>(); }
+
+bool ParticleSetup::init() {
+    if (!Layer::init()) return false;
+    setTouchEnabled(true);
+    return true;
+}
+
+void ParticleSetup::ResetParticle(bool phaseComplete, Vec2 position, float delay) {
+    isPhaseComplete = phaseComplete;
+    burstPosition = position;
+    // The scheduler keeps a pending key's first timing, which is the behaviour wanted here.
+    scheduleOnce(
+        kTimerKey, [this](float dt) { ResetTimer(dt); }, ToolkitSeconds(delay));
+}
+
+void ParticleSetup::ResetParticle1(bool phaseComplete, Vec2 position, float delay) {
+    isPhaseComplete = phaseComplete;
+    burstPosition = position;
+    scheduleOnce(
+        kTimer1Key, [this](float dt) { ResetTimer1(dt); }, ToolkitSeconds(delay));
+}
+
+void ParticleSetup::ResetTimer(float) { burst(true); }
+
+void ParticleSetup::ResetTimer1(float) { burst(false); }
+
+ParticleSystem* ParticleSetup::burst(bool withSound) {
+    ParticleSystem* system = nullptr;
+    if (!isPhaseComplete) {
+        if (withSound) Audio::shared().playEffect(kToolCompleteSound, false);
+        system = ParticleSystem::create(kToolCompleteParticle);
+        system->setPosition(burstPosition);
+        system->setEndSize(static_cast<float>(Random::shared().next32() % 6 + 10));
+        system->setScaleX(POSX());
+        system->setScaleY(POSY());
+    } else {
+        if (withSound) Audio::shared().playEffect(kPhaseCompleteSound, false);
+        system = ParticleSystem::create(kPhaseCompleteParticle);
+        system->setScaleX(POSX());
+        system->setScaleY(POSY());
+        system->setPosition(burstPosition);
+        system->setPositionType(ParticlePositionType::Grouped);
+    }
+    // A finished burst leaves the layer, so that a long visit with many bursts does not pile up
+    // spent systems (each keeps a particle pool and a per-frame timer).
+    system->setAutoRemoveOnFinish(true);
+    addChild(system, kBurstZOrder);
+    system->resetSystem();
+    return system;
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -151,6 +153,12 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     inner_ = action;
+    // A 0-second action repeated n times runs n times in one step; a huge n would stall the
+    // frame for minutes.
+    if (action->getDuration() <= 0 && times > kMaxInstantRepeats) {
+        Log::warning("Repeat: %u runs of a 0-second action cut to %u", times, kMaxInstantRepeats);
+        times = kMaxInstantRepeats;
+    }
     times_ = times;
     return initWithDuration(action->getDuration() * static_cast<float>(times));
 }

@@ -51,6 +51,7 @@ private:
 // Runs an action `times` times in a row.
 class Repeat : public ActionInterval {
 public:
+    static constexpr unsigned kMaxInstantRepeats = 10000;
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
 

@@ -7,7 +7,10 @@
 namespace engine {
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+// Exact at both ends: t = 0 gives a and t = 1 gives b, whatever the rounding in between.
+float lerp(float a, float b, float t) { return a * (1 - t) + b * t; }
+
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     float v = lerp(a, b, t);
@@ -35,7 +38,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (Node* target = getTarget()) target->setPosition(start_ + delta_ * t);
+    if (Node* target = getTarget()) target->setPosition(lerp(start_, start_ + delta_, t));
 }
 
 MoveTo* MoveTo::create(float duration, Vec2 position) {
@@ -50,6 +53,11 @@ bool MoveTo::init(float duration, Vec2 position) {
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
     delta_ = end_ - start_;
+}
+
+void MoveTo::update(float t) {
+    // start + (end - start) can miss end by a rounding error; the end is where it must land.
+    if (Node* target = getTarget()) target->setPosition(lerp(start_, end_, t));
 }
 
 JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
@@ -74,7 +82,8 @@ void JumpBy::update(float t) {
     float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     if (t >= 1) frac = 0;
     float lift = height_ * 4 * frac * (1 - frac);
-    target->setPosition(start_.x + delta_.x * t, start_.y + delta_.y * t + lift);
+    Vec2 along = lerp(start_, start_ + delta_, t);
+    target->setPosition(along.x, along.y + lift);
 }
 
 JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
@@ -156,7 +165,7 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    if (Node* target = getTarget()) target->setRotation(start_ + delta_ * t);
+    if (Node* target = getTarget()) target->setRotation(lerp(start_, start_ + delta_, t));
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
@@ -174,7 +183,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (Node* target = getTarget()) target->setRotation(start_ + delta_ * t);
+    if (Node* target = getTarget()) target->setRotation(lerp(start_, start_ + delta_, t));
 }
 
 // ---- opacity and colour ------------------------------------------------------------------------

@@ -33,6 +33,7 @@ public:
     static MoveTo* create(float duration, Vec2 position);
     bool init(float duration, Vec2 position);
     void startWithTarget(Node* target) override;
+    void update(float t) override;
     MoveTo* clone() const override { return create(getDuration(), end_); }
     MoveTo* reverse() const override { return nullptr; }
 

@@ -117,3 +117,26 @@ TEST_F(ActionTest, ActionsFindByTagAndStopByTag) {
     frames(5);
     EXPECT_FLOAT_EQ(node->getPositionX(), 0);
 }
+
+TEST_F(ActionTest, MovesLandExactlyOnTheirTarget) {
+    Layer* layer = runLayer();
+    Node* node = Node::create();
+    layer->addChild(node);
+    node->setPosition(0.1f, 1e-7f);
+    node->runAction(MoveTo::create(0.3f, {-1000.3f, 0.7f}));
+    node->runAction(RotateTo::create(0.3f, 33.3f));
+    frames(18);
+    EXPECT_EQ(node->getPosition(), Vec2(-1000.3f, 0.7f));
+    EXPECT_EQ(node->getRotation(), 33.3f);
+}
+
+TEST_F(ActionTest, HugeRepeatOfAnInstantActionDoesNotStallTheFrame) {
+    Layer* layer = runLayer();
+    Node* node = Node::create();
+    layer->addChild(node);
+    int calls = 0;
+    node->runAction(Repeat::create(CallFunc::create([&] { ++calls; }), 0xFFFFFFFFu));
+    frames(1);
+    EXPECT_EQ(calls, int(Repeat::kMaxInstantRepeats));
+    EXPECT_TRUE(Log::contains("0-second action cut"));
+}

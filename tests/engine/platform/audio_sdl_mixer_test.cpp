@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "engine/core/Log.h"
 
 namespace engine {

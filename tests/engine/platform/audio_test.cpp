@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioNullBackend.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 

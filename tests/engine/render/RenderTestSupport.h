@@ -18,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine::rendertest {
 
@@ -85,42 +86,9 @@ public:
     }
 };
 
-// A fresh directory, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("plumora-render-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string str() const { return path_.string(); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::string& content) const {
-        std::filesystem::path file = path_ / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-        return file.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline int warningsContaining(const std::string& text) {
-    int n = 0;
-    for (const LogLine& line : Log::lines())
-        if (line.level == LogLevel::Warning && line.text.find(text) != std::string::npos) ++n;
-    return n;
-}
-inline int warningCount() { return warningsContaining(""); }
+using engine::testing::TempDir;
+using engine::testing::warningCount;
+using engine::testing::warningsContaining;
 
 // Director with a 768 × 1024 design space (and window unless told otherwise), fresh log,
 // seeded random source; everything reset afterwards.

@@ -19,7 +19,7 @@ public:
         static int counter = 0;
         path_ =
             std::filesystem::temp_directory_path() /
-            ("plumora-platform-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+            ("plumora-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

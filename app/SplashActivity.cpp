@@ -7,10 +7,13 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
+#include "screens/Main_screen.h"
 
 using namespace engine;
 
-std::function<Scene*()> SplashActivity::MainScreenScene;
+std::function<Scene*()> SplashActivity::DefaultMainScreenScene() { return &Main_screen::scene; }
+
+std::function<Scene*()> SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
 
 bool SplashActivity::init() {
     if (!Layer::init()) return false;

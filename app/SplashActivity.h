@@ -28,6 +28,8 @@ public:
     engine::Sprite* picture = nullptr;
     float scaleX = 1, scaleY = 1;
 
-    // Builds the main screen's scene; set by the menu screens when they register.
+    // Builds the scene the splash hands over to: the title screen's (DefaultMainScreenScene)
+    // unless a test puts another in.
     static std::function<engine::Scene*()> MainScreenScene;
+    static std::function<engine::Scene*()> DefaultMainScreenScene();
 };

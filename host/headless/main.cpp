@@ -15,9 +15,9 @@
 
 namespace {
 
-// What runs without --script: a short look at the first screen, with a tap at the centre and a
-// drag, a screenshot after each.
-constexpr const char* kBuiltInScript = R"(frames 60
+// What the engine demo (--demo) plays without --script: a short look at its scene, with a tap at
+// the centre and a drag, a screenshot after each.
+constexpr const char* kEngineDemoScript = R"(frames 60
 screenshot headless-1.png
 tap 384 512
 wait 1
@@ -26,6 +26,32 @@ drag 150 300 620 800 30
 wait 1
 screenshot headless-3.png
 back
+dump headless.json
+)";
+
+// What the game plays without --script: the menu screens as a player meets them, a screenshot of
+// each step. Coordinates are the buttons' places in the design space (the activity selection is
+// drawn at 85 % of its height from the top, so its language button is at y 978).
+constexpr const char* kGameTourScript = R"(frames 1
+screenshot headless-1-splash.png
+frames 1
+wait 3.2
+screenshot headless-2-title.png
+tap 385 110
+wait 1.6
+screenshot headless-3-activities.png
+tap 160 978
+wait 0.5
+screenshot headless-4-languages.png
+drag 384 420 384 780 40
+wait 1
+tap 384 600
+frames 2
+wait 3.2
+screenshot headless-5-title-bosanski.png
+tap 59 965
+wait 1.2
+screenshot headless-6-settings.png
 dump headless.json
 )";
 
@@ -64,7 +90,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string text = kBuiltInScript;
+    std::string text = options.demo ? kEngineDemoScript : kGameTourScript;
     if (options.hasScript && !readScript(options.script, text, error)) {
         std::cerr << "plumora-headless: " << error << '\n';
         return host::kScriptBad;

@@ -23,7 +23,7 @@ namespace {
 class AppFrameTest : public harness::HostFixture {
 protected:
     void TearDown() override {
-        SplashActivity::MainScreenScene = nullptr;
+        SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
         HostFixture::TearDown();
     }
     void bootGame(int width = 768, int height = 1024, const std::string& language = "en",
@@ -197,6 +197,7 @@ TEST_F(AppFrameTest, ViewScaleCallbackSetsThePercentPlusOne) {
 }
 
 TEST_F(AppFrameTest, SplashShrinksTowardsTheBottomAndClearsTheFlag) {
+    SplashActivity::MainScreenScene = nullptr;  // nothing to hand over to: the splash stays
     bootGame();
     ScalePixels = -40.0f;  // arrived before the first frame
     IsScaleWithAnimation = true;

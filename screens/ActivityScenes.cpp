@@ -1,0 +1,42 @@
+#include "screens/ActivityScenes.h"
+
+#include "engine/core/Log.h"
+
+namespace {
+
+// The activities of this build. Each activity's folder fills in its entry when it arrives.
+std::array<ActivitySceneBuilder, kLastActivity + 1> BuiltActivities() { return {}; }
+
+bool InChain(int level) { return level >= kFirstActivity && level <= kLastActivity; }
+
+}  // namespace
+
+std::array<ActivitySceneBuilder, kLastActivity + 1> ActivitySceneBuilders = BuiltActivities();
+
+void ResetActivitySceneBuilders() { ActivitySceneBuilders = BuiltActivities(); }
+
+const char* ActivityName(int level) {
+    switch (level) {
+        case 1:
+            return "hair salon";
+        case 2:
+            return "spa";
+        case 3:
+            return "make-up";
+        case 4:
+            return "dress-up";
+        default:
+            return "activity";
+    }
+}
+
+bool ActivityAvailable(int level) {
+    if (InChain(level) && ActivitySceneBuilders[static_cast<size_t>(level)]) return true;
+    engine::Log::debug("activity %d (%s) is not available", level, ActivityName(level));
+    return false;
+}
+
+engine::Scene* ActivityScene(int level) {
+    if (!InChain(level) || !ActivitySceneBuilders[static_cast<size_t>(level)]) return nullptr;
+    return ActivitySceneBuilders[static_cast<size_t>(level)]();
+}

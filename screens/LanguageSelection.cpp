@@ -1,0 +1,132 @@
+#include "screens/LanguageSelection.h"
+
+#include "app/GameState.h"
+#include "app/Layout.h"
+#include "app/Localisation.h"
+#include "app/PlatformBridge.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Plist.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+#include "screens/Main_screen.h"
+
+using namespace engine;
+
+namespace {
+const Color3B kRowColour{27, 181, 247};
+constexpr float kRowFontSize = 30;
+}  // namespace
+
+bool LanguageSelection::init() {
+    if (!Layer::init()) return false;
+    demoClass::ORVPromotion_HideMoreButton();
+    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+    TouchOn();
+    isMultiLanguagePopupOpen = true;
+    Log::debug("lang_1");
+
+    const float W = My_ScreenSize.width, H = My_ScreenSize.height;
+    const float m = MeanScale();
+    popupBackground = Sprite::create("Complete_PopupBg.png");
+    popupBackground->setPosition(W / 2, H / 2);
+    popupBackground->setScale(POSX(), POSY());
+    popupBackground->setTag(kBackgroundTag);
+    addChild(popupBackground);
+
+    Sprite* box = Sprite::create("PopUp_Box.png");
+    Size backgroundSize = popupBackground->getContentSize();
+    box->setPosition(backgroundSize.width / 2, backgroundSize.height / 2);
+    box->setRotation(90);
+    popupBackground->addChild(box);
+    Log::debug("lang_2");
+
+    closeButton = Sprite::create("PopUp_Close.png");
+    closeButton->setScale(m);
+    closeButton->setTag(kCloseTag);
+    scrollView = VEScrollView::create();
+    scrollView->setPosition(W / 2, H / 2);
+    if (W <= H) {
+        closeButton->setPosition(DesignPoint(700, 800));
+        scrollView->setViewSize({600 * POSX(), H - 500 * POSY()});
+    } else {
+        closeButton->setPosition(DesignPoint(850, 680));
+        scrollView->setViewSize({600 * POSX(), H - 200 * POSY()});
+    }
+    addChild(closeButton, kCloseZOrder);
+    scrollView->scrollType = VEScrollView::kVertical;
+    scrollView->setTapHandler(this, &LanguageSelection::scrollTouchHandler);
+    Log::debug("lang_3");
+
+    addRows();
+    addChild(scrollView, kScrollViewZOrder);
+    Log::debug("lang_5");
+    return true;
+}
+
+void LanguageSelection::addRows() {
+    // A missing or short table leaves rows without text; every row can still be picked.
+    std::optional<PlistValue> table = loadPlist(kLanguageNames, PlistRoot::Dictionary);
+    const PlistValue& names = table ? (*table)["Name"] : PlistValue::null();
+    const PlistValue& codes = table ? (*table)["LanguageCode"] : PlistValue::null();
+    Log::debug("lang_4");
+    for (int i = 0; i < kLanguageCount; ++i) {
+        const size_t index = static_cast<size_t>(i);
+        Sprite* cell = Sprite::create("RoundBox.png");
+        cell->setScale(POSX(), POSY());
+        cell->setTag(kRowTagBase + i);
+        cell->setColor(kRowColour);
+        Size size = cell->getContentSize();
+
+        Sprite* flag = Sprite::create("FlagNo_" + std::to_string(i + 1) + ".png");
+        flag->setPosition(size.width / 7.5f, size.height / 2);
+        flag->setScale(0.7f);
+        cell->addChild(flag);
+
+        Label* code = Label::create(codes.at(index).asString(), "Arial Bold", kRowFontSize);
+        code->setPosition(size.width / 3.8f, size.height / 2);
+        code->setColor(Color3B::black());
+        cell->addChild(code);
+
+        Label* name = Label::create(names.at(index).asString(), "Arial", kRowFontSize);
+        name->setPosition(size.width / 1.8f, size.height / 2);
+        name->setColor(Color3B::black());
+        cell->addChild(name);
+
+        scrollView->addCell(cell);
+    }
+}
+
+void LanguageSelection::onTouchesBegan(const std::vector<Touch*>& touches) {
+    Vec2 point = ReadTouch(touches);
+    if (touches.empty() || !closeButton->getBoundingBox().containsPoint(point)) return;
+    demoClass::ORVPromotion_ShowMoreButton();
+    isMultiLanguagePopupOpen = false;
+    PlayEffect(kOtherButtonSound);
+    // Removing this popup may release it: it stays alive to the end of the frame.
+    retain();
+    autorelease();
+    removeFromParent();
+    if (isMainScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
+}
+
+void LanguageSelection::scrollTouchHandler(Node* cell) {
+    if (!cell) return;
+    int id = cell->getTag() - kRowTagBase;
+    if (id < 0 || id >= kLanguageCount) return;
+    isMultiLanguagePopupOpen = false;
+    Log::debug("scrollTouchHandler %d\n", cell->getTag());
+    PlayEffect(kOtherButtonSound);
+    LanguageID = id;
+    isLanguageByDevice = true;
+    UserDefault& settings = UserDefault::shared();
+    settings.setBool(kKeyIsLocalAppLanguage, true);
+    settings.flush();
+    settings.setInt(kKeyMyMultiLanguageID, id);
+    settings.flush();
+    demoClass::My_LanguageCodeIs(LanguageID);
+    retain();
+    autorelease();
+    removeFromParent();
+    Director::shared().replaceScene(Main_screen::scene());
+}

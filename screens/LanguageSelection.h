@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/Screen.h"
+#include "engine/scene/Sprite.h"
+#include "toolkit/VEScrollView.h"
+
+// The popup in which the player picks one of the 55 languages: a framed, scrolling list of rows
+// (flag, code, name) and a close button. The title screen and the activity selection screen add
+// it over themselves. A pick stores the choice, tells the host and opens the title screen in the
+// new language at once; closing leaves everything as it was. While it is open the screens under
+// it ignore their touches and the settings panel its buttons.
+class LanguageSelection : public Screen {
+public:
+    static LanguageSelection* create() { return CreateScreen<LanguageSelection>(); }
+    bool init() override;
+    const char* className() const override { return "LanguageSelection"; }
+
+    // A row was tapped: its tag is 10000 + the language id.
+    void scrollTouchHandler(engine::Node* cell);
+
+    // The close button.
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+
+    VEScrollView* scrollView = nullptr;
+    engine::Sprite* popupBackground = nullptr;
+    engine::Sprite* closeButton = nullptr;
+
+    static constexpr int kBackgroundTag = 1000;
+    static constexpr int kCloseTag = 1001;
+    static constexpr int kRowTagBase = 10000;
+    static constexpr int kCloseZOrder = 25;
+    static constexpr int kScrollViewZOrder = 20;
+    static constexpr const char* kLanguageNames = "LanguageName.plist";
+
+private:
+    void addRows();
+};

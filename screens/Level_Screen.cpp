@@ -1,0 +1,287 @@
+#include "screens/Level_Screen.h"
+
+#include "app/AppDelegate.h"
+#include "app/GameState.h"
+#include "app/Layout.h"
+#include "app/PlatformBridge.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Texture.h"
+#include "engine/runtime/Director.h"
+#include "screens/ActivityScenes.h"
+#include "screens/LanguageSelection.h"
+#include "screens/Main_screen.h"
+#include "toolkit/EntryActions.h"
+#include "toolkit/ParticleSetup.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kLoadSceneKey = "Load_Scene";
+constexpr float kFadeSeconds = 1.5f;
+constexpr float kPressSeconds = 0.2f;
+constexpr int kSceneryZOrder = 8;
+
+Sprite* addSprite(Node* parent, const char* file, Vec2 position, int z) {
+    Sprite* sprite = Sprite::create(file);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+Sprite* addScenery(Node* parent, const char* file, float x, float y, int z) {
+    Sprite* sprite = addSprite(parent, file, DesignPoint(x, y), z);
+    sprite->setScale(POSX(), POSY());
+    return sprite;
+}
+
+// Drifts across the sky at height `y` for ever: `wait` seconds, 40 s to the right, back to the
+// start at once.
+void Drift(Sprite* cloud, float y, float wait) {
+    Vec2 start = cloud->getPosition();
+    Vec2 end = DesignPoint(1500, y);
+    std::vector<FiniteTimeAction*> steps;
+    if (wait > 0) steps.push_back(DelayTime::create(wait));
+    steps.push_back(MoveTo::create(40, end));
+    steps.push_back(Place::create(start));
+    cloud->runAction(RepeatForever::create(Sequence::createWithArray(steps)));
+}
+
+void Sway(Sprite* tree) {
+    float d1 = RandomClosed(1, 5);
+    float d2 = RandomClosed(1, 5);
+    tree->runAction(RepeatForever::create(
+        Sequence::create({RotateTo::create(d1, -5), RotateTo::create(d2, 5)})));
+}
+}  // namespace
+
+bool Level_Screen::init() {
+    if (!Layer::init()) return false;
+    BeginScreen(true);
+    isLevelScreen = true;
+    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+
+    const float m = MeanScale();
+    particleLayer = ParticleSetup::create();
+    addChild(particleLayer, kParticleZOrder);
+    const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
+    if (isIphone5) {
+        background = addSprite(this, "LS_bgi5.png", centre, 0);
+        building = addSprite(this, "LS_building-i5.png", DesignPoint(384, 512), 5);
+    } else {
+        background = addSprite(this, "LS_bgipad.png", centre, 0);
+        background->setScale(POSX(), POSY());
+        building = addScenery(this, "LS_building-ipad.png", 384, 512, 5);
+    }
+    skyParticle = ParticleSystem::create("SkyParticle.plist");
+    skyParticle->setPosition(DesignPoint(384, 730));
+    skyParticle->setScale(m);
+    addChild(skyParticle, 0);
+
+    cloud1 = addScenery(this, "LS_cloud.png", -500, 932, 0);
+    Drift(cloud1, 932, 0);
+    cloud2 = addScenery(this, "LS_cloud.png", -500, 857, 0);
+    Drift(cloud2, 857, 15);
+
+    treeShadow1 = addScenery(this, "LS_tree_shadow.png", 55, 123, kSceneryZOrder);
+    tree1 = addScenery(this, "LS_tree.png", 54, 22, kSceneryZOrder);
+    tree1->setAnchorPoint({0.5f, 0});
+    Sway(tree1);
+    treeShadow2 = addScenery(this, "LS_tree_shadow.png", 702, 123, kSceneryZOrder);
+    tree2 = addScenery(this, "LS_tree.png", 701, 26, kSceneryZOrder);
+    tree2->setAnchorPoint({0.5f, 0});
+    Sway(tree2);
+
+    // The top row stays at the top edge on tall phones, as the title screen's bottom row stays at
+    // the bottom: the layer is lifted by the inset, so the row is placed that much lower in it.
+    // (Raised by the inset once more, as the inset rule would have it, the buttons would sit
+    // above the window, out of reach.)
+    const float top = 970 * POSY() - static_cast<float>(I5_Height);
+    homeButton = addSprite(this, "Setting_home.png", {60 * POSX(), top}, kSceneryZOrder);
+    PopIn(homeButton, m);
+    IdlePulse(homeButton, m, RandomOpen(2, 3));
+    const float languageX = (isIphone5 || isIphone) ? 170 : 160;
+    languageButton = addSprite(this, "MS_multi.png", {languageX * POSX(), top}, kSceneryZOrder);
+    PopIn(languageButton, m);
+    IdlePulse(languageButton, m, RandomOpen(2, 3));
+
+    Level1();
+    Level2();
+    Level3();
+    Level4();
+
+    scheduleOnce(
+        kLoadSceneKey, [this](float dt) { Load_Scene(dt); }, kLoadSceneDelay);
+    FinishScreen(
+        {.shiftByInset = true, .analyticsName = "Plumora_Level_Screen", .applyViewScaleNow = true});
+    // Drawn at 85 % of the height (the anchor stays at the top centre); the background is
+    // stretched again so that it still reaches the bottom of the window.
+    setScaleY(kScreenScaleY);
+    background->setScaleY(kBackgroundScaleY * POSY());
+    return true;
+}
+
+Level_Screen::Tile& Level_Screen::makeTile(int number, const char* backgroundFile, Vec2 at,
+                                           int backgroundZ, int layerZ) {
+    Tile& tile = tiles[static_cast<size_t>(number - 1)];
+    tile.background = addScenery(this, backgroundFile, at.x, at.y, backgroundZ);
+    tile.tileLayer = Layer::create();
+    addChild(tile.tileLayer, layerZ);
+    return tile;
+}
+
+Sprite* Level_Screen::addPart(Tile& tile, const char* file, Vec2 at, int z) {
+    Sprite* part = addScenery(tile.tileLayer, file, at.x, at.y, z);
+    tile.parts.push_back(part);
+    return part;
+}
+
+void Level_Screen::addGirl(Tile& tile, const char* open, const char* closed, Vec2 at, int z,
+                           float blinkRange) {
+    tile.girl = addScenery(tile.tileLayer, open, at.x, at.y, z);
+    tile.girlEyesClosed = addScenery(tile.tileLayer, closed, at.x, at.y, z);
+    tile.girlEyesClosed->setVisible(false);
+    float a = RandomOpen(3, blinkRange);
+    float b = RandomOpen(1, blinkRange);
+    tile.girlEyesClosed->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(a), Show::create(), DelayTime::create(0.5f),
+                          Hide::create(), DelayTime::create(b)})));
+    tile.girl->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(a), Hide::create(), DelayTime::create(0.5f),
+                          Show::create(), DelayTime::create(b)})));
+}
+
+void Level_Screen::Level1() {
+    Tile& tile = makeTile(1, "LS_HS_Bg.png", {237, 621}, 2, 3);
+    addGirl(tile, "LS_HS_ch1.png", "LS_HS_ch2.png", {243, 597}, 2, 7);
+    Sprite* scissors = addPart(tile, "LS_HS_scissor2.png", {313, 481}, 2);
+    scissors->setScale(MeanScale());
+    scissors->runAction(RepeatForever::create(Animate::create(
+        Animation::createWithFiles({"LS_HS_scissor1.png", "LS_HS_scissor2.png"}, 0.5f))));
+}
+
+void Level_Screen::Level2() {
+    Tile& tile = makeTile(2, "LS_HS_spabg.png", {539, 619}, 2, 3);
+    addGirl(tile, "LS_HS_spach1.png", "LS_HS_spach2.png", {531, 601}, 2, 10);
+    addPart(tile, "LS_HS_dirtymask.png", {527, 597}, 2);
+    addPart(tile, "LS_HS_mask-brush.png", {603, 485}, 3);
+    addPart(tile, "LS_HS_redmask.png", {532, 604}, 2);
+    addPart(tile, "LS_HS_shower.png", {451, 477}, 2);
+}
+
+void Level_Screen::Level3() {
+    Tile& tile = makeTile(3, "LS_makeupbg.png", {233, 219}, 2, 3);
+    addGirl(tile, "LS_makeupch1.png", "LS_makeupch2.png", {241, 204}, 2, 10);
+    addPart(tile, "LS_makeupmakeup.png", {239, 201}, 2);
+    addPart(tile, "LS_makeuphand-lipsstick.png", {201, 113}, 2);
+}
+
+void Level_Screen::Level4() {
+    Tile& tile = makeTile(4, "LS_dressbg.png", {528, 225}, 4, 6);
+    addPart(tile, "LS_dressbag.png", {473, 230}, 4);
+    addGirl(tile, "LS_dressch1.png", "LS_dressch2.png", {520, 241}, 4, 10);
+    addPart(tile, "LS_dressdress.png", {588, 246}, 5);
+}
+
+void Level_Screen::Load_Scene(float) {
+    Audio& audio = Audio::shared();
+    audio.setMusicVolume(0);
+    audio.stopMusic();
+    audio.playMusic(kLevelMusic, true);
+    if (music == 1) audio.setMusicVolume(1);
+    demoClass::ORVPromotion_ShowMoreButton();
+    AppDelegate::ShowFullScreenAd();
+}
+
+void Level_Screen::Off_Func() {
+    TouchOff();
+    setKeypadEnabled(false);
+    isLevelScreen = false;
+    demoClass::ORVPromotion_HideMoreButton();
+    if (Scene* running = Director::shared().getRunningScene())
+        for (Node* child : running->getChildren()) child->stopAllActions();
+    TextureCache::shared().removeAllTextures();
+}
+
+void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    Vec2 point = ReadTouch(touches);
+    if (isMultiLanguagePopupOpen) return;
+    // Tiles come first: where a tile and a button overlap, the tile wins.
+    for (int number = 1; number <= 4; ++number) {
+        const Tile& tile = tiles[static_cast<size_t>(number - 1)];
+        if (tile.background && tile.background->getBoundingBox().containsPoint(point)) {
+            openTile(number);
+            return;
+        }
+    }
+    if (homeButton->getBoundingBox().containsPoint(point)) {
+        goHome();
+    } else if (languageButton->getBoundingBox().containsPoint(point)) {
+        openLanguagePopup();
+    }
+}
+
+void Level_Screen::openTile(int number) {
+    Tile& tile = tiles[static_cast<size_t>(number - 1)];
+    tile.tileLayer->runAction(
+        Sequence::create({ScaleTo::create(0.05f, 0.9f), ScaleTo::create(0.05f, 1.0f)}));
+    particleLayer->ResetParticle(false, tile.background->getPosition(), 0);
+    // An activity that is not built yet: the press and the burst, and the screen stays.
+    if (!ActivityAvailable(number)) return;
+    Scene* next = ActivityScene(number);
+    Off_Func();
+    Director::shared().replaceSceneWithFade(next, kFadeSeconds);
+}
+
+void Level_Screen::goHome() {
+    EntryActions::EntryAction(homeButton, kPressSeconds, 0, PressShrink);
+    TouchOff();
+    setKeypadEnabled(false);
+    isMainScreen = false;
+    demoClass::ORVPromotion_HideMoreButton();
+    PlayEffect(kOtherButtonSound);
+    // isLevelScreen stays set: the title screen switches the music back by it.
+    Director::shared().replaceSceneWithFade(Main_screen::scene(), kFadeSeconds);
+}
+
+void Level_Screen::openLanguagePopup() {
+    PlayEffect(kOtherButtonSound);
+    EntryActions::EntryAction(languageButton, kPressSeconds, 0, PressShrink);
+    isMultiLanguagePopupOpen = true;
+    demoClass::ORVPromotion_HideMoreButton();
+    languagePopup = LanguageSelection::create();
+    if (languagePopup) addChild(languagePopup, kPopupZOrder);
+}
+
+void Level_Screen::closeLanguagePopup() {
+    // Looked up among the children: the popup's own close button may have removed it already.
+    for (Node* child : getChildren())
+        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) {
+            removeChild(popup);
+            break;
+        }
+    languagePopup = nullptr;
+}
+
+void Level_Screen::onTouchesEnded(const std::vector<Touch*>& touches) {
+    Vec2 point = ReadTouch(touches);
+    if (!isMultiLanguagePopupOpen) Log::debug("POSX*%3.0f,POSY*%3.0f", point.x, point.y);
+}
+
+void Level_Screen::onKeyBackClicked() {
+    if (isMultiLanguagePopupOpen) {
+        isMultiLanguagePopupOpen = false;
+        demoClass::ORVPromotion_ShowMoreButton();
+        demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+        closeLanguagePopup();
+        return;
+    }
+    TouchOff();
+    setKeypadEnabled(false);
+    isMainScreen = false;
+    demoClass::ORVPromotion_HideMoreButton();
+    Audio::shared().stopAllEffects();
+    Director::shared().replaceSceneWithFade(Main_screen::scene(), kFadeSeconds);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "app/Screen.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+
+class LanguageSelection;
+class ParticleSetup;
+
+// The activity selection screen: over a sky with drifting clouds, sparkles and swaying trees,
+// four animated tiles open the hair salon, the spa, the make-up and the dress-up; the home button
+// and the back key return to the title screen; the language button opens the language popup.
+// The whole screen is drawn at 85 % of its height, anchored at the top.
+//
+// Timeline after building: touches on at once, buttons popping in; 1.0 s level music, "more"
+// button, full-screen advertisement (Load_Scene); 1.5 s back key armed.
+class Level_Screen : public Screen {
+public:
+    static Level_Screen* create() { return CreateScreen<Level_Screen>(); }
+    static engine::Scene* scene() { return SceneWithScreen<Level_Screen>(); }
+    bool init() override;
+    const char* className() const override { return "Level_Screen"; }
+
+    // The four tiles: 1 hair salon, 2 spa, 3 make-up, 4 dress-up.
+    void Level1();
+    void Level2();
+    void Level3();
+    void Level4();
+    // The delayed start, once 1.0 s after building.
+    void Load_Scene(float dt);
+    // Shuts the screen down before an activity opens.
+    void Off_Func();
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    // Closes the language popup; otherwise back to the title screen.
+    void onKeyBackClicked() override;
+
+    // One tile: its background (a child of the screen, and the tile's touch area) and the layer
+    // that holds its moving parts.
+    struct Tile {
+        engine::Sprite* background = nullptr;
+        engine::Layer* tileLayer = nullptr;
+        engine::Sprite* girl = nullptr;
+        engine::Sprite* girlEyesClosed = nullptr;
+        std::vector<engine::Sprite*> parts;  // the rest, in the order they were added
+    };
+    std::array<Tile, 4> tiles;  // tiles[0] is tile 1
+
+    ParticleSetup* particleLayer = nullptr;
+    LanguageSelection* languagePopup = nullptr;  // while the popup is open
+    engine::Sprite* background = nullptr;
+    engine::Sprite* building = nullptr;
+    engine::ParticleSystem* skyParticle = nullptr;
+    engine::Sprite* cloud1 = nullptr;
+    engine::Sprite* cloud2 = nullptr;
+    engine::Sprite* treeShadow1 = nullptr;
+    engine::Sprite* tree1 = nullptr;
+    engine::Sprite* treeShadow2 = nullptr;
+    engine::Sprite* tree2 = nullptr;
+    engine::Sprite* homeButton = nullptr;
+    engine::Sprite* languageButton = nullptr;
+
+    static constexpr float kLoadSceneDelay = 1.0f;
+    static constexpr float kScreenScaleY = 0.85f;
+    static constexpr float kBackgroundScaleY = 1.4f;
+    static constexpr int kParticleZOrder = 100;
+    static constexpr int kPopupZOrder = 1000;
+    static constexpr const char* kLevelMusic = "LEVEL SCREEN.mp3";
+
+private:
+    Tile& makeTile(int number, const char* backgroundFile, engine::Vec2 at, int backgroundZ,
+                   int layerZ);
+    engine::Sprite* addPart(Tile& tile, const char* file, engine::Vec2 at, int z);
+    void addGirl(Tile& tile, const char* open, const char* closed, engine::Vec2 at, int z,
+                 float blinkRange);
+    void openTile(int number);
+    void goHome();
+    void openLanguagePopup();
+    void closeLanguagePopup();
+};

@@ -1,0 +1,326 @@
+#include "screens/Main_screen.h"
+
+#include "app/GameState.h"
+#include "app/Layout.h"
+#include "app/Localisation.h"
+#include "app/PlatformBridge.h"
+#include "engine/action/Actions.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Texture.h"
+#include "engine/runtime/Director.h"
+#include "screens/LanguageSelection.h"
+#include "screens/Level_Screen.h"
+#include "screens/SettingPanel.h"
+#include "toolkit/EntryActions.h"
+#include "toolkit/ParticleSetup.h"
+#include "toolkit/SoundCueAction.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kLoadSceneKey = "Load_Scene";
+constexpr const char* kTitleEffectKey = "title_effect";
+constexpr int kButtonZOrder = 2;
+constexpr float kPressSeconds = 0.2f;
+constexpr float kFadeSeconds = 1.5f;
+constexpr float kOutside = 10000000;  // the sound-effects button's place, outside the window
+
+Sprite* addSprite(Node* parent, const char* file, Vec2 position, int z) {
+    Sprite* sprite = Sprite::create(file);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+// The girl blinks: `closed` shows for 0.5 s every a + 0.5 + b seconds while `open` hides.
+void Blink(Sprite* open, Sprite* closed, float a, float b) {
+    closed->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(a), Show::create(), DelayTime::create(0.5f),
+                          Hide::create(), DelayTime::create(b)})));
+    open->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(a), Hide::create(), DelayTime::create(0.5f),
+                          Show::create(), DelayTime::create(b)})));
+}
+}  // namespace
+
+const char* Main_screen::TitlePicture(int languageId) {
+    switch (languageId) {
+        case 2:
+            return "Arabic.png";
+        case 10:
+            return "German.png";
+        case 13:
+            return "title.png";
+        case 15:
+            return "Spanish.png";
+        case 19:
+            return "French.png";
+        case 21:
+            return "Hindi.png";
+        case 26:
+            return "Japanese.png";
+        case 29:
+            return "Korean.png";
+        case 34:
+            return "Dutch.png";
+        case 41:
+            return "Russian.png";
+        case 54:
+            return "Chinese(simplified).png";
+        default:
+            return nullptr;
+    }
+}
+
+bool Main_screen::init() {
+    if (!Layer::init()) return false;
+    ClearMakeoverSelections();
+    BeginScreen(false);  // back key off; touches come on at 3.1 s
+    isMainScreen = true;
+
+    particleLayer = ParticleSetup::create();
+    addChild(particleLayer, kParticleZOrder);
+    const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
+    if (isIphone5) {
+        background = addSprite(this, "MS_i5.png", centre, 0);
+    } else {
+        background = addSprite(this, "MS_ipad.png", centre, 0);
+        background->setScale(POSX(), 1.3f * POSY());
+    }
+
+    settingPanel = SettingPanel::create();
+    MainScreen_Setting = settingPanel;
+    addChild(settingPanel, kSettingPanelZOrder);
+    settingPanel->placementFlag = 0;
+    settingPanel->ReAlignPanel();
+    settingPanel->HideNext_Prev();
+    // On tall phones the panel's own inset and this layer's lift would put the settings group
+    // above the window, out of reach: it keeps its place at the top edge instead.
+    settingPanel->menu->setPositionY(settingPanel->menu->getPositionY() -
+                                     2 * static_cast<float>(I5_Height));
+
+    Set_Sprite();
+    create_character();
+    Title_Create();
+
+    scheduleOnce(
+        kTitleEffectKey, [this](float dt) { title_effect(dt); }, kTouchDelay);
+    scheduleOnce(
+        kLoadSceneKey, [this](float dt) { Load_Scene(dt); }, kLoadSceneDelay);
+    // The title starts at full size: only host values arriving while it shows are applied.
+    FinishScreen(
+        {.shiftByInset = true, .analyticsName = "Plumora_Main_screen", .applyViewScaleNow = false});
+    return true;
+}
+
+void Main_screen::Set_Sprite() {
+    const float m = MeanScale();
+    const float inset = static_cast<float>(I5_Height);
+    auto bottomRow = [&](float x, float y) { return Vec2(x * POSX(), y * POSY() - inset); };
+
+    buttonPanel = addSprite(this, "MS_panel.png", bottomRow(382, 72), kButtonZOrder);
+    buttonPanel->setScale(m);
+    playShadow = addSprite(this, "MS_play-shadow.png", bottomRow(384, 113), kButtonZOrder);
+    playShadow->setScale(m);
+
+    playButton = addSprite(this, "MS_play.png", bottomRow(385, 110), kButtonZOrder);
+    playButton->setScale(0);
+    playButton->runAction(Sequence::create({DelayTime::create(0.5f), ScaleTo::create(0.5f, m),
+                                            RotateTo::create(0.2f, -30), RotateTo::create(0.2f, 30),
+                                            RotateTo::create(0.2f, 0)}));
+    IdlePulse(playButton, m, RandomOpen(1, 3));
+
+    musicShadow = addSprite(this, "MS_Shop-sound-shdow.png", bottomRow(615, 119), kButtonZOrder);
+    musicShadow->setScale(m);
+    musicButton = addSprite(this, music == 0 ? "MS_soundoff.png" : "MS_soundon.png",
+                            bottomRow(613, 116), kButtonZOrder);
+    if (music == 0) Audio::shared().setMusicVolume(0);
+    PopIn(musicButton, m);
+    IdlePulse(musicButton, m, RandomOpen(2, 3));
+
+    languageButton = addSprite(this, "MS_multi.png", DesignPoint(704, 246), kButtonZOrder);
+    PopIn(languageButton, m);
+    IdlePulse(languageButton, m, RandomOpen(2, 3));
+
+    sfxButton = addSprite(this, sfx == 0 ? "MS_micoff.png" : "MS_micon.png",
+                          Vec2(kOutside, kOutside), kButtonZOrder);
+    if (sfx == 0) Audio::shared().setEffectsVolume(0);
+    PopIn(sfxButton, m);
+    IdlePulse(sfxButton, m, RandomOpen(2, 3));
+}
+
+void Main_screen::create_character() {
+    const float m = MeanScale();
+    girl = addSprite(this, "MS_charcter.png", DesignPoint(406, 388), 1);
+    girl->setScale(POSX(), 0.85f * POSY());
+    girlEyesClosed = addSprite(this, "MS_charcter_eb.png", DesignPoint(406, 388), 1);
+    girlEyesClosed->setScale(POSX(), 0.85f * POSY());
+    girlEyesClosed->setVisible(false);
+    float a = RandomOpen(3, 10);
+    float b = RandomOpen(1, 10);
+    Blink(girl, girlEyesClosed, a, b);
+
+    comb = addSprite(this, "MS_comb.png", DesignPoint(611, 628), kButtonZOrder);
+    comb->setScale(m);
+    Vec2 c = comb->getPosition();
+    comb->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.5f), MoveTo::create(0.5f, {c.x, c.y - 20 * POSY()}),
+                          MoveTo::create(0.5f, {c.x, c.y + 20 * POSY()})})));
+
+    scissors = addSprite(this, "MS_scissor.png", DesignPoint(156, 343), 1);
+    scissors->setScale(m);
+    Vec2 s = scissors->getPosition();
+    scissors->runAction(RepeatForever::create(Sequence::create(
+        {MoveTo::create(0.8f, {s.x - 30 * POSX(), s.y}), MoveTo::create(0.8f, s)})));
+}
+
+void Main_screen::startTitlePulse() {
+    const float px = POSX(), py = POSY();
+    auto to = [&](float k) { return ScaleTo::create(0.3f, k * px, k * py); };
+    title->runAction(RepeatForever::create(Sequence::create(
+        {to(0.85f), to(1), to(0.85f), to(1), to(1.2f), to(1), DelayTime::create(1.5f)})));
+}
+
+void Main_screen::Title_Create() {
+    if (const char* picture = TitlePicture(LanguageID)) {
+        title = addSprite(this, picture, DesignPoint(376, 843), kTitleZOrder);
+        title->setScale(POSX(), POSY());
+        startTitlePulse();
+        return;
+    }
+    textTitle = true;
+    const float m = MeanScale();
+    titleLabel = Label::create(OrvMultiLanguageString("Plumora"), "Arial", isIphone5 ? 100 : 80);
+    titleLabel->setPosition(DesignPoint(395.0977f, 896.3594f));
+    titleLabel->setScale(m);
+    addChild(titleLabel, kTitleZOrder);
+    titleLabel->fitToWidth((isIphone5 ? 2024 : 1024) * POSX());
+    // Long titles break into lines of the title's width.
+    titleLabel->setDimensions({isIphone5 ? 500.0f : 600.0f, 0});
+    titleLabel->setColor({0, 0, 255});
+    // The picture is not seen; it is where a finger taps the title.
+    title = addSprite(this, "title.png", DesignPoint(376, 863), kTitleZOrder);
+    title->setScale(POSX(), POSY());
+    title->setVisible(false);
+}
+
+void Main_screen::Load_Scene(float) {
+    if (isMainScreen && !isLevelScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
+    Audio& audio = Audio::shared();
+    audio.setMusicVolume(0);
+    if (music == 1) audio.setMusicVolume(1);
+    demoClass::ORVPromotion_ShowMoreButton();
+    if (!isLevelScreen) {
+        // From the splash, or after a language was picked here.
+        PlayEffect(kTitleVoice);
+        return;
+    }
+    // Back from the activity selection screen: its music gives way to the title's.
+    isLevelScreen = false;
+    audio.stopMusic();
+    audio.playMusic(kMenuMusic, true);
+    runAction(
+        Sequence::create({DelayTime::create(1.0f), SoundCueAction::create(kTitleVoice, 2.0f)}));
+    demoClass::ORVPromotion_ShowHomeScreenPopup(true);
+}
+
+void Main_screen::title_effect(float) {
+    isMultiLanguagePopupOpen = false;
+    TouchOn();
+    if (!titleTapped) return;
+    titleTapped = false;
+    title->stopAllActions();
+    startTitlePulse();
+}
+
+void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    Vec2 point = ReadTouch(touches);
+    if (isMultiLanguagePopupOpen) return;
+    auto hits = [&](const Sprite* sprite) {
+        return sprite && sprite->getBoundingBox().containsPoint(point);
+    };
+    if (hits(musicButton)) {
+        PlayEffect(kOtherButtonSound);
+        EntryActions::EntryAction(musicButton, kPressSeconds, 0, PressShrink);
+        music = music == 1 ? 0 : 1;
+        Audio::shared().setMusicVolume(static_cast<float>(music));
+        musicButton->setTexture(music == 1 ? "MS_soundon.png" : "MS_soundoff.png");
+    } else if (hits(sfxButton)) {
+        PlayEffect(kOtherButtonSound);
+        EntryActions::EntryAction(sfxButton, kPressSeconds, 0, PressShrink);
+        sfx = sfx == 1 ? 0 : 1;
+        Audio::shared().setEffectsVolume(static_cast<float>(sfx));
+        sfxButton->setTexture(sfx == 1 ? "MS_micon.png" : "MS_micoff.png");
+    } else if (hits(languageButton)) {
+        openLanguagePopup();
+    } else if (hits(playButton)) {
+        play();
+    } else if (hits(title) && !titleTapped) {
+        tapTitle();
+    }
+}
+
+void Main_screen::openLanguagePopup() {
+    PlayEffect(kOtherButtonSound);
+    EntryActions::EntryAction(languageButton, kPressSeconds, 0, PressShrink);
+    isMultiLanguagePopupOpen = true;
+    demoClass::ORVPromotion_HideMoreButton();
+    languagePopup = LanguageSelection::create();
+    if (languagePopup) addChild(languagePopup, kPopupZOrder);
+}
+
+void Main_screen::play() {
+    EntryActions::EntryAction(playButton, kPressSeconds, 0, PressShrink);
+    // The burst's chime is the only sound of the play button.
+    particleLayer->ResetParticle(false, playButton->getPosition(), 0);
+    demoClass::ORVPromotion_HideMoreButton();
+    TouchOff();
+    setKeypadEnabled(false);
+    isMainScreen = false;
+    if (Scene* running = Director::shared().getRunningScene())
+        for (Node* child : running->getChildren()) child->stopAllActions();
+    TextureCache::shared().removeAllTextures();
+    Director::shared().replaceSceneWithFade(Level_Screen::scene(), kFadeSeconds);
+}
+
+void Main_screen::tapTitle() {
+    TouchOff();
+    scheduleOnce(
+        kTitleEffectKey, [this](float dt) { title_effect(dt); }, kTouchDelay);
+    titleTapped = true;
+    Audio::shared().stopAllEffects();
+    PlayEffect(kTitleVoice);
+    title->stopAllActions();
+    title->setScale(POSX(), POSY());
+    title->runAction(EaseBounceOut(JumpBy::create(2.5f, {0, 0}, 30 * POSY(), 1)));
+    if (!textTitle || !titleLabel) return;
+    const float m = MeanScale();
+    titleLabel->runAction(Sequence::create(
+        {ScaleTo::create(0.2f, 1.1f * m, 0.9f * m), ScaleTo::create(0.2f, 0.9f * m, 1.1f * m),
+         ScaleTo::create(0.2f, 1.1f * m, 0.9f * m), ScaleTo::create(0.2f, 0.9f * m, 1.1f * m),
+         ScaleTo::create(0.2f, m)}));
+}
+
+void Main_screen::closeLanguagePopup() {
+    // Looked up among the children rather than through languagePopup: the popup's own close
+    // button may have removed (and released) it already.
+    for (Node* child : getChildren())
+        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) {
+            removeChild(popup);
+            break;
+        }
+    languagePopup = nullptr;
+}
+
+void Main_screen::onKeyBackClicked() {
+    if (isMultiLanguagePopupOpen) {
+        demoClass::ORVPromotion_ShowHomeScreenPopup(true);
+        demoClass::ORVPromotion_ShowMoreButton();
+        isMultiLanguagePopupOpen = false;
+        closeLanguagePopup();
+        return;
+    }
+    // What the back key does on the title is the host's business.
+    demoClass::GetHostActivityInstance();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/Screen.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+class LanguageSelection;
+class ParticleSetup;
+class SettingPanel;
+
+// The title screen: the game's title (a picture for eleven languages, a blue text label for the
+// others), the girl with an animated comb and scissors, the play button, the music switch, the
+// language button and the settings panel at the top. Building it starts a new makeover.
+//
+// Timeline after building: touches off, buttons popping in; 1.0 s music turned up, promotion
+// shown, title voice (Load_Scene); 1.5 s back key armed; 3.1 s touches on (title_effect). A title
+// tap turns touches off for another 3.1 s.
+class Main_screen : public Screen {
+public:
+    static Main_screen* create() { return CreateScreen<Main_screen>(); }
+    static engine::Scene* scene() { return SceneWithScreen<Main_screen>(); }
+    bool init() override;
+    const char* className() const override { return "Main_screen"; }
+
+    // The buttons; the girl, comb and scissors; the title.
+    void Set_Sprite();
+    void create_character();
+    void Title_Create();
+    // The delayed start, once 1.0 s after building.
+    void Load_Scene(float dt);
+    // Touches back on, once 3.1 s after building and after each title tap.
+    void title_effect(float dt);
+
+    // Only touches that begin count; moves and ends update the touch point.
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    // Closes the language popup; otherwise the host decides (getInstance).
+    void onKeyBackClicked() override;
+
+    engine::Sprite* background = nullptr;
+    ParticleSetup* particleLayer = nullptr;
+    LanguageSelection* languagePopup = nullptr;  // while the popup is open
+    SettingPanel* settingPanel = nullptr;
+
+    engine::Sprite* buttonPanel = nullptr;
+    engine::Sprite* playShadow = nullptr;
+    engine::Sprite* playButton = nullptr;
+    engine::Sprite* musicShadow = nullptr;
+    engine::Sprite* musicButton = nullptr;
+    engine::Sprite* languageButton = nullptr;
+    engine::Sprite* sfxButton = nullptr;  // lies outside the window: sound effects are switched
+                                          // in the settings panel
+    engine::Sprite* girl = nullptr;
+    engine::Sprite* girlEyesClosed = nullptr;
+    engine::Sprite* comb = nullptr;
+    engine::Sprite* scissors = nullptr;
+    // The title picture; with a text title, the invisible "title.png" that is its touch area.
+    engine::Sprite* title = nullptr;
+    engine::Label* titleLabel = nullptr;  // text titles only
+
+    bool textTitle = false;    // the title is a text label
+    bool titleTapped = false;  // a title jump is running
+
+    static constexpr float kLoadSceneDelay = 1.0f;
+    static constexpr float kTouchDelay = 3.1f;
+    static constexpr int kParticleZOrder = 100;
+    static constexpr int kSettingPanelZOrder = 50000;
+    static constexpr int kPopupZOrder = 1000;
+    static constexpr int kTitleZOrder = 5;
+    static constexpr const char* kTitleVoice = "PLUMORA.mp3";
+    static constexpr const char* kMenuMusic = "MAIN  SCREEN.mp3";
+
+    // The title picture of a language id, or null when that language has a text title.
+    static const char* TitlePicture(int languageId);
+
+private:
+    void startTitlePulse();
+    void tapTitle();
+    void openLanguagePopup();
+    void play();
+    void closeLanguagePopup();
+};

@@ -1,0 +1,279 @@
+#include "screens/SettingPanel.h"
+
+#include <cmath>
+
+#include "app/GameState.h"
+#include "app/Layout.h"
+#include "app/PlatformBridge.h"
+#include "engine/action/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Texture.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/RenderTexture.h"
+#include "screens/ActivityScenes.h"
+#include "screens/Level_Screen.h"
+#include "toolkit/EntryActions.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kEnabledPanelKey = "EnabledPanel";
+constexpr float kWobbleStep = 0.2f;  // the jelly wobble's five steps: 1.0 s in all
+constexpr float kFadeSeconds = 1.5f;
+constexpr float kStackX = 199, kStackY = 725;  // where the side buttons rest, under settings
+
+const char* musicPicture() { return music == 1 ? "Setting_sound-on.png" : "Setting_sound-off.png"; }
+const char* sfxPicture() {
+    return sfx == 1 ? "Setting_sound-on_SFX.png" : "Setting_sound-off_SFX.png";
+}
+}  // namespace
+
+SettingPanel::~SettingPanel() {
+    // The title screen's pointer to its panel must not outlive the panel.
+    if (MainScreen_Setting == this) MainScreen_Setting = nullptr;
+}
+
+bool SettingPanel::init() {
+    if (!Layer::init()) return false;
+    TouchOn();
+    create_SettingPanel();
+    return true;
+}
+
+MenuItemImage* SettingPanel::makeButton(int tag, const char* file, float x, float y) {
+    MenuItemImage* button = MenuItemImage::create(
+        file, file, [this](MenuItem* sender) { ActionOnSettingPanel(sender); });
+    button->setScale(MeanScale());
+    button->setTag(tag);
+    button->setPosition(DesignPoint(x, y));
+    return button;
+}
+
+void SettingPanel::create_SettingPanel() {
+    placementFlag = 1;
+    settingButton = makeButton(kSettingTag, "Setting_setting.png", kStackX, kStackY);
+    menuButton = makeButton(kMenuTag, "Setting_menu.png", kStackX, kStackY);
+    musicButton = makeButton(kMusicTag, musicPicture(), kStackX, kStackY);
+    sfxButton = makeButton(kSfxTag, sfxPicture(), kStackX, kStackY);
+    shareButton = makeButton(kShareTag, "Setting_share.png", kStackX, kStackY);
+    if (Cur_Level == 4)
+        prevButton = isIphone5 ? makeButton(kPrevTag, "Setting_prev.png", 199, 600)
+                               : makeButton(kPrevTag, "Setting_prev.png", 300, 612);
+    else
+        prevButton = makeButton(kPrevTag, "Setting_prev.png", 199, 580);
+    nextButton = makeButton(kNextTag, "Setting_next.png", 0, 0);
+    placeNextButton();
+
+    // The settings button comes last, so it is drawn over the side buttons stacked under it.
+    menu = Menu::create(
+        {menuButton, musicButton, sfxButton, shareButton, prevButton, nextButton, settingButton});
+    menu->setPosition(0, 0);
+    addChild(menu);
+    menu->setPosition(DesignPoint(780, 10));
+
+    DisabledPanel();
+    isPanelOpen = 0;
+}
+
+void SettingPanel::placeNextButton() {
+    nextButton->setPosition(Cur_Level == 3 ? DesignPoint(820, 723) : DesignPoint(820, 711));
+}
+
+std::array<MenuItemImage*, 4> SettingPanel::sideButtons() const {
+    return {menuButton, musicButton, sfxButton, shareButton};
+}
+
+void SettingPanel::ReAlignPanel() {
+    if (placementFlag == 0)
+        menu->setPosition(-140 * POSX(), 240 * POSY() + static_cast<float>(I5_Height));
+    else
+        menu->setPosition(DesignPoint(780, 10));
+}
+
+void SettingPanel::HideButtons() {
+    settingButton->setPosition(kOffScreenX, kOffScreenY);
+    for (MenuItemImage* button : sideButtons()) button->setPosition(kOffScreenX, kOffScreenY);
+}
+
+void SettingPanel::HideNext_Prev() {
+    prevButton->setPosition(kOffScreenX, kOffScreenY);
+    nextButton->setVisible(false);
+    nextButton->setEnabled(false);
+}
+
+void SettingPanel::ShowSettingPanel() {
+    settingButton->setVisible(true);
+    for (MenuItemImage* button : sideButtons()) button->setVisible(true);
+    prevButton->setVisible(true);
+    nextButton->setVisible(true);
+    if (Cur_Level == 1) {
+        prevButton->setVisible(false);
+        nextButton->setVisible(true);
+    }
+}
+
+void SettingPanel::HideSettingPanel() {
+    settingButton->setVisible(false);
+    for (MenuItemImage* button : sideButtons()) button->setVisible(false);
+    prevButton->setVisible(false);
+    nextButton->setVisible(false);
+}
+
+void SettingPanel::EnabledPanel() {
+    for (MenuItemImage* button : sideButtons()) button->setEnabled(true);
+}
+
+void SettingPanel::DisabledPanel() {
+    for (MenuItemImage* button : sideButtons()) button->setEnabled(false);
+}
+
+void SettingPanel::resetplayAreaThings() { ClearMakeoverSelections(); }
+
+unsigned SettingPanel::restartClick() {
+    Audio::shared().stopEffect(clickSoundId);
+    clickSoundId = PlayEffect(kOtherButtonSound);
+    return clickSoundId;
+}
+
+void SettingPanel::ActionOnSettingPanel(MenuItem* button) {
+    if (!button || isMultiLanguagePopupOpen) return;
+    if (shareButton->getNumberOfRunningActions() > 0) return;
+    switch (button->getTag()) {
+        case kSettingTag:
+            if (settingButton->getNumberOfRunningActions() == 0) toggleSlide();
+            break;
+        case kMenuTag:
+            if (menuButton->getNumberOfRunningActions() == 0) openMenuScreen();
+            break;
+        case kMusicTag:
+            EntryActions::EntryAction(musicButton, kWobbleStep, 0, JellyWobble);
+            Audio::shared().stopAllEffects();
+            PlayEffect(kOtherButtonSound);
+            music = music == 1 ? 0 : 1;
+            Audio::shared().setMusicVolume(static_cast<float>(music));
+            // Only the normal picture: the pressed one keeps what it showed when built.
+            musicButton->setNormalImage(musicPicture());
+            break;
+        case kSfxTag:
+            EntryActions::EntryAction(sfxButton, kWobbleStep, 0, JellyWobble);
+            // The click starts before the volume changes, so switching off cuts its own click.
+            restartClick();
+            sfx = sfx == 1 ? 0 : 1;
+            Audio::shared().setEffectsVolume(static_cast<float>(sfx));
+            sfxButton->setNormalImage(sfxPicture());
+            break;
+        case kShareTag:
+            if (shareButton->getNumberOfRunningActions() == 0) shareScreen();
+            break;
+        case kPrevTag:
+            moveAlongChain(prevButton, Cur_Level - 1);
+            break;
+        case kNextTag:
+            nextButton->stopAllActions();  // an inviting pulse may run on it
+            moveAlongChain(nextButton, Cur_Level + 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingPanel::toggleSlide() {
+    const float m = MeanScale();
+    if (isPanelOpen == 1) {
+        unschedule(kEnabledPanelKey);
+        restartClick();
+        isPanelOpen = 0;
+        for (MenuItemImage* button : sideButtons()) {
+            button->stopAllActions();
+            settingButton->setScale(m);
+            for (MenuItemImage* side : sideButtons()) side->setScale(m);
+            button->setEnabled(false);
+            button->runAction(MoveTo::create(kSlideSeconds, DesignPoint(kStackX, kStackY)));
+        }
+        placeNextButton();
+        return;
+    }
+    EntryActions::EntryAction(settingButton, kWobbleStep, 0, JellyWobble);
+    restartClick();
+    isPanelOpen = 1;
+    DisabledPanel();
+    unschedule(kEnabledPanelKey);
+    scheduleOnce(
+        kEnabledPanelKey, [this](float) { EnabledPanel(); }, kSlideSeconds);
+    int i = 1;
+    for (MenuItemImage* button : sideButtons()) {
+        button->stopAllActions();
+        for (MenuItemImage* side : sideButtons()) side->setScale(m);
+        Vec2 s = settingButton->getPosition();
+        float w = button->getBoundingBox().size.width;
+        Vec2 target = placementFlag == 1
+                          ? Vec2(s.x - w * POSX() * static_cast<float>(i), s.y)
+                          : Vec2(s.x + (w + 5 * POSX()) * static_cast<float>(i), s.y);
+        button->runAction(EaseBackOut(MoveTo::create(kSlideSeconds, target)));
+        ++i;
+    }
+}
+
+void SettingPanel::openMenuScreen() {
+    menuButton->stopAllActions();
+    EntryActions::EntryAction(menuButton, kWobbleStep, 0, JellyWobble);
+    menu->setTouchEnabled(false);
+    DisabledPanel();
+    if (Node* screen = getParent())
+        for (Node* child : screen->getChildren()) child->stopAllActions();
+    TextureCache::shared().removeAllTextures();
+    Audio::shared().stopAllEffects();
+    PlayEffect(kOtherButtonSound);
+    // Whichever screen carried the panel, the title screen is no longer showing.
+    isMainScreen = false;
+    Director::shared().replaceSceneWithFade(Level_Screen::scene(), kFadeSeconds);
+}
+
+void SettingPanel::shareScreen() {
+    EntryActions::EntryAction(shareButton, kWobbleStep, 0, JellyWobble);
+    restartClick();
+    Size win = Director::shared().getWinSize();
+    IsScaleWithAnimation = true;
+    RenderTexture* picture = RenderTexture::create(static_cast<int>(std::floor(win.width)),
+                                                   static_cast<int>(std::floor(win.height)));
+    if (picture) picture->setPosition(win.width / 2, win.height / 2);
+    // The picture shows the screen without the panel and at its full height.
+    Node* screen = getParent();
+    setVisible(false);
+    if (screen) screen->setScaleY(1);
+    bool saved = false;
+    if (picture) {
+        picture->renderScene();
+        saved = picture->saveToFile(kSharedPictureFile);
+    }
+    setVisible(true);
+    // A host request that was waiting is applied here, without its animation.
+    if (screen) screen->setScaleY(std::fabs(ScalePixels) / 100);
+    IsScaleWithAnimation = false;
+    // Never hand the share sheet a picture that is not this screen (an older one, or none).
+    if (!saved) {
+        Log::warning("share: \"%s\" could not be written; nothing is shared", kSharedPictureFile);
+        return;
+    }
+    demoClass::Open_Share_Sheet();
+}
+
+void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {
+    EntryActions::EntryAction(button, kWobbleStep, 0, JellyWobble);
+    // Without an activity to go to, the press is all there is: the screen stays as it was.
+    if (!ActivityAvailable(level)) {
+        PlayEffect(kOtherButtonSound);
+        return;
+    }
+    Node* screen = getParent();
+    if (screen) screen->unscheduleAllCallbacks();
+    menu->setTouchEnabled(false);
+    Audio::shared().stopAllEffects();
+    PlayEffect(kOtherButtonSound);
+    if (screen)
+        for (Node* child : screen->getChildren()) child->stopAllActions();
+    TextureCache::shared().removeAllTextures();
+    if (level == 4) Log::debug("isDyeApply=%d", isDyeApply);
+    Director::shared().replaceSceneWithFade(ActivityScene(level), kFadeSeconds);
+}

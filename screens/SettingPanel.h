@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+
+#include "app/Screen.h"
+#include "engine/scene/Menu.h"
+
+// The settings panel that the title screen and every activity put on top of their content: one
+// menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
+// effects, share) out and back; previous and next move along the chain of activities by
+// Cur_Level. Which buttons a screen shows is the screen's choice (ReAlignPanel, HideButtons,
+// HideNext_Prev, ShowSettingPanel, HideSettingPanel).
+//
+// Every button does nothing while the language popup is open or while the share button still
+// wobbles from the last share.
+class SettingPanel : public Screen {
+public:
+    static SettingPanel* create() { return CreateScreen<SettingPanel>(); }
+    bool init() override;
+    const char* className() const override { return "SettingPanel"; }
+
+    void create_SettingPanel();
+    // placementFlag 0: the menu at the top left (side buttons open rightwards); otherwise at the
+    // bottom right.
+    void ReAlignPanel();
+    // The settings button and the side buttons go off-screen; previous and next stay.
+    void HideButtons();
+    // Previous goes off-screen; next becomes invisible and disabled.
+    void HideNext_Prev();
+    // All seven visible; in the first activity the previous button is hidden again.
+    void ShowSettingPanel();
+    void HideSettingPanel();
+    // The four side buttons take touches again / no longer.
+    void EnabledPanel();
+    void DisabledPanel();
+    // A clean makeover: the sixteen selections and the dye index back to 0.
+    void resetplayAreaThings();
+    // The seven buttons' handler, by the button's tag.
+    void ActionOnSettingPanel(engine::MenuItem* button);
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+
+    int placementFlag = 1;
+    unsigned clickSoundId = 0;  // the click of the settings, sound-effects or share button
+    int isPanelOpen = 0;
+
+    engine::MenuItemImage* settingButton = nullptr;
+    engine::MenuItemImage* menuButton = nullptr;
+    engine::MenuItemImage* musicButton = nullptr;
+    engine::MenuItemImage* sfxButton = nullptr;
+    engine::MenuItemImage* shareButton = nullptr;
+    engine::MenuItemImage* prevButton = nullptr;
+    engine::MenuItemImage* nextButton = nullptr;
+    engine::Menu* menu = nullptr;
+
+    static constexpr int kSettingTag = 1000;
+    static constexpr int kMenuTag = 1001;
+    static constexpr int kMusicTag = 1002;
+    static constexpr int kSfxTag = 1003;
+    static constexpr int kShareTag = 1004;
+    static constexpr int kPrevTag = 1005;
+    static constexpr int kNextTag = 1006;
+    // Where hidden buttons wait.
+    static constexpr float kOffScreenX = 1454465408.0f, kOffScreenY = 454454.0f;
+    // How long the side buttons slide; they take touches again when they arrive.
+    static constexpr float kSlideSeconds = 1.0f;
+
+protected:
+    ~SettingPanel() override;
+
+private:
+    engine::MenuItemImage* makeButton(int tag, const char* file, float x, float y);
+    // The side buttons, in order: menu, music, sound effects, share.
+    std::array<engine::MenuItemImage*, 4> sideButtons() const;
+    unsigned restartClick();
+    void placeNextButton();
+    void toggleSlide();
+    void openMenuScreen();
+    void shareScreen();
+    // Previous or next: to the activity `level` of the chain, when there is one to go to.
+    void moveAlongChain(engine::MenuItemImage* button, int level);
+};

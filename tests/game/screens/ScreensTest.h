@@ -1,0 +1,132 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "app/SplashActivity.h"
+#include "engine/core/FrameClock.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/runtime/Director.h"
+#include "screens/ActivityScenes.h"
+#include "screens/LanguageSelection.h"
+#include "screens/Level_Screen.h"
+#include "screens/Main_screen.h"
+#include "screens/SettingPanel.h"
+#include "tests/harness/HostFixture.h"
+#include "toolkit/VEScrollView.h"
+
+// How a test boots: the device language, the window, a language choice already stored.
+struct Boot {
+    std::string language = "en";
+    int width = 768, height = 1024;
+    int storedLanguage = -1;  // -1: nothing stored
+};
+
+// The game booted as a host boots it, the splash handing over to the title screen. Helpers walk
+// the menu screens as a player does: touches in design units, frames of exactly 1/60 s.
+class ScreensTest : public harness::HostFixture {
+protected:
+    void SetUp() override {
+        // Another suite of this process may have left a stand-in in either hook.
+        SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+        ResetActivitySceneBuilders();
+    }
+    void TearDown() override {
+        SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+        ResetActivitySceneBuilders();
+        VEScrollView::barAnchorAtTop = true;
+        HostFixture::TearDown();
+    }
+
+    // Boots and runs the two frames after which the title screen is on show (its timers first
+    // advance in the next frame).
+    Main_screen* bootToTitle(const Boot& how) {
+        harness::BootOptions options;
+        options.language = how.language;
+        if (how.storedLanguage >= 0)
+            options.dataDir = dataDirWithStoredLanguage(how.storedLanguage);
+        boot(how.width, how.height, options);
+        frames(2);
+        return screenAs<Main_screen>();
+    }
+    Main_screen* bootToTitle() { return bootToTitle(Boot{}); }
+
+    // The title screen with its touches on (3.1 s after it was built).
+    Main_screen* titleReady(const Boot& how) {
+        Main_screen* title = bootToTitle(how);
+        seconds(3.2);
+        return title;
+    }
+    Main_screen* titleReady() { return titleReady(Boot{}); }
+
+    // From the title screen through the play button and the 1.5 s fade.
+    Level_Screen* levelScreen() {
+        Main_screen* title = titleReady();
+        if (!title) return nullptr;
+        tapAt(title, title->playButton);
+        seconds(1.6);
+        return screenAs<Level_Screen>();
+    }
+
+    // Taps where `node`, a child of `screen`, sits in the window (the screen may be shifted or
+    // scaled).
+    void tapAt(const engine::Node* screen, const engine::Node* node) {
+        engine::Rect box = node->getBoundingBox();
+        engine::Vec2 world = screen->convertToWorldSpace({box.midX(), box.midY()});
+        tap(world.x, world.y);
+    }
+
+    std::vector<engine::AudioLogEntry> audioCalls(const std::string& op,
+                                                  const std::string& file = {}) const {
+        std::vector<engine::AudioLogEntry> out;
+        for (const auto& entry : audioLog())
+            if (entry.op == op && (file.empty() || entry.file == file)) out.push_back(entry);
+        return out;
+    }
+    std::vector<engine::HostCall> hostCalls(const std::string& method) const {
+        std::vector<engine::HostCall> out;
+        for (const auto& call : hostLog())
+            if (call.method == method) out.push_back(call);
+        return out;
+    }
+    void forgetCalls() {
+        engine::Audio::shared().clearLog();
+        engine::HostCalls::recorder()->clearCalls();
+    }
+
+    // A data directory whose settings file already holds a language choice.
+    static std::string dataDirWithStoredLanguage(int id) {
+        std::string dir = testing::TempDir() + "plumora-screens-lang-" + std::to_string(id);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/UserDefault.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            << "<key>IsLocalAppLanguage</key><true/><key>MyMultiLanguageID</key><integer>" << id
+            << "</integer></dict></plist>\n";
+        return dir;
+    }
+};
+
+// A screen built like an activity: its settings panel shows only previous and next.
+class ActivityProbe : public Screen {
+public:
+    static ActivityProbe* create() { return CreateScreen<ActivityProbe>(); }
+    static engine::Scene* scene() { return SceneWithScreen<ActivityProbe>(); }
+    bool init() override {
+        if (!Layer::init()) return false;
+        BeginScreen(true);
+        panel = SettingPanel::create();
+        addChild(panel, 10);
+        panel->placementFlag = 0;
+        panel->ReAlignPanel();
+        panel->HideButtons();
+        FinishScreen({});
+        return true;
+    }
+    const char* className() const override { return "ActivityProbe"; }
+    SettingPanel* panel = nullptr;
+};

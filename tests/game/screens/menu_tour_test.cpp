@@ -1,0 +1,81 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Localisation.h"
+#include "engine/platform/FileUtils.h"
+#include "host/common/Script.h"
+#include "tests/game/screens/ScreensTest.h"
+
+using namespace engine;
+
+namespace {
+
+using MenuTourTest = ScreensTest;
+
+std::string tourScript() {
+    std::filesystem::path path =
+        std::filesystem::path(__FILE__).parent_path() / "../../scripts/menu_tour.txt";
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+// The headless session of tests/scripts/menu_tour.txt, run twice: every screen on its way is
+// where the script expects it, every content file the menu screens name is there, and two runs
+// with one seed end in the same state.
+TEST_F(MenuTourTest, TheScriptedTourVisitsEveryMenuScreenAndRepeatsExactly) {
+    std::string text = tourScript();
+    ASSERT_FALSE(text.empty()) << "tests/scripts/menu_tour.txt";
+    std::string hashes[2];
+    for (std::string& hash : hashes) {
+        std::string out = testing::TempDir() + "plumora-menu-tour";
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        host::Script script;
+        host::ScriptError error;
+        ASSERT_TRUE(host::parseScript(text, script, error)) << error.text();
+        ASSERT_TRUE(host::resolveScriptFiles(script, out, error)) << error.text();
+        boot();
+        std::ostringstream err;
+        ASSERT_EQ(host::runScript(session(), script, err), host::kScriptOk) << err.str();
+        EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
+        EXPECT_TRUE(warnings().empty()) << warnings().front();
+        EXPECT_EQ(LanguageID, 6) << "Bosanski was picked";
+        auto* title = screenAs<Main_screen>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->textTitle);
+        EXPECT_EQ(hostCalls("SaveImageAndroidJNI").size(), 1u);
+        EXPECT_TRUE(
+            std::filesystem::exists(FileUtils::shared().writableFilePath("Image_Save.png")));
+        for (const char* shot : {"menu-1-title.png", "menu-3-popup.png", "menu-6-shared.png"})
+            EXPECT_TRUE(std::filesystem::exists(out + "/" + shot)) << shot;
+        // The scroll view's tap line names the row's address, which differs between sessions.
+        nlohmann::json state = dump();
+        auto& log = state["log"];
+        for (auto it = log.begin(); it != log.end();)
+            it = it->get<std::string>().find("click node") == 0 ? log.erase(it) : it + 1;
+        hash = harness::dumpHash(state);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST_F(MenuTourTest, TallPhonesAndEveryTitleLanguageFindTheirPictures) {
+    Main_screen* title = titleReady({.width = 640, .height = 1136});
+    ASSERT_NE(title, nullptr);
+    tapAt(title, title->playButton);
+    seconds(1.6);
+    ASSERT_NE(screenAs<Level_Screen>(), nullptr);
+    EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
+    int pictures = 0;
+    for (int id = 0; id < kLanguageCount; ++id) {
+        const char* picture = Main_screen::TitlePicture(id);
+        if (!picture) continue;
+        ++pictures;
+        EXPECT_TRUE(FileUtils::shared().exists(picture)) << picture;
+    }
+    EXPECT_EQ(pictures, 11);
+}

@@ -10,6 +10,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "screens/Main_screen.h"
+#include "toolkit/EntryActions.h"
 
 using namespace engine;
 
@@ -129,4 +130,22 @@ void LanguageSelection::scrollTouchHandler(Node* cell) {
     autorelease();
     removeFromParent();
     Director::shared().replaceScene(Main_screen::scene());
+}
+
+LanguageSelection* LanguageSelection::OpenOver(Node* screen, Sprite* languageButton) {
+    PlayEffect(kOtherButtonSound);
+    EntryActions::EntryAction(languageButton, 0.2f, 0, PressShrink);
+    isMultiLanguagePopupOpen = true;
+    demoClass::ORVPromotion_HideMoreButton();
+    LanguageSelection* popup = create();
+    if (popup) screen->addChild(popup, kPopupZOrder);
+    return popup;
+}
+
+void LanguageSelection::CloseOver(Node* screen) {
+    for (Node* child : screen->getChildren())
+        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) {
+            screen->removeChild(popup);
+            return;
+        }
 }

@@ -15,6 +15,13 @@ public:
     bool init() override;
     const char* className() const override { return "LanguageSelection"; }
 
+    // Opens the popup over `screen` (at the popups' z-order) after the press of its language
+    // button; null when the popup could not be built.
+    static LanguageSelection* OpenOver(engine::Node* screen, engine::Sprite* languageButton);
+    // Removes the popup from `screen` if it is still there. Looked up among the children rather
+    // than through a stored pointer: the popup's own close button may have removed it already.
+    static void CloseOver(engine::Node* screen);
+
     // A row was tapped: its tag is 10000 + the language id.
     void scrollTouchHandler(engine::Node* cell);
 
@@ -30,6 +37,7 @@ public:
     static constexpr int kRowTagBase = 10000;
     static constexpr int kCloseZOrder = 25;
     static constexpr int kScrollViewZOrder = 20;
+    static constexpr int kPopupZOrder = 1000;
     static constexpr const char* kLanguageNames = "LanguageName.plist";
 
 private:

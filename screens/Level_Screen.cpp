@@ -247,21 +247,11 @@ void Level_Screen::goHome() {
 }
 
 void Level_Screen::openLanguagePopup() {
-    PlayEffect(kOtherButtonSound);
-    EntryActions::EntryAction(languageButton, kPressSeconds, 0, PressShrink);
-    isMultiLanguagePopupOpen = true;
-    demoClass::ORVPromotion_HideMoreButton();
-    languagePopup = LanguageSelection::create();
-    if (languagePopup) addChild(languagePopup, kPopupZOrder);
+    languagePopup = LanguageSelection::OpenOver(this, languageButton);
 }
 
 void Level_Screen::closeLanguagePopup() {
-    // Looked up among the children: the popup's own close button may have removed it already.
-    for (Node* child : getChildren())
-        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) {
-            removeChild(popup);
-            break;
-        }
+    LanguageSelection::CloseOver(this);
     languagePopup = nullptr;
 }
 

@@ -70,7 +70,6 @@ public:
     static constexpr float kScreenScaleY = 0.85f;
     static constexpr float kBackgroundScaleY = 1.4f;
     static constexpr int kParticleZOrder = 100;
-    static constexpr int kPopupZOrder = 1000;
     static constexpr const char* kLevelMusic = "LEVEL SCREEN.mp3";
 
 private:

@@ -262,12 +262,7 @@ void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void Main_screen::openLanguagePopup() {
-    PlayEffect(kOtherButtonSound);
-    EntryActions::EntryAction(languageButton, kPressSeconds, 0, PressShrink);
-    isMultiLanguagePopupOpen = true;
-    demoClass::ORVPromotion_HideMoreButton();
-    languagePopup = LanguageSelection::create();
-    if (languagePopup) addChild(languagePopup, kPopupZOrder);
+    languagePopup = LanguageSelection::OpenOver(this, languageButton);
 }
 
 void Main_screen::play() {
@@ -303,13 +298,7 @@ void Main_screen::tapTitle() {
 }
 
 void Main_screen::closeLanguagePopup() {
-    // Looked up among the children rather than through languagePopup: the popup's own close
-    // button may have removed (and released) it already.
-    for (Node* child : getChildren())
-        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) {
-            removeChild(popup);
-            break;
-        }
+    LanguageSelection::CloseOver(this);
     languagePopup = nullptr;
 }
 

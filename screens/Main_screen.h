@@ -66,7 +66,6 @@ public:
     static constexpr float kTouchDelay = 3.1f;
     static constexpr int kParticleZOrder = 100;
     static constexpr int kSettingPanelZOrder = 50000;
-    static constexpr int kPopupZOrder = 1000;
     static constexpr int kTitleZOrder = 5;
     static constexpr const char* kTitleVoice = "PLUMORA.mp3";
     static constexpr const char* kMenuMusic = "MAIN  SCREEN.mp3";

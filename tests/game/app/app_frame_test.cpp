@@ -13,6 +13,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
 
 using namespace engine;
@@ -44,18 +45,6 @@ protected:
         return nullptr;
     }
 };
-
-// A data directory whose settings file already holds a language choice.
-std::string dataDirWithStoredLanguage(const std::string& name, int id) {
-    std::string dir = testing::TempDir() + "plumora-" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/UserDefault.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-        << "<key>IsLocalAppLanguage</key><true/><key>MyMultiLanguageID</key><integer>" << id
-        << "</integer></dict></plist>\n";
-    return dir;
-}
 
 }  // namespace
 
@@ -144,7 +133,7 @@ TEST_F(AppFrameTest, LanguageComesFromTheStoredChoiceElseTheDevice) {
         SCOPED_TRACE(testing::Message() << c.device << " stored " << c.storedId);
         ResetGameState();
         std::string data = c.storedId == -1 ? std::string()
-                                            : dataDirWithStoredLanguage(c.device, c.storedId);
+                                            : DataDirWithStoredLanguage(c.device, c.storedId);
         bootGame(768, 1024, c.device, data);
         EXPECT_EQ(LanguageID, c.expected);
         const HostCall* call = hostCall("call_multilang");

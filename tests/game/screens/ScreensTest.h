@@ -16,6 +16,7 @@
 #include "screens/Level_Screen.h"
 #include "screens/Main_screen.h"
 #include "screens/SettingPanel.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
 #include "toolkit/VEScrollView.h"
 
@@ -100,14 +101,7 @@ protected:
 
     // A data directory whose settings file already holds a language choice.
     static std::string dataDirWithStoredLanguage(int id) {
-        std::string dir = testing::TempDir() + "plumora-screens-lang-" + std::to_string(id);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir + "/UserDefault.plist")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-            << "<key>IsLocalAppLanguage</key><true/><key>MyMultiLanguageID</key><integer>" << id
-            << "</integer></dict></plist>\n";
-        return dir;
+        return DataDirWithStoredLanguage("screens-lang-" + std::to_string(id), id);
     }
 };
 

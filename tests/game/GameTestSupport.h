@@ -1,0 +1,20 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// A fresh data directory named `name` whose settings file already holds the player's language
+// choice `id`, as a launch after an earlier pick finds it.
+inline std::string DataDirWithStoredLanguage(const std::string& name, int id) {
+    std::string dir = testing::TempDir() + "plumora-" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/UserDefault.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        << "<key>IsLocalAppLanguage</key><true/><key>MyMultiLanguageID</key><integer>" << id
+        << "</integer></dict></plist>\n";
+    return dir;
+}

@@ -8,7 +8,8 @@
 
 class SettingPanel;
 
-// ---- device and design space (written at launch) -------------------------------------------------
+// ---- device and design space (written at launch)
+// -------------------------------------------------
 extern engine::Size My_ScreenSize;
 extern bool isIphone;
 extern bool isIphone5;
@@ -16,24 +17,28 @@ extern bool isIphone6;
 extern int I5_Height;
 extern int I5_Width;
 
-// ---- progress, sound and language ----------------------------------------------------------------
+// ---- progress, sound and language
+// ----------------------------------------------------------------
 extern int Cur_Level;  // 1 hair salon, 2 spa, 3 make-up, 4 dress-up
 extern int music;      // 1 on, 0 off
 extern int sfx;        // 1 on, 0 off
 extern int LanguageID;
 extern bool isLanguageByDevice;
 
-// ---- view scaling (set by the host) --------------------------------------------------------------
+// ---- view scaling (set by the host)
+// --------------------------------------------------------------
 extern float ScalePixels;  // percent
 extern bool IsScaleWithAnimation;
 
-// ---- screen and popup flags of the menu screens --------------------------------------------------
+// ---- screen and popup flags of the menu screens
+// --------------------------------------------------
 extern bool isMainScreen;
 extern bool isLevelScreen;
 extern bool isMultiLanguagePopupOpen;
 extern SettingPanel* MainScreen_Setting;
 
-// ---- makeover selections: 0 = nothing chosen, n = item n -----------------------------------------
+// ---- makeover selections: 0 = nothing chosen, n = item n
+// -----------------------------------------
 extern int Wh_Hair;
 extern int Wh_EyeColor;
 extern int Wh_Eyebrow;
@@ -51,13 +56,15 @@ extern int Wh_Bottom;
 extern int Wh_Shoes;
 extern int Wh_Shocks;
 
-// ---- hair dye ------------------------------------------------------------------------------------
+// ---- hair dye
+// ------------------------------------------------------------------------------------
 extern int isDyeApply;  // index of the applied dye, 0 = none
 extern int ColorCode_R;
 extern int ColorCode_G;
 extern int ColorCode_B;
 
-// ---- settings-store keys -------------------------------------------------------------------------
+// ---- settings-store keys
+// -------------------------------------------------------------------------
 inline constexpr const char* kKeyIsLocalAppLanguage = "IsLocalAppLanguage";
 inline constexpr const char* kKeyMyMultiLanguageID = "MyMultiLanguageID";
 inline constexpr const char* kKeyIsAdColonyAdAvailable = "isAdColonyAdAvailable";

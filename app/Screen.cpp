@@ -25,7 +25,8 @@ void Screen::TouchOff() { setTouchEnabled(false); }
 void Screen::TouchActiveDelay(float seconds) {
     TouchOff();
     unschedule(kTouchOnKey);
-    scheduleOnce(kTouchOnKey, [this](float) { TouchOn(); }, seconds);
+    scheduleOnce(
+        kTouchOnKey, [this](float) { TouchOn(); }, seconds);
 }
 
 void Screen::EnabledKeyBack() { setKeypadEnabled(true); }
@@ -65,7 +66,8 @@ void Screen::FinishScreen(const Finish& finish) {
     if (!finish.analyticsName.empty()) GoogleAnalytics::sendScreen(finish.analyticsName);
     schedule("ScaleMyView", [this](float dt) { ScaleMyView(dt); });
     if (finish.applyViewScaleNow) ScaleMyView_Init();
-    scheduleOnce("EnabledKeyBack", [this](float) { EnabledKeyBack(); }, kBackKeyDelay);
+    scheduleOnce(
+        "EnabledKeyBack", [this](float) { EnabledKeyBack(); }, kBackKeyDelay);
 }
 
 void Screen::LeaveScreen(Scene* next, const Leave& leave) {

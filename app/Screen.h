@@ -33,9 +33,9 @@ public:
 protected:
     // Steps of building, in order: BeginScreen first, then the screen's nodes, then FinishScreen.
     struct Finish {
-        bool shiftByInset = false;      // menu screens move the whole layer by the inset once
-        std::string analyticsName;      // reported through GoogleAnalytics::sendScreen
-        bool applyViewScaleNow = false; // ScaleMyView_Init
+        bool shiftByInset = false;       // menu screens move the whole layer by the inset once
+        std::string analyticsName;       // reported through GoogleAnalytics::sendScreen
+        bool applyViewScaleNow = false;  // ScaleMyView_Init
     };
     // Back key off, touches as given, texture cache purged.
     void BeginScreen(bool touchesEnabled);
@@ -44,7 +44,7 @@ protected:
 
     // Leaving for another screen, in the fixed order. Steps a screen does not take are off.
     struct Leave {
-        bool* flagToClear = nullptr;      // isMainScreen, isLevelScreen
+        bool* flagToClear = nullptr;  // isMainScreen, isLevelScreen
         bool hideMoreButton = false;
         engine::Node* actionsRoot = nullptr;  // whose direct children stop their actions; null:
                                               // the running scene

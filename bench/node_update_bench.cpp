@@ -46,8 +46,9 @@ void BM_SceneUpdate(benchmark::State& state) {
     engine::Log::setEcho(false);
     buildScene();
     for (auto _ : state) engine::Director::shared().step(kDt);
-    state.counters["ns_per_node"] = benchmark::Counter(
-        double(kNodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_node"] =
+        benchmark::Counter(double(kNodes), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
     engine::Director::shared().reset();
 }
 
@@ -73,8 +74,9 @@ void BM_PlainLoop(benchmark::State& state) {
         benchmark::DoNotOptimize(nodes.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_node"] = benchmark::Counter(
-        double(kNodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_node"] =
+        benchmark::Counter(double(kNodes), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_SceneUpdate)->Unit(benchmark::kMicrosecond);
@@ -98,8 +100,10 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (scene_ > 0 && plain_ > 0)
-            std::printf("scene update %.2f ns/node, plain loop %.2f ns/node, ratio %.2fx (goal: within 2x)\n",
-                        scene_, plain_, scene_ / plain_);
+            std::printf(
+                "scene update %.2f ns/node, plain loop %.2f ns/node, ratio %.2fx (goal: within "
+                "2x)\n",
+                scene_, plain_, scene_ / plain_);
     }
 
 private:

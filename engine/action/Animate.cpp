@@ -26,9 +26,9 @@ bool Animation::init(float delayPerUnit, unsigned loops) {
 
 void Animation::addFrameWithFile(const std::string& file) {
     Texture* texture = TextureCache::shared().addImage(file);
-    Rect rect = texture ? Rect{0, 0, texture->getContentSize().width,
-                               texture->getContentSize().height}
-                        : Rect{};
+    Rect rect = texture
+                    ? Rect{0, 0, texture->getContentSize().width, texture->getContentSize().height}
+                    : Rect{};
     addFrame(texture, rect, file);
 }
 

@@ -228,7 +228,8 @@ void RepeatForever::step(float dt) {
     double overshoot = inner_->getElapsed() - inner_->getDuration();
     inner_->stop();
     inner_->startWithTarget(target);
-    if (inner_->getDuration() > 0 && overshoot > kTimeEpsilon) inner_->step(static_cast<float>(overshoot));
+    if (inner_->getDuration() > 0 && overshoot > kTimeEpsilon)
+        inner_->step(static_cast<float>(overshoot));
 }
 
 void RepeatForever::stop() {

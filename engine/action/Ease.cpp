@@ -59,19 +59,30 @@ Ease* Ease::reverse() const {
     EaseCurve curve = curve_;
     float parameter = parameter_;
     switch (curve_) {
-        case EaseCurve::In: curve = EaseCurve::Out; break;
-        case EaseCurve::Out: curve = EaseCurve::In; break;
-        case EaseCurve::BackIn: curve = EaseCurve::BackOut; break;
-        case EaseCurve::BackOut: curve = EaseCurve::BackIn; break;
-        default: break;  // no mirrored curve of its own: keep it
+        case EaseCurve::In:
+            curve = EaseCurve::Out;
+            break;
+        case EaseCurve::Out:
+            curve = EaseCurve::In;
+            break;
+        case EaseCurve::BackIn:
+            curve = EaseCurve::BackOut;
+            break;
+        case EaseCurve::BackOut:
+            curve = EaseCurve::BackIn;
+            break;
+        default:
+            break;  // no mirrored curve of its own: keep it
     }
     return create(curve, inner, parameter);
 }
 
 float Ease::apply(EaseCurve curve, float t, float parameter) {
     switch (curve) {
-        case EaseCurve::In: return std::pow(t, parameter);
-        case EaseCurve::Out: return std::pow(t, 1 / parameter);
+        case EaseCurve::In:
+            return std::pow(t, parameter);
+        case EaseCurve::Out:
+            return std::pow(t, 1 / parameter);
         case EaseCurve::InOut: {
             t *= 2;
             if (t < 1) return 0.5f * std::pow(t, parameter);
@@ -90,7 +101,8 @@ float Ease::apply(EaseCurve curve, float t, float parameter) {
         case EaseCurve::BackOut:
             t -= 1;
             return t * t * ((kBackOvershoot + 1) * t + kBackOvershoot) + 1;
-        case EaseCurve::BounceOut: return bounceOut(t);
+        case EaseCurve::BounceOut:
+            return bounceOut(t);
     }
     return t;
 }

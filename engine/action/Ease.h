@@ -42,7 +42,9 @@ private:
 
 // The usual names.
 inline Ease* EaseIn(ActionInterval* a, float rate) { return Ease::create(EaseCurve::In, a, rate); }
-inline Ease* EaseOut(ActionInterval* a, float rate) { return Ease::create(EaseCurve::Out, a, rate); }
+inline Ease* EaseOut(ActionInterval* a, float rate) {
+    return Ease::create(EaseCurve::Out, a, rate);
+}
 inline Ease* EaseInOut(ActionInterval* a, float rate) {
     return Ease::create(EaseCurve::InOut, a, rate);
 }

@@ -121,7 +121,8 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (Node* target = getTarget()) target->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
+    if (Node* target = getTarget())
+        target->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }

@@ -9,7 +9,7 @@ enum class LogLevel { Debug, Warning };
 
 struct LogLine {
     LogLevel level;
-    std::string tag;   // empty for untagged lines
+    std::string tag;  // empty for untagged lines
     std::string text;
 };
 

@@ -179,10 +179,18 @@ void InputDispatcher::deliverTouches(Node* scene, TouchPhase phase,
         for (Layer* layer : layers) {
             if (isTouchLayer(layer) && !layer->claimsTouches()) {
                 switch (phase) {
-                    case TouchPhase::Began: layer->onTouchesBegan(unclaimed); break;
-                    case TouchPhase::Moved: layer->onTouchesMoved(unclaimed); break;
-                    case TouchPhase::Ended: layer->onTouchesEnded(unclaimed); break;
-                    case TouchPhase::Cancelled: layer->onTouchesCancelled(unclaimed); break;
+                    case TouchPhase::Began:
+                        layer->onTouchesBegan(unclaimed);
+                        break;
+                    case TouchPhase::Moved:
+                        layer->onTouchesMoved(unclaimed);
+                        break;
+                    case TouchPhase::Ended:
+                        layer->onTouchesEnded(unclaimed);
+                        break;
+                    case TouchPhase::Cancelled:
+                        layer->onTouchesCancelled(unclaimed);
+                        break;
                 }
             }
             layer->release();

@@ -22,9 +22,9 @@ Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) co
 void Scheduler::schedule(Node* target, const std::string& key, Callback callback, float interval,
                          unsigned repeat, float delay) {
     if (!callback || find(target, key)) return;
-    auto timer = std::make_unique<Timer>(Timer{target, key, std::move(callback),
-                                               std::max(0.0f, interval), repeat,
-                                               std::max(0.0f, delay), 0, 0, tick_, false});
+    auto timer =
+        std::make_unique<Timer>(Timer{target, key, std::move(callback), std::max(0.0f, interval),
+                                      repeat, std::max(0.0f, delay), 0, 0, tick_, false});
     timers_.push_back(std::move(timer));
 }
 
@@ -73,9 +73,9 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [](const auto& t) { return t->cancelled; }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->cancelled; }),
+        timers_.end());
 }
 
 void Scheduler::reset() { timers_.clear(); }

@@ -12,8 +12,8 @@ class Node;
 // Timers keyed by (node, name), fired in the order they were scheduled. A timer only advances
 // while its node is running; a timer scheduled during an update starts counting in the next
 // update. A once-timer is removed before its callback runs, so the callback may schedule the same
-// key again. Unscheduling, or destroying nodes, from inside a callback is safe: cancelled timers are erased
-// at the end of the next update.
+// key again. Unscheduling, or destroying nodes, from inside a callback is safe: cancelled timers
+// are erased at the end of the next update.
 class Scheduler {
 public:
     using Callback = std::function<void(float elapsed)>;
@@ -39,7 +39,7 @@ private:
         float interval;
         unsigned repeat;  // further firings after the first
         float delay;
-        double elapsed = 0;       // since the last firing (or since scheduling)
+        double elapsed = 0;  // since the last firing (or since scheduling)
         unsigned fired = 0;
         unsigned long addedAtTick;
         bool cancelled = false;

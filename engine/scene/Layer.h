@@ -31,7 +31,10 @@ public:
 
     // Menus claim touches one at a time; a claimed touch goes to no other layer.
     virtual bool claimsTouches() const { return false; }
-    virtual bool onTouchClaimBegan(Touch* touch) { (void)touch; return false; }
+    virtual bool onTouchClaimBegan(Touch* touch) {
+        (void)touch;
+        return false;
+    }
     virtual void onClaimedTouchMoved(Touch* touch) { (void)touch; }
     virtual void onClaimedTouchEnded(Touch* touch) { (void)touch; }
     virtual void onClaimedTouchCancelled(Touch* touch) { (void)touch; }

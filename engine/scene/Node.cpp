@@ -204,8 +204,8 @@ size_t Node::getNumberOfRunningActions() const {
 
 // ---- timers ------------------------------------------------------------------------------------
 
-void Node::schedule(const std::string& key, TimerCallback callback, float interval,
-                    unsigned repeat, float delay) {
+void Node::schedule(const std::string& key, TimerCallback callback, float interval, unsigned repeat,
+                    float delay) {
     Scheduler::shared().schedule(this, key, std::move(callback), interval, repeat, delay);
 }
 

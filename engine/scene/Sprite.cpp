@@ -25,9 +25,9 @@ bool Sprite::initWithFile(const std::string& file) {
 bool Sprite::initWithTexture(Texture* texture) {
     setAnchorPoint({0.5f, 0.5f});
     texture_ = texture;
-    setTextureRect(texture ? Rect{0, 0, texture->getContentSize().width,
-                                  texture->getContentSize().height}
-                           : Rect{});
+    setTextureRect(
+        texture ? Rect{0, 0, texture->getContentSize().width, texture->getContentSize().height}
+                : Rect{});
     return true;
 }
 
@@ -57,8 +57,7 @@ const std::string& Sprite::getFileName() const {
     return texture_ ? texture_->getName() : none;
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
-                  float displayedOpacity) {
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float displayedOpacity) {
     if (!texture_ || displayedOpacity <= 0) return;
     TexturedQuad quad;
     quad.texture = texture_.get();

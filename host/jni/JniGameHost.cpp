@@ -47,8 +47,8 @@ void RendererInit(int width, int height) {
     if (!director.hasView()) {
         director.setFrameSize({float(width), float(height)});
         if (bridge) {
-            std::string code = bridge->callStaticString(host_classes::kEngineActivity,
-                                                        "getCurrentLanguage");
+            std::string code =
+                bridge->callStaticString(host_classes::kEngineActivity, "getCurrentLanguage");
             if (!code.empty()) engine::Device::setCurrentLanguageCode(code);
         }
         renderer = engine::SdlRenderer::createSoftware(width, height);

@@ -67,13 +67,12 @@ bool JniHostBridge::hasStaticMethod(const std::string& cls, const std::string& m
 }
 
 bool JniHostBridge::callStatic(const std::string& cls, const std::string& method,
-                               const std::string& signature,
-                               const std::vector<std::string>& args) {
+                               const std::string& signature, const std::vector<std::string>& args) {
     JNIEnv* e = env();
     if (!e) return false;
     if (StringParameterCount(signature) != static_cast<int>(args.size())) {
-        engine::Log::warning("host call %s.%s: signature %s does not take %zu strings",
-                             cls.c_str(), method.c_str(), signature.c_str(), args.size());
+        engine::Log::warning("host call %s.%s: signature %s does not take %zu strings", cls.c_str(),
+                             method.c_str(), signature.c_str(), args.size());
         return false;
     }
     StaticMethod found = lookUp(e, cls, method, signature);

@@ -15,8 +15,8 @@ public:
 
     bool hasStaticMethod(const std::string& cls, const std::string& method,
                          const std::string& signature) override;
-    bool callStatic(const std::string& cls, const std::string& method,
-                    const std::string& signature, const std::vector<std::string>& args) override;
+    bool callStatic(const std::string& cls, const std::string& method, const std::string& signature,
+                    const std::vector<std::string>& args) override;
     // A static method returning a string, for host queries; empty when there is none.
     std::string callStaticString(const std::string& cls, const std::string& method);
 

@@ -34,15 +34,14 @@ std::vector<T> toVector(JNIEnv* env, Array array, Get get, Release release) {
     return values;
 }
 
-void touches(JNIEnv* env, engine::TouchPhase phase, jintArray ids, jfloatArray xs,
-             jfloatArray ys) {
-    jni_host::Touches(phase,
-                      toVector<int>(env, ids, &JNIEnv::GetIntArrayElements,
-                                    &JNIEnv::ReleaseIntArrayElements),
-                      toVector<float>(env, xs, &JNIEnv::GetFloatArrayElements,
-                                      &JNIEnv::ReleaseFloatArrayElements),
-                      toVector<float>(env, ys, &JNIEnv::GetFloatArrayElements,
-                                      &JNIEnv::ReleaseFloatArrayElements));
+void touches(JNIEnv* env, engine::TouchPhase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    jni_host::Touches(
+        phase,
+        toVector<int>(env, ids, &JNIEnv::GetIntArrayElements, &JNIEnv::ReleaseIntArrayElements),
+        toVector<float>(env, xs, &JNIEnv::GetFloatArrayElements,
+                        &JNIEnv::ReleaseFloatArrayElements),
+        toVector<float>(env, ys, &JNIEnv::GetFloatArrayElements,
+                        &JNIEnv::ReleaseFloatArrayElements));
 }
 
 // ---- renderer natives --------------------------------------------------------------------------
@@ -78,8 +77,10 @@ void saveShareCallback(JNIEnv*, jclass) { OnSaveShareCallback(); }
 void isAdColonyAdAvailable(JNIEnv*, jclass) { OnAdColonyAdAvailable(); }
 void adColonyVideoShown(JNIEnv*, jclass) { OnAdColonyVideoShown(); }
 
-#define NATIVE(name, signature, function) \
-    JNINativeMethod { const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function) }
+#define NATIVE(name, signature, function)                                                        \
+    JNINativeMethod {                                                                            \
+        const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function) \
+    }
 
 const JNINativeMethod kRendererNatives[] = {
     NATIVE("nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V", nativeSetPaths),

@@ -21,7 +21,8 @@ TEST(EaseCurves, ValuesAtKnownPoints) {
         {EaseCurve::InOut, 0.5f, 0.5f, 0.5f},
         {EaseCurve::ElasticOut, 1.0f, 0, 0},
         {EaseCurve::ElasticOut, 1.0f, 1, 1},
-        {EaseCurve::ElasticOut, 1.0f, 0.5f, 1 + std::pow(2.0f, -5.0f) * std::sin(0.25f * 2 * float(M_PI))},
+        {EaseCurve::ElasticOut, 1.0f, 0.5f,
+         1 + std::pow(2.0f, -5.0f) * std::sin(0.25f * 2 * float(M_PI))},
         {EaseCurve::BackIn, 0, 1, 1},
         {EaseCurve::BackIn, 0, 0.5f, -0.0876975f},
         {EaseCurve::BackOut, 0, 0.5f, 1.0876975f},
@@ -51,8 +52,8 @@ TEST_F(ActionTest, ReversesUndoTheirForwardAction) {
     layer->addChild(node);
     node->setPosition(10, 10);
     node->setScale(2);
-    auto* forward = Sequence::create({MoveBy::create(0.2f, {30, -5}), ScaleBy::create(0.2f, 1.5f),
-                                      RotateBy::create(0.1f, 45)});
+    auto* forward = Sequence::create(
+        {MoveBy::create(0.2f, {30, -5}), ScaleBy::create(0.2f, 1.5f), RotateBy::create(0.1f, 45)});
     node->runAction(Sequence::create({forward, forward->reverse()}));
     frames(60);
     EXPECT_NEAR(node->getPositionX(), 10, 1e-4);

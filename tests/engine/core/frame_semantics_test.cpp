@@ -46,8 +46,8 @@ TEST_F(FrameSemantics, OneShotTimersFireOnTheFrameTheirDelayIsReached) {
     std::vector<int> firedAt(cases.size(), -1);
     int frame = 0;
     for (size_t i = 0; i < cases.size(); ++i)
-        layer->scheduleOnce("t" + std::to_string(i), [&, i](float) { firedAt[i] = frame; },
-                            cases[i].delay);
+        layer->scheduleOnce(
+            "t" + std::to_string(i), [&, i](float) { firedAt[i] = frame; }, cases[i].delay);
     for (frame = 1; frame <= 200; ++frame) frames(1);
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(firedAt[i], cases[i].expectedFrame) << "delay " << cases[i].delay;
@@ -82,7 +82,8 @@ TEST_F(FrameSemantics, OneShotCallbackMayScheduleItsOwnKeyAgain) {
 TEST_F(FrameSemantics, IntervalTimerKeepsItsPeriodAndRepeatCount) {
     Layer* layer = runLayer();
     std::vector<long> firedFrames;
-    layer->schedule("tick", [&](float) { firedFrames.push_back(FrameClock::frame()); }, 0.25f, 2);
+    layer->schedule(
+        "tick", [&](float) { firedFrames.push_back(FrameClock::frame()); }, 0.25f, 2);
     long start = FrameClock::frame();
     frames(120);
     ASSERT_EQ(firedFrames.size(), 3u) << "repeat 2 means three calls";
@@ -157,7 +158,8 @@ TEST_F(FrameSemantics, NodesOutsideTheRunningSceneWaitAndRemovalStopsThem) {
     node->retain();  // kept outside the scene across frames
     node->runAction(MoveBy::create(1, {60, 0}));
     int fired = 0;
-    node->scheduleOnce("t", [&](float) { ++fired; }, 0);
+    node->scheduleOnce(
+        "t", [&](float) { ++fired; }, 0);
     frames(10);
     EXPECT_FLOAT_EQ(node->getPositionX(), 0) << "not in the scene yet";
     EXPECT_EQ(fired, 0);
@@ -190,7 +192,8 @@ TEST_F(FrameSemantics, StoppingASequenceStopsTheActionItIsIn) {
     int stops = 0;
     Node* node = Node::create();
     layer->addChild(node);
-    Action* sequence = node->runAction(Sequence::create({DelayTime::create(0.1f), Probe::make(&stops)}));
+    Action* sequence =
+        node->runAction(Sequence::create({DelayTime::create(0.1f), Probe::make(&stops)}));
     frames(12);
     node->stopAction(sequence);
     EXPECT_EQ(stops, 1);
@@ -200,9 +203,9 @@ TEST_F(FrameSemantics, RemovingANodeFromItsOwnCallbackIsSafe) {
     Layer* layer = runLayer();
     Node* node = Node::create();
     layer->addChild(node);
-    node->runAction(Sequence::create(
-        {DelayTime::create(0.1f), CallFunc::create([](Node* n) { n->removeFromParent(); }),
-         MoveBy::create(1, {10, 0})}));
+    node->runAction(Sequence::create({DelayTime::create(0.1f),
+                                      CallFunc::create([](Node* n) { n->removeFromParent(); }),
+                                      MoveBy::create(1, {10, 0})}));
     Node* other = Node::create();
     layer->addChild(other);
     other->schedule("remove-self", [other](float) { other->removeFromParent(); });
@@ -217,10 +220,13 @@ TEST_F(FrameSemantics, ReplacedSceneTakesOverAtTheEndOfTheFrame) {
     next->addChild(probe);
     probe->runAction(MoveBy::create(1, {60, 0}));
     bool replacedInCallback = false;
-    first->scheduleOnce("go", [&](float) {
-        Director::shared().replaceScene(next);
-        replacedInCallback = Director::shared().getRunningScene() == next;
-    }, 0);
+    first->scheduleOnce(
+        "go",
+        [&](float) {
+            Director::shared().replaceScene(next);
+            replacedInCallback = Director::shared().getRunningScene() == next;
+        },
+        0);
     frames(1);
     EXPECT_FALSE(replacedInCallback) << "the switch waits for the end of the frame";
     EXPECT_EQ(Director::shared().getRunningScene(), next);
@@ -247,7 +253,8 @@ TEST_F(FrameSemantics, FadeRunsTheNewSceneAtOnceButHoldsInputUntilItEnds) {
     layer->setKeypadEnabled(true);
     next->addChild(layer);
     int timerFired = 0;
-    layer->scheduleOnce("t", [&](float) { ++timerFired; }, 0);
+    layer->scheduleOnce(
+        "t", [&](float) { ++timerFired; }, 0);
     Director::shared().replaceSceneWithFade(next, 1.5f);
     frames(1);
     EXPECT_TRUE(Director::shared().isInTransition());

@@ -26,12 +26,9 @@ TEST_F(NodeTest, BoundingBoxIncludesScaleAnchorAndRotation) {
         Rect expected;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, 1, 1, 0, {90, 180, 20, 40}},
-        {{0, 0}, 1, 1, 0, {100, 200, 20, 40}},
-        {{0.5f, 0.5f}, 2, 0.5f, 0, {80, 190, 40, 20}},
-        {{0.5f, 0.5f}, 1, 1, 90, {80, 190, 40, 20}},
-        {{0.5f, 0.5f}, -1, 1, 0, {90, 180, 20, 40}},
-        {{0.5f, 0.5f}, 0, 0, 0, {100, 200, 0, 0}},
+        {{0.5f, 0.5f}, 1, 1, 0, {90, 180, 20, 40}},    {{0, 0}, 1, 1, 0, {100, 200, 20, 40}},
+        {{0.5f, 0.5f}, 2, 0.5f, 0, {80, 190, 40, 20}}, {{0.5f, 0.5f}, 1, 1, 90, {80, 190, 40, 20}},
+        {{0.5f, 0.5f}, -1, 1, 0, {90, 180, 20, 40}},   {{0.5f, 0.5f}, 0, 0, 0, {100, 200, 0, 0}},
     };
     for (const Case& c : cases) {
         Node* node = Node::create();
@@ -41,8 +38,8 @@ TEST_F(NodeTest, BoundingBoxIncludesScaleAnchorAndRotation) {
         node->setScale(c.scaleX, c.scaleY);
         node->setRotation(c.rotation);
         Rect box = node->getBoundingBox();
-        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << "," << c.scaleY << " rot "
-                                        << c.rotation);
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scaleX << "," << c.scaleY << " rot " << c.rotation);
         expectRect(box, c.expected.origin.x, c.expected.origin.y, c.expected.size.width,
                    c.expected.size.height);
     }

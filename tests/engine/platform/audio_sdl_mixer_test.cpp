@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tests/support/TestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

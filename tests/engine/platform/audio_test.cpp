@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/support/TestSupport.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioNullBackend.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "tests/support/TestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "tests/support/TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

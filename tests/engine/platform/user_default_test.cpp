@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "tests/support/TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/TestSupport.h"
 
 namespace engine {
 namespace {

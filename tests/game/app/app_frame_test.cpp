@@ -125,15 +125,21 @@ TEST_F(AppFrameTest, LanguageComesFromTheStoredChoiceElseTheDevice) {
         int storedId;  // -1: nothing stored
         int expected;
     };
-    const Case cases[] = {{"fr", -1, 19}, {"hr", -1, 22}, {"lv", -1, 31}, {"th", -1, 49},
-                          {"xx", -1, 13}, {"fr", 5, 5},   {"de", 0, 0},
+    const Case cases[] = {{"fr", -1, 19},
+                          {"hr", -1, 22},
+                          {"lv", -1, 31},
+                          {"th", -1, 49},
+                          {"xx", -1, 13},
+                          {"fr", 5, 5},
+                          {"de", 0, 0},
                           // A damaged settings file cannot point past the table.
-                          {"fr", 99, 19}, {"fr", -3, 19}};
+                          {"fr", 99, 19},
+                          {"fr", -3, 19}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.device << " stored " << c.storedId);
         ResetGameState();
-        std::string data = c.storedId == -1 ? std::string()
-                                            : DataDirWithStoredLanguage(c.device, c.storedId);
+        std::string data =
+            c.storedId == -1 ? std::string() : DataDirWithStoredLanguage(c.device, c.storedId);
         bootGame(768, 1024, c.device, data);
         EXPECT_EQ(LanguageID, c.expected);
         const HostCall* call = hostCall("call_multilang");
@@ -161,10 +167,14 @@ TEST(ViewScaleNumber, ParsesLikeTheHostSendsIt) {
         const char* text;
         int expected;
     };
-    const Case cases[] = {{"89", 89},         {"-41", -41},
-                          {"abc", 0},         {"  7x", 7},
-                          {"", 0},            {"+12", 12},
-                          {"- 5", 0},         {"\t\n 3", 3},
+    const Case cases[] = {{"89", 89},
+                          {"-41", -41},
+                          {"abc", 0},
+                          {"  7x", 7},
+                          {"", 0},
+                          {"+12", 12},
+                          {"- 5", 0},
+                          {"\t\n 3", 3},
                           {"99999999999999999999", INT_MAX},
                           {"-99999999999999999999", INT_MIN}};
     for (const Case& c : cases) EXPECT_EQ(ParseViewScaleNumber(c.text), c.expected) << c.text;

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kTouchOnKey = "TouchOn";
 constexpr float kViewScaleSeconds = 0.5f;
 constexpr float kBackKeyDelay = 1.5f;
-constexpr float kFadeSeconds = 1.5f;
+constexpr float kSceneFadeSeconds = 1.5f;
 }  // namespace
 
 void Screen::TouchOn() { setTouchEnabled(true); }
@@ -80,7 +80,7 @@ void Screen::LeaveScreen(Scene* next, const Leave& leave) {
         for (Node* child : root->getChildren()) child->stopAllActions();
     TextureCache::shared().removeAllTextures();
     Audio::shared().stopAllEffects();
-    Director::shared().replaceSceneWithFade(next, kFadeSeconds);
+    FadeToScene(next);
 }
 
 Vec2 Screen::ReadTouch(const std::vector<Touch*>& touches) {
@@ -105,5 +105,7 @@ float RandomOpen(float lo, float hi) {
 float RandomClosed(float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(Random::shared().uniformClosed());
 }
+
+void FadeToScene(Scene* next) { Director::shared().replaceSceneWithFade(next, kSceneFadeSeconds); }
 
 unsigned PlayEffect(const std::string& file) { return Audio::shared().playEffect(file, false); }

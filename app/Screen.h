@@ -83,6 +83,9 @@ void IdlePulse(engine::Node* button, float m, float delay);
 float RandomOpen(float lo, float hi);
 float RandomClosed(float lo, float hi);
 
+// Replaces the running scene through the screens' 1.5 s round fade.
+void FadeToScene(engine::Scene* next);
+
 // Plays a sound effect once.
 unsigned PlayEffect(const std::string& file);
 // The sound of menu-type buttons.

@@ -19,7 +19,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kLoadSceneKey = "Load_Scene";
-constexpr float kFadeSeconds = 1.5f;
 constexpr float kPressSeconds = 0.2f;
 constexpr int kSceneryZOrder = 8;
 
@@ -232,7 +231,7 @@ void Level_Screen::openTile(int number) {
     if (!ActivityAvailable(number)) return;
     Scene* next = ActivityScene(number);
     Off_Func();
-    Director::shared().replaceSceneWithFade(next, kFadeSeconds);
+    FadeToScene(next);
 }
 
 void Level_Screen::goHome() {
@@ -243,7 +242,7 @@ void Level_Screen::goHome() {
     demoClass::ORVPromotion_HideMoreButton();
     PlayEffect(kOtherButtonSound);
     // isLevelScreen stays set: the title screen switches the music back by it.
-    Director::shared().replaceSceneWithFade(Main_screen::scene(), kFadeSeconds);
+    FadeToScene(Main_screen::scene());
 }
 
 void Level_Screen::openLanguagePopup() {
@@ -273,5 +272,5 @@ void Level_Screen::onKeyBackClicked() {
     isMainScreen = false;
     demoClass::ORVPromotion_HideMoreButton();
     Audio::shared().stopAllEffects();
-    Director::shared().replaceSceneWithFade(Main_screen::scene(), kFadeSeconds);
+    FadeToScene(Main_screen::scene());
 }

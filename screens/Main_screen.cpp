@@ -22,7 +22,6 @@ constexpr const char* kLoadSceneKey = "Load_Scene";
 constexpr const char* kTitleEffectKey = "title_effect";
 constexpr int kButtonZOrder = 2;
 constexpr float kPressSeconds = 0.2f;
-constexpr float kFadeSeconds = 1.5f;
 constexpr float kOutside = 10000000;  // the sound-effects button's place, outside the window
 
 Sprite* addSprite(Node* parent, const char* file, Vec2 position, int z) {
@@ -276,7 +275,7 @@ void Main_screen::play() {
     if (Scene* running = Director::shared().getRunningScene())
         for (Node* child : running->getChildren()) child->stopAllActions();
     TextureCache::shared().removeAllTextures();
-    Director::shared().replaceSceneWithFade(Level_Screen::scene(), kFadeSeconds);
+    FadeToScene(Level_Screen::scene());
 }
 
 void Main_screen::tapTitle() {

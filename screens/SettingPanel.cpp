@@ -19,8 +19,7 @@ using namespace engine;
 
 namespace {
 constexpr const char* kEnabledPanelKey = "EnabledPanel";
-constexpr float kWobbleStep = 0.2f;  // the jelly wobble's five steps: 1.0 s in all
-constexpr float kFadeSeconds = 1.5f;
+constexpr float kWobbleStep = 0.2f;            // the jelly wobble's five steps: 1.0 s in all
 constexpr float kStackX = 199, kStackY = 725;  // where the side buttons rest, under settings
 
 const char* musicPicture() { return music == 1 ? "Setting_sound-on.png" : "Setting_sound-off.png"; }
@@ -227,7 +226,7 @@ void SettingPanel::openMenuScreen() {
     PlayEffect(kOtherButtonSound);
     // Whichever screen carried the panel, the title screen is no longer showing.
     isMainScreen = false;
-    Director::shared().replaceSceneWithFade(Level_Screen::scene(), kFadeSeconds);
+    FadeToScene(Level_Screen::scene());
 }
 
 void SettingPanel::shareScreen() {
@@ -275,5 +274,5 @@ void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {
         for (Node* child : screen->getChildren()) child->stopAllActions();
     TextureCache::shared().removeAllTextures();
     if (level == 4) Log::debug("isDyeApply=%d", isDyeApply);
-    Director::shared().replaceSceneWithFade(ActivityScene(level), kFadeSeconds);
+    FadeToScene(ActivityScene(level));
 }

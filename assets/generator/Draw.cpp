@@ -1,5 +1,6 @@
 #include "Draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -82,7 +83,17 @@ void twinklePath(cairo_t* cr, double cx, double cy, double r) {
     cairo_close_path(cr);
 }
 
-void inkFill(cairo_t* cr, Rgb fill, double lineWidth, Rgb ink) {
+void beginNominalCanvas(cairo_t* cr, double w, double h, double nw, double nh) {
+    double k = std::min(w / nw, h / nh);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2 - nw / 2 * k, h / 2 - nh / 2 * k);
+    cairo_scale(cr, k, k);
+}
+
+namespace {
+// The round-jointed ink outline under a fill: stroked at twice the width, so the fill covers
+// its inner half and the outline shows lineWidth wide.
+void inkOutline(cairo_t* cr, double lineWidth, Rgb ink) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     if (lineWidth > 0) {
@@ -90,6 +101,11 @@ void inkFill(cairo_t* cr, Rgb fill, double lineWidth, Rgb ink) {
         cairo_set_line_width(cr, lineWidth * 2);
         cairo_stroke_preserve(cr);
     }
+}
+}  // namespace
+
+void inkFill(cairo_t* cr, Rgb fill, double lineWidth, Rgb ink) {
+    inkOutline(cr, lineWidth, ink);
     setColor(cr, fill);
     cairo_fill(cr);
 }
@@ -105,13 +121,7 @@ void fillGradientPreserve(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1
 
 void inkFillGradient(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, double lineWidth,
                      Rgb ink) {
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    if (lineWidth > 0) {
-        setColor(cr, ink);
-        cairo_set_line_width(cr, lineWidth * 2);
-        cairo_stroke_preserve(cr);
-    }
+    inkOutline(cr, lineWidth, ink);
     fillGradientPreserve(cr, top, bottom, y0, y1);
     cairo_new_path(cr);
 }

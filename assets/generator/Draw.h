@@ -37,6 +37,10 @@ void twinklePath(cairo_t* cr, double cx, double cy, double r);
 
 // Strokes the current path with the ink outline (so that half the width lies outside), then
 // fills it; the path is consumed.
+// Saves the state and maps a nominal nw × nh drawing, scaled uniformly to fit, onto the centre of
+// a w × h picture; the caller restores.
+void beginNominalCanvas(cairo_t* cr, double w, double h, double nw, double nh);
+
 void inkFill(cairo_t* cr, Rgb fill, double lineWidth, Rgb ink = pal::ink);
 // The same with a vertical gradient fill from `top` to `bottom` between y0 and y1.
 void inkFillGradient(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, double lineWidth,

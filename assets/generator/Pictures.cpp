@@ -519,10 +519,7 @@ bool shadow(cairo_t* cr, double w, double h, const Entry& e, std::string&) {
 
 bool handHint(cairo_t* cr, double w, double h, const Entry&, std::string&) {
     // Nominal 110 × 130 with the fingertip at the top centre.
-    double k = std::min(w / 110, h / 130);
-    cairo_save(cr);
-    cairo_translate(cr, w / 2 - 55 * k, h / 2 - 65 * k);
-    cairo_scale(cr, k, k);
+    beginNominalCanvas(cr, w, h, 110, 130);
     auto parts = [&] {
         roundRectPath(cr, 45, 14, 22, 70, 11);  // index finger
         roundRectPath(cr, 30, 58, 62, 56, 22);  // palm and curled fingers
@@ -610,10 +607,7 @@ bool particle(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
 }
 
 bool cloud(cairo_t* cr, double w, double h, const Entry&, std::string&) {
-    double k = std::min(w / 300, h / 150);
-    cairo_save(cr);
-    cairo_translate(cr, w / 2 - 150 * k, h / 2 - 75 * k);
-    cairo_scale(cr, k, k);
+    beginNominalCanvas(cr, w, h, 300, 150);
     auto puffs = [&] {
         const double c[][3] = {{78, 92, 44}, {130, 66, 54}, {190, 62, 48}, {236, 92, 40}};
         for (const auto& p : c) {

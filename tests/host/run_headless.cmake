@@ -1,7 +1,9 @@
 # Runs plumora-headless on one script in a fresh output folder and checks the exit status, the
 # standard error and the files written.
 #   HEADLESS, SCRIPT, OUT, EXPECT_EXIT; optional EXPECT_STDERR (a substring), EXPECT_FILES and
-#   FORBID_FILES (lists of names under OUT).
+#   FORBID_FILES (names under OUT, separated by '|').
+string(REPLACE "|" ";" EXPECT_FILES "${EXPECT_FILES}")
+string(REPLACE "|" ";" FORBID_FILES "${FORBID_FILES}")
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(

@@ -83,6 +83,8 @@ enum ScriptExit : int {
 int runScript(HostSession& session, const Script& script, std::ostream& err, std::ostream& out);
 int runScript(HostSession& session, const Script& script, std::ostream& err);
 
+inline constexpr size_t kMaxServeLine = 65536;
+
 // A live session: reads `in` one line at a time and carries each command out as it arrives
 // (files are checked when their command comes). Every line gets one answer, one line of JSON on
 // `out`, flushed: {"line":N,"ok":true,"frame":F,"time":T} (blank and comment lines too, having
@@ -91,6 +93,5 @@ int runScript(HostSession& session, const Script& script, std::ostream& err);
 // kScriptOk, or kScriptBad when `out` can no longer be written.
 int serveScript(HostSession& session, const std::string& outDir, std::istream& in,
                 std::ostream& out);
-inline constexpr size_t kMaxServeLine = 65536;
 
 }  // namespace host

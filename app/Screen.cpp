@@ -1,5 +1,7 @@
 #include "app/Screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
@@ -48,6 +50,25 @@ void Screen::ScaleMyView(float) {
 
 void Screen::TapSound() {
     if (!tapSoundFile.empty()) PlayEffect(tapSoundFile);
+}
+
+nlohmann::json Screen::describe() const {
+    nlohmann::json out = {
+        {"class", className()},
+        {"touchPoint", {touchPoint.x, touchPoint.y}},
+        {"touchEnabled", isTouchEnabled()},
+        {"keypadEnabled", isKeypadEnabled()},
+    };
+    out.update(describeState());
+    return out;
+}
+
+nlohmann::json Screen::describeState() const { return nlohmann::json::object(); }
+
+nlohmann::json DescribeScreenIn(const Node& scene) {
+    for (const Node* child : scene.getChildren())
+        if (auto* screen = dynamic_cast<const Screen*>(child)) return screen->describe();
+    return nullptr;
 }
 
 void Screen::BeginScreen(bool touchesEnabled) {

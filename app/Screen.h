@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +31,13 @@ public:
 
     // The screen's tap sound (activities set the file).
     void TapSound();
+
+    // The screen as QA tools see it: its class, touch point and switches, then describeState's
+    // members.
+    nlohmann::json describe() const;
+    // The screen's own progress members by their names, one object of name → value pairs
+    // (numbers, flags, text; a screen it holds by that screen's describe()). None by default.
+    virtual nlohmann::json describeState() const;
 
 protected:
     // Steps of building, in order: BeginScreen first, then the screen's nodes, then FinishScreen.
@@ -59,6 +68,9 @@ protected:
 private:
     void applyViewScale(engine::Vec2 anchor, float scaleY, bool animated);
 };
+
+// describe() of the screen in `scene` (its first child that is a Screen); null when it holds none.
+nlohmann::json DescribeScreenIn(const engine::Node& scene);
 
 // Allocates, initialises and autoreleases a screen; null when its init fails.
 template <typename T>

@@ -1,5 +1,7 @@
 #include "screens/LanguageSelection.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/Localisation.h"
@@ -143,9 +145,22 @@ LanguageSelection* LanguageSelection::OpenOver(Node* screen, Sprite* languageBut
 }
 
 void LanguageSelection::CloseOver(Node* screen) {
-    for (Node* child : screen->getChildren())
-        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) {
-            screen->removeChild(popup);
-            return;
-        }
+    if (LanguageSelection* popup = FindOver(*screen)) screen->removeChild(popup);
+}
+
+LanguageSelection* LanguageSelection::FindOver(const Node& screen) {
+    for (Node* child : screen.getChildren())
+        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) return popup;
+    return nullptr;
+}
+
+nlohmann::json LanguageSelection::DescribeOver(const Node& screen) {
+    const LanguageSelection* popup = FindOver(screen);
+    return popup ? popup->describe() : nlohmann::json();
+}
+
+nlohmann::json LanguageSelection::describeState() const {
+    if (!scrollView) return nlohmann::json::object();
+    Vec2 offset = scrollView->getContentOffset();
+    return {{"rows", scrollView->getAllCells().size()}, {"contentOffset", {offset.x, offset.y}}};
 }

@@ -21,12 +21,19 @@ public:
     // Removes the popup from `screen` if it is still there. Looked up among the children rather
     // than through a stored pointer: the popup's own close button may have removed it already.
     static void CloseOver(engine::Node* screen);
+    // The popup open over `screen`, found the same way; null when there is none.
+    static LanguageSelection* FindOver(const engine::Node& screen);
+    // describe() of the popup open over `screen`; null when there is none.
+    static nlohmann::json DescribeOver(const engine::Node& screen);
 
     // A row was tapped: its tag is 10000 + the language id.
     void scrollTouchHandler(engine::Node* cell);
 
     // The close button.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+
+    // The rows and the list's scroll offset.
+    nlohmann::json describeState() const override;
 
     VEScrollView* scrollView = nullptr;
     engine::Sprite* popupBackground = nullptr;

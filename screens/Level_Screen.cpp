@@ -1,5 +1,7 @@
 #include "screens/Level_Screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppDelegate.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
@@ -273,4 +275,8 @@ void Level_Screen::onKeyBackClicked() {
     demoClass::ORVPromotion_HideMoreButton();
     Audio::shared().stopAllEffects();
     FadeToScene(Main_screen::scene());
+}
+
+nlohmann::json Level_Screen::describeState() const {
+    return {{"languagePopup", LanguageSelection::DescribeOver(*this)}};
 }

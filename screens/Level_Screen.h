@@ -24,6 +24,8 @@ public:
     static engine::Scene* scene() { return SceneWithScreen<Level_Screen>(); }
     bool init() override;
     const char* className() const override { return "Level_Screen"; }
+    // The language popup (null when closed).
+    nlohmann::json describeState() const override;
 
     // The four tiles: 1 hair salon, 2 spa, 3 make-up, 4 dress-up.
     void Level1();

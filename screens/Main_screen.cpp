@@ -1,5 +1,7 @@
 #include "screens/Main_screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/Localisation.h"
@@ -311,4 +313,11 @@ void Main_screen::onKeyBackClicked() {
     }
     // What the back key does on the title is the host's business.
     demoClass::GetHostActivityInstance();
+}
+
+nlohmann::json Main_screen::describeState() const {
+    return {{"textTitle", textTitle},
+            {"titleTapped", titleTapped},
+            {"languagePopup", LanguageSelection::DescribeOver(*this)},
+            {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()}};
 }

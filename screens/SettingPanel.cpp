@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
@@ -275,4 +277,10 @@ void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {
     TextureCache::shared().removeAllTextures();
     if (level == 4) Log::debug("isDyeApply=%d", isDyeApply);
     FadeToScene(ActivityScene(level));
+}
+
+nlohmann::json SettingPanel::describeState() const {
+    return {{"placementFlag", placementFlag},
+            {"isPanelOpen", isPanelOpen},
+            {"clickSoundId", clickSoundId}};
 }

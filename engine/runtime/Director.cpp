@@ -68,6 +68,8 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color)
 
 Scene* Director::getRunningScene() const { return running_.get(); }
 
+Scene* Director::getOutgoingScene() const { return fading_ ? fade_.outgoing.get() : nullptr; }
+
 bool Director::isInTransition() const { return fading_; }
 
 void Director::pause() { paused_ = true; }

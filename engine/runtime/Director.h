@@ -48,6 +48,8 @@ public:
                               Color3B color = Color3B::black());
     // The scene that runs: during a fade, the incoming one.
     Scene* getRunningScene() const;
+    // The scene fading out while a fade runs; null otherwise.
+    Scene* getOutgoingScene() const;
     bool isInTransition() const;
 
     // ---- timing ------------------------------------------------------------------------------

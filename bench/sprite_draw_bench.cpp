@@ -84,7 +84,6 @@ public:
     }
     SDL_Surface* target() const { return renderer_->surface(); }
     const engine::SdlRenderer::Stats& stats() const { return renderer_->stats(); }
-    void resetStats() { renderer_->resetStats(); }
 
 private:
     std::unique_ptr<engine::SdlRenderer> renderer_;
@@ -238,7 +237,7 @@ bool run(const Case& c, double seconds) {
         c.count, c.side, c.side, c.rotated ? "rotated" : "axis-aligned", sceneMedian, rawMedian,
         ratio, met ? "ok" : "ABOVE GOAL");
     std::printf(
-        "      %zu frames each; engine drew %ld copies, %ld rotated, %ld sheared, %ld "
+        "      %zu frames each; a frame of the engine: %ld copies, %ld rotated, %ld sheared, %ld "
         "skipped; ",
         sceneMs.size(), stats.copies, stats.rotatedCopies, stats.geometryQuads, stats.skipped);
     if (difference.pixels == 0) {

@@ -262,16 +262,16 @@ TEST_F(InputTest, OverlappingMenusOfferANewTouchTopmostFirst) {
 }
 
 TEST_F(InputTest, AnItemScaledToZeroTakesNoTaps) {
-    // A hidden item (scale 0) over another menu's item: the one below gets the tap.
-    int below = 0, hidden = 0;
-    addMenu(1, below);
-    Menu* cover = addMenu(2, hidden);
-    itemOf(cover)->setScale(0);
-    touch(TouchPhase::Began, 1, 50, 462);  // the covering item's position itself
+    int hidden = 0;
+    Menu* menu = addMenu(1, hidden);
+    itemOf(menu)->setScale(0);
+    touch(TouchPhase::Began, 1, 50, 462);  // the item's position itself
     touch(TouchPhase::Ended, 1, 50, 462);
-    touch(TouchPhase::Began, 2, 60, 452);
+    touch(TouchPhase::Began, 2, 60, 452);  // inside its unscaled area
     touch(TouchPhase::Ended, 2, 60, 452);
     frames(1);
     EXPECT_EQ(hidden, 0);
-    EXPECT_EQ(below, 2);
+    EXPECT_EQ(layer->events, (std::vector<std::string>{"began 1@100,100", "ended 1@100,100",
+                                                       "began 2@120,120", "ended 2@120,120"}))
+        << "the layer under it gets them";
 }

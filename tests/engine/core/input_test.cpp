@@ -157,23 +157,19 @@ TEST_F(InputTest, ADroppedFingerEndsAsACancelForWhoeverHoldsIt) {
         const char* name;
         std::function<void()> loseTheEnds;
     };
+    // Both fingers' next events arrive while the application is in the background.
+    auto whilePaused = [&](TouchPhase phase) {
+        return [&, phase] {
+            d.pause();
+            touch(phase, 1, 55, 462);
+            touch(phase, 2, 155, 100);
+            frames(1);
+            d.resume();
+        };
+    };
     const Case cases[] = {
-        {"lifted while paused",
-         [&] {
-             d.pause();
-             touch(TouchPhase::Ended, 1, 50, 462);
-             touch(TouchPhase::Ended, 2, 150, 100);
-             frames(1);
-             d.resume();
-         }},
-        {"moved while paused",
-         [&] {
-             d.pause();
-             touch(TouchPhase::Moved, 1, 55, 462);
-             touch(TouchPhase::Moved, 2, 155, 100);
-             frames(1);
-             d.resume();
-         }},
+        {"lifted while paused", whilePaused(TouchPhase::Ended)},
+        {"moved while paused", whilePaused(TouchPhase::Moved)},
         {"beyond the frame's cap",
          [&] {
              for (int i = 0; i < 600; ++i) touch(TouchPhase::Moved, 9, 5, 5);

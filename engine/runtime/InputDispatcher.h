@@ -23,7 +23,7 @@ class Node;
 //
 // A finger in progress always ends for whoever holds it: when any of its events is dropped (the
 // application is paused, a transition runs, the frame's queue is full) or the scene changes, it
-// is delivered as cancelled at once, and its further events are ignored until it lifts.
+// is delivered as cancelled in that frame, and its further events are ignored until it lifts.
 class InputDispatcher {
 public:
     static InputDispatcher& shared();

@@ -102,7 +102,7 @@ void LanguageSelection::addRows() {
 
 void LanguageSelection::onTouchesBegan(const std::vector<Touch*>& touches) {
     Vec2 point = ReadTouch(touches);
-    if (touches.empty() || !closeButton->getBoundingBox().containsPoint(point)) return;
+    if (touches.empty() || !closeButton->boundingBoxContains(point)) return;
     demoClass::ORVPromotion_ShowMoreButton();
     isMultiLanguagePopupOpen = false;
     PlayEffect(kOtherButtonSound);

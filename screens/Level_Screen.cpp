@@ -9,8 +9,6 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Texture.h"
-#include "engine/runtime/Director.h"
 #include "screens/ActivityScenes.h"
 #include "screens/LanguageSelection.h"
 #include "screens/Main_screen.h"
@@ -195,14 +193,11 @@ void Level_Screen::Load_Scene(float) {
     AppDelegate::ShowFullScreenAd();
 }
 
-void Level_Screen::Off_Func() {
-    TouchOff();
-    setKeypadEnabled(false);
-    isLevelScreen = false;
-    demoClass::ORVPromotion_HideMoreButton();
-    if (Scene* running = Director::shared().getRunningScene())
-        for (Node* child : running->getChildren()) child->stopAllActions();
-    TextureCache::shared().removeAllTextures();
+void Level_Screen::Off_Func(const SceneBuilder& activity) {
+    LeaveScreen(activity, {.flagToClear = &isLevelScreen,
+                           .hideMoreButton = true,
+                           .stopActions = true,
+                           .purgeTextures = true});
 }
 
 void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
@@ -212,14 +207,14 @@ void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     // Tiles come first: where a tile and a button overlap, the tile wins.
     for (int number = 1; number <= 4; ++number) {
         const Tile& tile = tiles[static_cast<size_t>(number - 1)];
-        if (tile.background && tile.background->getBoundingBox().containsPoint(point)) {
+        if (tile.background && tile.background->boundingBoxContains(point)) {
             openTile(number);
             return;
         }
     }
-    if (homeButton->getBoundingBox().containsPoint(point)) {
+    if (homeButton->boundingBoxContains(point)) {
         goHome();
-    } else if (languageButton->getBoundingBox().containsPoint(point)) {
+    } else if (languageButton->boundingBoxContains(point)) {
         openLanguagePopup();
     }
 }
@@ -231,20 +226,14 @@ void Level_Screen::openTile(int number) {
     particleLayer->ResetParticle(false, tile.background->getPosition(), 0);
     // An activity that is not built yet: the press and the burst, and the screen stays.
     if (!ActivityAvailable(number)) return;
-    Scene* next = ActivityScene(number);
-    Off_Func();
-    FadeToScene(next);
+    Off_Func([number] { return ActivityScene(number); });
 }
 
 void Level_Screen::goHome() {
     EntryActions::EntryAction(homeButton, kPressSeconds, 0, PressShrink);
-    TouchOff();
-    setKeypadEnabled(false);
-    isMainScreen = false;
-    demoClass::ORVPromotion_HideMoreButton();
-    PlayEffect(kOtherButtonSound);
     // isLevelScreen stays set: the title screen switches the music back by it.
-    FadeToScene(Main_screen::scene());
+    LeaveScreen(Main_screen::scene,
+                {.flagToClear = &isMainScreen, .hideMoreButton = true, .click = true});
 }
 
 void Level_Screen::openLanguagePopup() {
@@ -269,12 +258,8 @@ void Level_Screen::onKeyBackClicked() {
         closeLanguagePopup();
         return;
     }
-    TouchOff();
-    setKeypadEnabled(false);
-    isMainScreen = false;
-    demoClass::ORVPromotion_HideMoreButton();
-    Audio::shared().stopAllEffects();
-    FadeToScene(Main_screen::scene());
+    LeaveScreen(Main_screen::scene,
+                {.flagToClear = &isMainScreen, .hideMoreButton = true, .stopEffects = true});
 }
 
 nlohmann::json Level_Screen::describeState() const {

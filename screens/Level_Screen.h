@@ -34,8 +34,8 @@ public:
     void Level4();
     // The delayed start, once 1.0 s after building.
     void Load_Scene(float dt);
-    // Shuts the screen down before an activity opens.
-    void Off_Func();
+    // Shuts the screen down and fades to the activity that `activity` builds.
+    void Off_Func(const SceneBuilder& activity);
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }

@@ -8,8 +8,6 @@
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Texture.h"
-#include "engine/runtime/Director.h"
 #include "screens/LanguageSelection.h"
 #include "screens/Level_Screen.h"
 #include "screens/SettingPanel.h"
@@ -238,9 +236,7 @@ void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     Vec2 point = ReadTouch(touches);
     if (isMultiLanguagePopupOpen) return;
-    auto hits = [&](const Sprite* sprite) {
-        return sprite && sprite->getBoundingBox().containsPoint(point);
-    };
+    auto hits = [&](const Sprite* sprite) { return sprite && sprite->boundingBoxContains(point); };
     if (hits(musicButton)) {
         PlayEffect(kOtherButtonSound);
         EntryActions::EntryAction(musicButton, kPressSeconds, 0, PressShrink);
@@ -270,14 +266,10 @@ void Main_screen::play() {
     EntryActions::EntryAction(playButton, kPressSeconds, 0, PressShrink);
     // The burst's chime is the only sound of the play button.
     particleLayer->ResetParticle(false, playButton->getPosition(), 0);
-    demoClass::ORVPromotion_HideMoreButton();
-    TouchOff();
-    setKeypadEnabled(false);
-    isMainScreen = false;
-    if (Scene* running = Director::shared().getRunningScene())
-        for (Node* child : running->getChildren()) child->stopAllActions();
-    TextureCache::shared().removeAllTextures();
-    FadeToScene(Level_Screen::scene());
+    LeaveScreen(Level_Screen::scene, {.flagToClear = &isMainScreen,
+                                      .hideMoreButton = true,
+                                      .stopActions = true,
+                                      .purgeTextures = true});
 }
 
 void Main_screen::tapTitle() {

@@ -160,9 +160,7 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(touch->location);
-        Size size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(local)) return item;
+        if (item->containsWorldPoint(touch->location)) return item;
     }
     return nullptr;
 }

@@ -9,10 +9,14 @@
 #include "app/PlatformBridge.h"
 #include "app/Screen.h"
 #include "app/SplashActivity.h"
+#include "engine/action/Actions.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Texture.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
 
@@ -383,6 +387,74 @@ TEST_F(AppFrameTest, DelayedTouchSwitchRestartsItsWait) {
     EXPECT_FALSE(probe->isTouchEnabled());
     frames(1);
     EXPECT_TRUE(probe->isTouchEnabled());
+}
+
+namespace {
+
+// An activity's way out, taken by a probe that shows one picture and has a timer and an action.
+class LeavingProbe : public ProbeScreen {
+public:
+    static LeavingProbe* create() { return CreateScreen<LeavingProbe>(); }
+    bool init() override {
+        if (!ProbeScreen::init()) return false;
+        addChild(Sprite::create("MS_play.png"));
+        schedule("tick", [](float) {});
+        runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        return true;
+    }
+    void leave(const SceneBuilder& next, bool withClick) { LeaveActivity(next, withClick); }
+};
+
+}  // namespace
+
+TEST_F(AppFrameTest, AnActivityLeavesInTheFixedOrderAndBuildsTheNextSceneAfterThePurge) {
+    for (bool withClick : {false, true}) {
+        SCOPED_TRACE(withClick ? "home button" : "back key");
+        SplashActivity::MainScreenScene = [] {
+            Scene* scene = Scene::create();
+            scene->addChild(LeavingProbe::create());
+            return scene;
+        };
+        bootGame();
+        seconds(1.6);  // the back key is armed
+        auto* probe = screenAs<LeavingProbe>();
+        ASSERT_NE(probe, nullptr);
+        ASSERT_GT(TextureCache::shared().size(), 0u);
+        Audio::shared().clearLog();
+        size_t cachedWhenBuilt = 99;
+        Scene* next = nullptr;
+        auto build = [&] {
+            cachedWhenBuilt = TextureCache::shared().size();
+            next = Scene::create();
+            next->addChild(Sprite::create("LS_cloud.png"));
+            return next;
+        };
+        probe->leave(build, withClick);
+        EXPECT_FALSE(probe->isTouchEnabled());
+        EXPECT_FALSE(probe->isKeypadEnabled());
+        EXPECT_FALSE(probe->isScheduled("tick"));
+        EXPECT_FALSE(probe->isScheduled("ScaleMyView"));
+        EXPECT_EQ(probe->getNumberOfRunningActions(), 0u);
+        std::vector<std::string> sounds;
+        for (const AudioLogEntry& entry : audioLog()) sounds.push_back(entry.op + " " + entry.file);
+        std::vector<std::string> expected = {"stopAllEffects "};
+        if (withClick) expected.push_back(std::string("playEffect ") + kOtherButtonSound);
+        EXPECT_EQ(sounds, expected);
+        EXPECT_EQ(cachedWhenBuilt, 0u) << "built after the purge";
+        EXPECT_NE(TextureCache::shared().getTextureForKey("LS_cloud.png"), nullptr);
+        frames(1);
+        EXPECT_TRUE(Director::shared().isInTransition());
+
+        // Leaving again during the fade is refused, and nothing is built.
+        Scene* built = next;
+        next = nullptr;
+        probe->leave(build, withClick);
+        EXPECT_EQ(next, nullptr);
+        EXPECT_EQ(logCount("cannot leave while a scene transition runs"), 1u);
+        seconds(1.5);
+        EXPECT_FALSE(Director::shared().isInTransition());
+        EXPECT_EQ(scene(), built);
+    }
 }
 
 TEST(GameState, MakeoverClearsSelectionsAndDyeIndexButKeepsTheDyeColour) {

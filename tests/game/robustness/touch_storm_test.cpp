@@ -6,11 +6,37 @@
 
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
+#include "screens/Level_Screen.h"
+#include "screens/Main_screen.h"
+#include "screens/SettingPanel.h"
 #include "tests/harness/HostFixture.h"
+
+using engine::Vec2;
 
 namespace {
 
-class TouchStormTest : public harness::HostFixture {};
+class TouchStormTest : public harness::HostFixture {
+protected:
+    // Once the storm is over and everything has settled, the screen it left answers a tap: the
+    // title's settings button slides its panel, the activity selection's language button opens
+    // the popup.
+    void expectTheScreenStillAnswers() {
+        hostCallback("ScaleMyView", "99");  // the host puts the view back to its full height
+        seconds(3.5);
+        if (findByClass("LanguageSelection")) back();  // the popup's own way out
+        seconds(0.5);
+        if (auto* title = screenAs<Main_screen>()) {
+            SettingPanel* panel = title->settingPanel;
+            const int open = panel->isPanelOpen;
+            tapNode(panel->settingButton);
+            EXPECT_NE(panel->isPanelOpen, open) << "the settings button answers";
+        } else if (auto* level = screenAs<Level_Screen>()) {
+            Vec2 at = level->convertToWorldSpace(level->languageButton->getPosition());
+            tap(at.x, at.y);
+            EXPECT_NE(findByClass("LanguageSelection"), nullptr) << "the language button answers";
+        }
+    }
+};
 
 // A small generator of our own, so the storm does not disturb the game's random source.
 struct StormDice {
@@ -48,6 +74,7 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
         else
             boot(768, 1024, options);
         StormDice dice{seed};
+        StormDice fingers{seed + 1000};
         for (int step = 0; step < storm.steps; ++step) {
             uint32_t what = dice.next() % 100;
             float x = dice.coordinate(768), y = dice.coordinate(1024);
@@ -65,9 +92,29 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
             } else if (what < 84) {
                 back();
             } else if (what < 86) {
+                // Sometimes with fingers down, lifted or moved while in the background (the
+                // other lifted once back). Drawn from dice of their own: the storm's own course
+                // stays as it was.
+                const bool withFingers = fingers.next() % 2;
+                const int lifted = int(fingers.next() % 2);
+                const float fx = fingers.coordinate(768), fy = fingers.coordinate(1024);
+                if (withFingers) {
+                    touchDown(x, y, 0);
+                    touchDown(fx, fy, 1);
+                    frames(1);
+                }
                 background();
+                if (withFingers) {
+                    touchUp(x, y, lifted);
+                    touchMove(fy * 0.75f, fx * 1.33f, 1 - lifted);
+                }
                 frames(3);
                 foreground();
+                if (withFingers) {
+                    frames(1);
+                    touchUp(fx, fy, 1 - lifted);
+                    frames(1);
+                }
             } else if (what < 90) {
                 hostCallback("ScaleMyView", oddStrings[dice.next() % std::size(oddStrings)]);
                 frames(1);
@@ -80,6 +127,7 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
             popupSeen = popupSeen || findByClass("LanguageSelection") != nullptr;
         }
         EXPECT_TRUE(missingFiles().empty());
+        expectTheScreenStillAnswers();
     }
     // The storm reached every menu screen and the popup, so it tested them all.
     EXPECT_TRUE(visited.count("Main_screen") && visited.count("Level_Screen"));

@@ -106,10 +106,7 @@ void LanguageSelection::onTouchesBegan(const std::vector<Touch*>& touches) {
     demoClass::ORVPromotion_ShowMoreButton();
     isMultiLanguagePopupOpen = false;
     PlayEffect(kOtherButtonSound);
-    // Removing this popup may release it: it stays alive to the end of the frame.
-    retain();
-    autorelease();
-    removeFromParent();
+    closeItself();
     if (isMainScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
 }
 
@@ -128,20 +125,29 @@ void LanguageSelection::scrollTouchHandler(Node* cell) {
     settings.setInt(kKeyMyMultiLanguageID, id);
     settings.flush();
     demoClass::My_LanguageCodeIs(LanguageID);
-    retain();
-    autorelease();
-    removeFromParent();
+    closeItself();
     Director::shared().replaceScene(Main_screen::scene());
 }
 
-LanguageSelection* LanguageSelection::OpenOver(Node* screen, Sprite* languageButton) {
+void LanguageSelection::closeItself() {
+    if (openedSlot && *openedSlot == this) *openedSlot = nullptr;
+    // Removing this popup may release it: it stays alive to the end of the frame.
+    retain();
+    autorelease();
+    removeFromParent();
+}
+
+void LanguageSelection::OpenOver(Node* screen, Sprite* languageButton, LanguageSelection** slot) {
     PlayEffect(kOtherButtonSound);
     EntryActions::EntryAction(languageButton, 0.2f, 0, PressShrink);
     isMultiLanguagePopupOpen = true;
     demoClass::ORVPromotion_HideMoreButton();
     LanguageSelection* popup = create();
-    if (popup) screen->addChild(popup, kPopupZOrder);
-    return popup;
+    if (popup) {
+        popup->openedSlot = slot;
+        screen->addChild(popup, kPopupZOrder);
+    }
+    *slot = popup;
 }
 
 void LanguageSelection::CloseOver(Node* screen) {

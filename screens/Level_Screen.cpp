@@ -237,7 +237,7 @@ void Level_Screen::goHome() {
 }
 
 void Level_Screen::openLanguagePopup() {
-    languagePopup = LanguageSelection::OpenOver(this, languageButton);
+    LanguageSelection::OpenOver(this, languageButton, &languagePopup);
 }
 
 void Level_Screen::closeLanguagePopup() {

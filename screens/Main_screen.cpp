@@ -259,7 +259,7 @@ void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void Main_screen::openLanguagePopup() {
-    languagePopup = LanguageSelection::OpenOver(this, languageButton);
+    LanguageSelection::OpenOver(this, languageButton, &languagePopup);
 }
 
 void Main_screen::play() {

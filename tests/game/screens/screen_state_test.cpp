@@ -69,8 +69,8 @@ TEST_F(ScreenStateTest, TheTitleShowsItsFlagsItsPanelAndItsPopup) {
     EXPECT_EQ(screenState()["titleTapped"], true);
 }
 
-// The popup's own close button removes it without the title hearing of it; the dump looks it up
-// among the screen's children, so it reports it closed.
+// The popup's own close button removes it without going through the screen; the screen's member
+// and the dump both report it closed.
 TEST_F(ScreenStateTest, APopupClosedByItsOwnButtonIsReportedClosed) {
     Level_Screen* level = levelScreen();
     ASSERT_NE(level, nullptr);
@@ -79,9 +79,11 @@ TEST_F(ScreenStateTest, APopupClosedByItsOwnButtonIsReportedClosed) {
     auto* popup = dynamic_cast<LanguageSelection*>(findByClass("LanguageSelection"));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(screenState()["languagePopup"]["class"], "LanguageSelection");
+    EXPECT_EQ(level->languagePopup, popup);
     tapAt(popup, popup->closeButton);
     frames(1);
     EXPECT_EQ(screenState()["languagePopup"], nullptr);
+    EXPECT_EQ(level->languagePopup, nullptr) << "no pointer to the removed popup";
 }
 
 TEST_F(ScreenStateTest, DuringTheFadeTheTitleIsTheSceneGoingOut) {

@@ -74,6 +74,9 @@ public:
         long geometryCells = 0;  // cells they were drawn in (1 for an affine blit)
         long fills = 0;
         long skipped = 0;  // invisible, degenerate or clipped away
+        // Target pixels the draws covered: a box around each, cut to the target and the clip
+        // (the pixels an offscreen draw visits; transparent margins of pictures are left out).
+        long long pixels = 0;
     };
     const Stats& stats() const;
     void resetStats();

@@ -182,6 +182,7 @@ TEST_F(RendererTest, LargeRotatedAndShearedQuadsDrawWithoutCrashing) {
     draw(*r, s.get());
     EXPECT_EQ(r->stats().rotatedCopies, 0);
     EXPECT_EQ(r->stats().geometryQuads, 1);
+    EXPECT_LE(r->stats().pixels, 768 * 1024);
     EXPECT_EQ(countPixels(r->surface(), [](uint32_t p) { return p != kBlue; }), 0);
 }
 

@@ -190,13 +190,29 @@ TEST_F(AppFrameTest, ViewScaleCallbackSetsThePercentPlusOne) {
         const char* text;
         float expected;
     };
-    for (const Case& c : {Case{"89", 90.0f}, Case{"-41", -40.0f}, Case{"abc", 1.0f},
-                          Case{"99999999999", 2147483648.0f}}) {
+    // Beyond ±1000 % the scale is held at the bound.
+    for (const Case& c :
+         {Case{"89", 90.0f}, Case{"-41", -40.0f}, Case{"abc", 1.0f}, Case{"999", 1000.0f},
+          Case{"1000", 1000.0f}, Case{"-1001", -1000.0f}, Case{"-1002", -1000.0f},
+          Case{"99999999999", 1000.0f}, Case{"-2147483649", -1000.0f}}) {
         ASSERT_TRUE(hostCallback("ScaleMyView", c.text));
         EXPECT_EQ(ScalePixels, c.expected) << c.text;
         EXPECT_TRUE(IsScaleWithAnimation);
     }
     EXPECT_TRUE(logContains("89 View Scale"));
+}
+
+TEST_F(AppFrameTest, HugeViewScalesAreDrawnAtTheBound) {
+    harness::BootOptions options;
+    options.render = true;  // every frame drawn, on a small window
+    boot(96, 128, options);
+    frames(2);  // the title screen
+    for (auto [text, scale] : {std::pair{"99999999999", 10.0f}, std::pair{"-2147483649", -10.0f}}) {
+        ASSERT_TRUE(hostCallback("ScaleMyView", text));
+        seconds(1);
+        ASSERT_TRUE(screen());
+        EXPECT_EQ(screen()->getScaleY(), scale) << text;
+    }
 }
 
 TEST_F(AppFrameTest, SplashShrinksTowardsTheBottomAndClearsTheFlag) {

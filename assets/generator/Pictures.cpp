@@ -192,9 +192,10 @@ bool background(cairo_t* cr, double w, double h, const Entry& e, std::string& er
         cairo_restore(cr);
         if (!ok) return false;
         drawTitleLogo(cr, w * 0.08, vh * 0.07, w * 0.84, vh * 0.3, e.text("text", "Plumora"));
-    } else {
+    } else if (!drawRoom(cr, w, vh, vis.top, vis.bottom, scene, e.file)) {
         cairo_restore(cr);
-        error = "unknown scene '" + scene + "' (title, levels, splash)";
+        error =
+            "unknown scene '" + scene + "' (title, levels, splash, salon, spa, makeup, dressup)";
         return false;
     }
     cairo_restore(cr);
@@ -766,9 +767,15 @@ const std::map<std::string, RecipeDef>& recipes() {
         {"panel", {panel, {"color"}}},
         {"button", {button, {"shape", "color", "icon", "off"}}},
         {"shadow", {shadow, {"alpha"}}},
-        {"girl",
-         {girl, {"family", "view", "squash", "layer", "eyes", "outfit", "hair", "dress", "bow"}}},
+        {"girl", {girl, {"family", "view", "squash", "layer", "eyes",  "outfit", "hair",
+                         "dress",  "bow",  "figure", "at",    "scale", "style",  "variant",
+                         "color",  "tone", "wet",    "cut",   "wind",  "side",   "index"}}},
         {"prop", {prop, {"item", "color", "open"}}},
+        {"thumb",
+         {drawThumb,
+          {"layer", "style", "variant", "color", "wet", "cut", "wind", "side", "index", "outfit",
+           "dress", "bow", "plate", "margin"}}},
+        {"effect", {drawEffect, {"kind", "color", "frame", "squash"}}},
         {"title", {title, {"text", "lang"}}},
         {"hand", {handHint, {}}},
         {"ring", {ringHint, {}}},
@@ -809,6 +816,7 @@ bool checkPicture(const Entry& e, std::string& error) {
             error = "recipe '" + e.recipe + "' has no parameter '" + key + "'";
             return false;
         }
+    if (e.recipe == "girl") return checkGirl(e, error);
     return true;
 }
 

@@ -1060,9 +1060,12 @@ void everything(cairo_t* cr, const Style& st) {
     Style plain = st;
     plain.hasColor = false;
     lens(cr, plain);
+    // The body's open eyes are holes: drawn apart, so that they keep the eyes drawn below.
+    beginGroupIn(cr, -300, -300, 600, 800);
     body(cr, st);
     std::string ignored;
     outfit(cr, st, ignored);
+    endGroup(cr, 1);
     lipsBack(cr, st);
     lips(cr, plain);
     brows(cr, plain);

@@ -645,6 +645,18 @@ TEST(ContentVocabulary, LayersOfOneFigureLineUpWhateverTheirBoxes) {
     EXPECT_LT(c[2] - c[0], (a[2] - a[0]) * 0.7);
 }
 
+// The body has open eyes for the eye layers below it; a picture of the whole girl must still
+// show her eyes, not holes.
+TEST(ContentVocabulary, TheWholeGirlInOnePictureHasHerEyes) {
+    // The face view spans 280 x 305 girl units, so at this size one pixel is one unit and the
+    // eyes' centres are at (140 -+ 46, 165 + 8).
+    GeneratorRun run("picture \"Girl.png\" 280x305 girl view=face\n");
+    ASSERT_EQ(run.rc, 0) << run.said;
+    Image img(run.dir / "out" / "Girl.png");
+    ASSERT_TRUE(img.ok());
+    for (int x : {94, 186}) EXPECT_EQ(img.at(x, 173) >> 24, 255u) << "eye at x " << x;
+}
+
 TEST(ContentVocabulary, GreyHairIsGreyAndCoversTheColouredHairExactly) {
     Image grey(fs::path(kSamples) / "Sample_CU_Hair_Back_Grey.png");
     Image colour(fs::path(kSamples) / "Sample_CU_Hair_Back_6.png");

@@ -337,7 +337,7 @@ void fringeEdge(cairo_t* cr, int style) {
         {84, -14},  {66, -50},  {44, -30},  {24, -58},  {2, -36},
         {-20, -58}, {-42, -30}, {-64, -50}, {-84, -14}, {-104, 28}};
     static const std::vector<std::pair<double, double>> swept = {
-        {80, -30}, {50, -52}, {20, -40}, {-10, -30}, {-40, -10}, {-70, 10}, {-104, 28}};
+        {80, -30}, {50, -56}, {20, -52}, {-10, -46}, {-40, -38}, {-70, -24}, {-92, -4}, {-104, 28}};
     static const std::vector<std::pair<double, double>> parted = {
         {80, -30}, {40, -60}, {8, -74}, {-8, -74}, {-40, -60}, {-80, -30}, {-104, 28}};
     static const std::vector<std::pair<double, double>> back = {{86, -40},  {50, -64},  {0, -72},
@@ -514,6 +514,13 @@ void body(cairo_t* cr, const Style& st) {
         ellipsePath(cr, side * 38, 428, 24, 14);
         inkFill(cr, pal::skin, lw);
     }
+    // Arms first: the vest covers their tops.
+    for (int side : {-1, 1}) {
+        limb(cr, side * 56, 134, side * kHandX, kHandY - 10, 22, pal::skin, lw);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, side * kHandX, kHandY, 15, 0, 2 * M_PI);
+        inkFill(cr, pal::skin, lw);
+    }
     torsoPath(cr, 280);
     inkFill(cr, lighter(pal::lilac, 0.2), lw);
     torsoPath(cr, 236);
@@ -521,16 +528,6 @@ void body(cairo_t* cr, const Style& st) {
     heartPath(cr, 0, 170, 22);
     inkFill(cr, pal::pink, lw * 0.6);
     strokeLine(cr, 0, 256, 0, 280, pal::ink, lw * 0.8, 0.6);
-    for (int side : {-1, 1}) {
-        limb(cr, side * 60, 138, side * kHandX, kHandY - 10, 22, pal::skin, lw);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, side * kHandX, kHandY, 15, 0, 2 * M_PI);
-        inkFill(cr, pal::skin, lw);
-        // Round shoulders of the vest over the arm tops.
-        ellipsePath(cr, side * 56, 128, 16, 18);
-        setColor(cr, pal::white);
-        cairo_fill(cr);
-    }
     roundRectPath(cr, -17, 80, 34, 44, 10);
     inkFill(cr, pal::skinShade, lw);
     head(cr, st);
@@ -843,11 +840,11 @@ void shadow(cairo_t* cr, const Style& st) {
     for (int side : {-1, 1}) {
         double cx = side * kEyeX;
         cairo_new_sub_path(cr);
-        cairo_move_to(cr, cx - kEyeRx - 6, kEyeY);
-        cairo_curve_to(cr, cx - kEyeRx, kEyeY - 40, cx + kEyeRx, kEyeY - 42, cx + kEyeRx + 8,
-                       kEyeY - 2);
+        cairo_move_to(cr, cx - side * (kEyeRx + 4), kEyeY - 4);
+        cairo_curve_to(cr, cx - side * kEyeRx, kEyeY - 46, cx + side * kEyeRx, kEyeY - 50,
+                       cx + side * (kEyeRx + 14), kEyeY - 6);
         cairo_close_path(cr);
-        fillGradientPreserve(cr, lighter(c, 0.3), c, kEyeY - 40, kEyeY);
+        fillGradientPreserve(cr, lighter(c, 0.35), c, kEyeY - 46, kEyeY);
         cairo_new_path(cr);
         if (s.sparkle)
             for (int i = 0; i < 3; ++i) {
@@ -861,7 +858,7 @@ void shadow(cairo_t* cr, const Style& st) {
         ellipsePath(cr, side * kEyeX, kEyeY, kEyeRx + 2, kEyeRy + 2);
         cairo_fill(cr);
     }
-    endGroup(cr, 0.85);
+    endGroup(cr, 0.9);
 }
 
 // ---- overlays: masks, dirt and spots on the face ---------------------------------------------

@@ -1051,8 +1051,7 @@ void hairBoth(cairo_t* cr, const Style& st) {
 
 // The whole girl, layers in the order the screens stack them.
 void everything(cairo_t* cr, const Style& st) {
-    bool towelled = st.style == 0;
-    if (!towelled) hairBack(cr, st);
+    if (!st.towel) hairBack(cr, st);
     eyeWhite(cr, st);
     Style plain = st;
     plain.hasColor = false;
@@ -1066,14 +1065,14 @@ void everything(cairo_t* cr, const Style& st) {
     lipsBack(cr, st);
     lips(cr, plain);
     brows(cr, plain);
-    if (st.index == 0) {  // eyes closed
+    if (st.eyesClosed) {
         closedEye(cr, st);
     } else {
         eyeUpper(cr, st);
         lash(cr, plain);
     }
     blush(cr, plain);
-    if (towelled)
+    if (st.towel)
         towel(cr, st);
     else
         hairFront(cr, st);
@@ -1171,11 +1170,8 @@ bool parseStyle(const Entry& e, Style& st, std::string& error) {
         error = "eyes= must be open or closed, hair= long or towel";
         return false;
     }
-    // The composed girl reads her eyes and towel from these two fields.
-    if (st.layer == "all") {
-        st.index = eyes == "closed" ? 0 : 1;
-        if (hair == "towel") st.style = 0;
-    }
+    st.eyesClosed = eyes == "closed";
+    st.towel = hair == "towel";
     return true;
 }
 

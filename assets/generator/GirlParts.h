@@ -40,9 +40,10 @@ struct Style {
     bool bow = false;  // hair bow (the menu girls)
     Rgb bowColor = pal::sky;
     bool wet = false, cut = false;
-    double wind = 0;       // -1 … 1: how far the blower pushes the hair
-    int side = -1;         // -1 left, +1 right (as the viewer sees her)
-    bool oneSide = false;  // earrings: only the one on `side` (for thumbnails)
+    bool eyesClosed = false, towel = false;  // the whole girl (layer=all): closed eyes, towel
+    double wind = 0;                         // -1 … 1: how far the blower pushes the hair
+    int side = -1;                           // -1 left, +1 right (as the viewer sees her)
+    bool oneSide = false;                    // earrings: only the one on `side` (for thumbnails)
     int index = 1;
     double lw = 3;  // outline width
 };

@@ -598,8 +598,25 @@ bool particle(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
         twinklePath(cr, cx, cy, r * 0.98);
     } else if (shape == "heart") {
         heartPath(cr, cx, cy + r * 0.05, r * 1.7);
+    } else if (shape == "drop") {  // water: showers, steam drips
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx, cy - r * 0.95);
+        cairo_curve_to(cr, cx + r * 0.6, cy - r * 0.1, cx + r * 0.55, cy + r * 0.7, cx,
+                       cy + r * 0.7);
+        cairo_curve_to(cr, cx - r * 0.55, cy + r * 0.7, cx - r * 0.6, cy - r * 0.1, cx,
+                       cy - r * 0.95);
+        cairo_close_path(cr);
+    } else if (shape == "strand") {  // a plucked hair
+        cairo_move_to(cr, cx - r * 0.3, cy + r * 0.85);
+        cairo_curve_to(cr, cx + r * 0.4, cy + r * 0.3, cx - r * 0.4, cy - r * 0.3, cx + r * 0.3,
+                       cy - r * 0.85);
+        setColor(cr, pal::white);
+        cairo_set_line_width(cr, r * 0.16);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        return true;
     } else {
-        error = "unknown particle shape '" + shape + "' (dot, star, sparkle, heart)";
+        error = "unknown particle shape '" + shape + "' (dot, star, sparkle, heart, drop, strand)";
         return false;
     }
     setColor(cr, pal::white);

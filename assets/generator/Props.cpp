@@ -562,9 +562,15 @@ void dyeBottle(cairo_t* cr, const Entry&, Rgb c, double lw) {
 }
 
 void dyeCap(cairo_t* cr, const Entry&, Rgb c, double lw) {
-    roundRectPath(cr, -24, -30, 48, 60, 12);
-    inkFillGradient(cr, lighter(c, 0.3), c, -30, 30, lw);
-    for (int i = -1; i <= 1; ++i) strokeLine(cr, i * 12, -20, i * 12, 20, darker(c, 0.1), 3);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -24, 28);
+    cairo_line_to(cr, -24, -6);
+    cairo_curve_to(cr, -24, -34, 24, -34, 24, -6);
+    cairo_line_to(cr, 24, 28);
+    cairo_close_path(cr);
+    inkFillGradient(cr, lighter(c, 0.3), c, -30, 28, lw);
+    for (int i = -1; i <= 1; ++i) strokeLine(cr, i * 12, -4, i * 12, 20, darker(c, 0.12), 3);
+    gloss(cr, -8, -16, 8, 6, 0.6);
 }
 
 void sprayCan(cairo_t* cr, const Entry& e, Rgb c, double lw) {

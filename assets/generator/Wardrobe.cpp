@@ -56,6 +56,17 @@ void puffSleeves(cairo_t* cr, const Item& it) {
     }
 }
 
+// Shoulder straps instead of sleeves: the bodice's shoulders are cut away.
+void straps(cairo_t* cr, const Item& it) {
+    for (int side : {-1, 1}) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(cr, side > 0 ? 14 : -60, kShoulderY - 6, 46, 26);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        limb(cr, side * 34, kShoulderY + 20, side * 40, kShoulderY - 2, 8, it.c, it.lw * 0.8);
+    }
+}
+
 void bodice(cairo_t* cr, double hem) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, -52, kShoulderY);
@@ -121,20 +132,15 @@ void dress(cairo_t* cr, const Style& st) {
             cairo_set_line_width(cr, 5);
             cairo_stroke(cr);
         }
+    // In a group of its own: the straps cut the bodice, not what lies below.
+    beginGroupIn(cr, -200, 0, 400, 300);
     bodice(cr, kWaistY + 6);
     cloth(cr, it, kShoulderY, kWaistY);
-    if (it.shape == 4) {
-        // Straps instead of sleeves.
-        for (int side : {-1, 1}) {
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_rectangle(cr, side > 0 ? 14 : -60, kShoulderY - 6, 46, 26);
-            cairo_fill(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-            limb(cr, side * 34, kShoulderY + 20, side * 40, kShoulderY - 2, 8, it.c, it.lw * 0.8);
-        }
-    } else {
+    if (it.shape == 4)
+        straps(cr, it);
+    else
         puffSleeves(cr, it);
-    }
+    endGroup(cr, 1);
     ribbon(cr, it, it.shape == 0 ? pal::rose : lighter(it.c, 0.4));
     if (it.shape == 0)
         for (int side : {-1, 1}) {
@@ -153,8 +159,11 @@ void top(cairo_t* cr, const Style& st) {
     if (it.shape == 2)
         for (int side : {-1, 1})
             limb(cr, side * 60, 138, side * (kHandX - 2), kWristY - 4, 26, it.c, it.lw);
+    beginGroupIn(cr, -200, 0, 400, 300);
     bodice(cr, hem);
     cloth(cr, it, kShoulderY, hem);
+    if (it.shape == 3) straps(cr, it);
+    endGroup(cr, 1);
     if (it.shape == 0 || it.shape == 1)
         for (int side : {-1, 1}) {
             cairo_save(cr);
@@ -164,15 +173,6 @@ void top(cairo_t* cr, const Style& st) {
             cairo_restore(cr);
             inkFill(cr, lighter(it.c, 0.2), it.lw);
         }
-    if (it.shape == 3) {
-        for (int side : {-1, 1}) {
-            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            cairo_rectangle(cr, side > 0 ? 14 : -60, kShoulderY - 6, 46, 26);
-            cairo_fill(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-            limb(cr, side * 34, kShoulderY + 20, side * 40, kShoulderY - 2, 8, it.c, it.lw * 0.8);
-        }
-    }
     if (it.shape == 1) {
         for (int side : {-1, 1}) {
             cairo_new_sub_path(cr);

@@ -1220,6 +1220,45 @@ bool drawGirlLayer(cairo_t* cr, const Entry& e, std::string& error) {
     return error.empty();
 }
 
+namespace {
+
+// The box that a drawing covers, found on pixels (a painted group's extents would be its whole
+// clip): `draw` is called with user space mapped so that the region (x, y, w, h) fills a raster
+// at `scale` pixels per unit. False when it draws nothing there.
+bool drawnBox(const std::function<void(cairo_t*)>& draw, double x, double y, double w, double h,
+              double scale, double box[4]) {
+    int pw = static_cast<int>(std::ceil(w * scale)), ph = static_cast<int>(std::ceil(h * scale));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -x, -y);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    int x0 = pw, y0 = ph, x1 = -1, y1 = -1;
+    for (int py = 0; py < ph; ++py) {
+        const auto* row = reinterpret_cast<const uint32_t*>(d + static_cast<size_t>(py) * stride);
+        for (int px = 0; px < pw; ++px)
+            if ((row[px] >> 24) > 8) {
+                x0 = std::min(x0, px);
+                x1 = std::max(x1, px);
+                y0 = std::min(y0, py);
+                y1 = std::max(y1, py);
+            }
+    }
+    cairo_surface_destroy(s);
+    if (x1 < 0) return false;
+    box[0] = x + x0 / scale;
+    box[1] = y + y0 / scale;
+    box[2] = x + (x1 + 1) / scale;
+    box[3] = y + (y1 + 1) / scale;
+    return true;
+}
+
+}  // namespace
+
 bool drawThumb(cairo_t* cr, double w, double h, const Entry& e, std::string& error) {
     // One or more layers, joined by '+', drawn with the same choices.
     std::vector<Entry> parts;
@@ -1236,21 +1275,20 @@ bool drawThumb(cairo_t* cr, double w, double h, const Entry& e, std::string& err
         parts.push_back(std::move(part));
         at = plus + 1;
     }
-    // Bounded, so that painted groups (the lips, the shadow) have extents; the girl fits in it.
-    cairo_rectangle_t bounds = {-400, -400, 800, 1000};
-    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &bounds);
-    cairo_t* rc = cairo_create(rec);
     bool ok = true;
-    for (const Entry& part : parts) ok = ok && drawGirlLayer(rc, part, error);
-    cairo_destroy(rc);
-    double bx, by, bw, bh;
-    cairo_recording_surface_ink_extents(rec, &bx, &by, &bw, &bh);
-    cairo_surface_destroy(rec);
+    double box[4];
+    // The girl fits in 600 x 800 units round her head.
+    bool drawn = drawnBox(
+        [&](cairo_t* rc) {
+            for (const Entry& part : parts) ok = ok && drawGirlLayer(rc, part, error);
+        },
+        -300, -300, 600, 800, 1, box);
     if (!ok) return false;
-    if (bw <= 0 || bh <= 0) {
+    if (!drawn) {
         error = "layer " + list + " draws nothing";
         return false;
     }
+    double bx = box[0], by = box[1], bw = box[2] - box[0], bh = box[3] - box[1];
     if (e.has("plate")) {
         Rgb c;
         if (!colorParam(e, "plate", pal::white, c, error)) return false;
@@ -1336,19 +1374,17 @@ void registration(cairo_t* cr, double w, double h, const Entry& e) {
 
 // The smallest picture, centred where this one is, that holds the whole layer.
 std::string neededSize(const Entry& e, const Style& st) {
-    cairo_rectangle_t bounds = {-4.0 * e.width, -4.0 * e.height, 9.0 * e.width, 9.0 * e.height};
-    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &bounds);
-    cairo_t* cr = cairo_create(rec);
-    registration(cr, e.width, e.height, e);
+    double w = e.width, h = e.height, box[4];
     std::string ignored;
-    drawLayer(cr, st, ignored);
-    cairo_destroy(cr);
-    double x, y, w, h;
-    cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
-    cairo_surface_destroy(rec);
-    double cx = e.width / 2.0, cy = e.height / 2.0;
-    int nw = static_cast<int>(std::ceil(2 * std::max(cx - x, x + w - cx))) + 4;
-    int nh = static_cast<int>(std::ceil(2 * std::max(cy - y, y + h - cy))) + 4;
+    // Half a pixel is fine enough; the region reaches 1.5 pictures beyond every edge.
+    drawnBox(
+        [&](cairo_t* cr) {
+            registration(cr, w, h, e);
+            drawLayer(cr, st, ignored);
+        },
+        -1.5 * w, -1.5 * h, 4 * w, 4 * h, 0.5, box);
+    int nw = static_cast<int>(std::ceil(2 * std::max(w / 2 - box[0], box[2] - w / 2))) + 4;
+    int nh = static_cast<int>(std::ceil(2 * std::max(h / 2 - box[1], box[3] - h / 2))) + 4;
     return std::to_string(std::max(nw, e.width)) + "x" + std::to_string(std::max(nh, e.height));
 }
 

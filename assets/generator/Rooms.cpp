@@ -194,13 +194,14 @@ bool drawRoom(cairo_t* cr, double w, double vh, double top, double bottom, const
         cairo_paint(cr);
         for (double y = 0; y < vh; y += 56) strokeLine(cr, 0, y, w, y, pal::white, 3, 0.35);
         hangingClothes(cr, w, top + 30);
-        curtain(cr, 0, top, top + span * 0.8, 1, pal::pink);
-        curtain(cr, w, top, top + span * 0.8, -1, pal::pink);
+        curtain(cr, 0, top, top + span * 0.72, 1, pal::pink);
+        curtain(cr, w, top, top + span * 0.72, -1, pal::pink);
         twinkles(cr, rnd, 12, 120, top + 170, w - 120, top + span * 0.6, pal::white);
-        floorBand(cr, w, top + span * 0.86, bottom, pal::lilac, pal::plum, false);
-        ellipsePath(cr, w / 2, top + span * 0.9, w * 0.34, span * 0.05);
+        // She stands on the rug: her feet are about 78 % down the screen.
+        floorBand(cr, w, top + span * 0.72, bottom, pal::lilac, pal::plum, false);
+        ellipsePath(cr, w / 2, top + span * 0.79, w * 0.34, span * 0.05);
         inkFill(cr, pal::rose, 4);
-        gloss(cr, w / 2, top + span * 0.885, w * 0.26, span * 0.02, 0.5);
+        gloss(cr, w / 2, top + span * 0.775, w * 0.26, span * 0.02, 0.5);
     } else {
         return false;
     }

@@ -247,10 +247,11 @@ void shoes(cairo_t* cr, const Style& st) {
             inkFill(cr, it.c, it.lw);
         }
         cairo_new_sub_path(cr);
-        cairo_move_to(cr, cx - 26, kSoleY - 4);
-        cairo_curve_to(cr, cx - 28, 412, cx - 14, 406, cx, 406);
-        cairo_curve_to(cr, cx + 18, 406, cx + side * 30, 416, cx + side * 30, kSoleY - 4);
-        cairo_curve_to(cr, cx + side * 20, kSoleY + 2, cx - side * 18, kSoleY + 2, cx - 26,
+        // Heel inwards, toe outwards.
+        cairo_move_to(cr, cx - side * 24, kSoleY - 4);
+        cairo_curve_to(cr, cx - side * 26, 412, cx - side * 14, 406, cx, 406);
+        cairo_curve_to(cr, cx + side * 18, 406, cx + side * 30, 416, cx + side * 30, kSoleY - 4);
+        cairo_curve_to(cr, cx + side * 20, kSoleY + 2, cx - side * 18, kSoleY + 2, cx - side * 24,
                        kSoleY - 4);
         cairo_close_path(cr);
         inkFillGradient(cr, lighter(it.c, 0.3), it.c, 406, kSoleY, it.lw);

@@ -161,6 +161,12 @@ void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, 
     cairo_stroke(cr);
 }
 
+void itemPlate(cairo_t* cr, double w, double h, Rgb c) {
+    double lw = std::max(2.0, std::min(w, h) * 0.03);
+    roundRectPath(cr, lw, lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.22);
+    inkFillGradient(cr, lighter(c, 0.4), c, 0, h, lw);
+}
+
 void toGrey(cairo_surface_t* s) {
     cairo_surface_flush(s);
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);

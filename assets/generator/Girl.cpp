@@ -1292,9 +1292,7 @@ bool drawThumb(cairo_t* cr, double w, double h, const Entry& e, std::string& err
     if (e.has("plate")) {
         Rgb c;
         if (!colorParam(e, "plate", pal::white, c, error)) return false;
-        double lw = std::max(2.0, std::min(w, h) * 0.03);
-        roundRectPath(cr, lw, lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.22);
-        inkFillGradient(cr, lighter(c, 0.4), c, 0, h, lw);
+        itemPlate(cr, w, h, c);
     }
     double margin = std::clamp(e.number("margin", 0.1), 0.0, 0.4);
     double k = std::min(w * (1 - 2 * margin) / bw, h * (1 - 2 * margin) / bh);

@@ -688,6 +688,13 @@ bool drawProp(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
     if (!colorParam(e, "color", defaultColor(item), c, error)) return false;
     const PropDef& def = it->second;
     double k = std::min(w / def.w, h / def.h);
+    if (e.has("plate")) {
+        // On a plate: a panel icon, drawn a little smaller inside it.
+        Rgb plate;
+        if (!colorParam(e, "plate", pal::white, plate, error)) return false;
+        itemPlate(cr, w, h, plate);
+        k *= 0.78;
+    }
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2);
     cairo_scale(cr, k, k);

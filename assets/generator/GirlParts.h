@@ -28,6 +28,9 @@ constexpr double kWristY = 232;
 constexpr double kKneeY = 340, kAnkleY = 405, kSoleY = 442;
 constexpr double kLegX = 30;
 
+constexpr int kHairStyles = 6;     // style=: long, pigtails, bob, ponytail, bun, wavy
+constexpr int kFaceVariants = 10;  // variant= of the make-up layers
+
 // What one picture of the girl shows: the layer and its choices.
 struct Style {
     std::string layer;
@@ -64,6 +67,31 @@ void blob(cairo_t* cr, double cx, double cy, double r, double wobble, int seed);
 void beginGroupIn(cairo_t* cr, double x, double y, double w, double h);
 void endGroup(cairo_t* cr, double alpha);
 void bowAt(cairo_t* cr, double x, double y, double angleDeg, double s, Rgb c, double lw);
+
+// The layers, each drawn in girl units at the current transform.
+using LayerFn = void (*)(cairo_t*, const Style&);
+void hairBack(cairo_t* cr, const Style& st);
+void hairFront(cairo_t* cr, const Style& st);
+void clipping(cairo_t* cr, const Style& st);
+void towel(cairo_t* cr, const Style& st);
+void eyeWhite(cairo_t* cr, const Style& st);
+void lens(cairo_t* cr, const Style& st);
+void eyeUpper(cairo_t* cr, const Style& st);
+void liner(cairo_t* cr, const Style& st);
+void lash(cairo_t* cr, const Style& st);
+void closedEye(cairo_t* cr, const Style& st);
+void brows(cairo_t* cr, const Style& st);
+void browHair(cairo_t* cr, const Style& st);
+void lipsBack(cairo_t* cr, const Style& st);
+void lips(cairo_t* cr, const Style& st);
+void blush(cairo_t* cr, const Style& st);
+void shadow(cairo_t* cr, const Style& st);
+void maskMud(cairo_t* cr, const Style& st);
+void maskClay(cairo_t* cr, const Style& st);
+void faceMask(cairo_t* cr, const Style& st);
+void dirt(cairo_t* cr, const Style& st);
+void dots(cairo_t* cr, const Style& st);
+void makeupOverlay(cairo_t* cr, const Style& st);
 
 // The wardrobe layers: dress top bottom shoes socks bag necklace bracelet earrings. False when
 // `st.layer` is not one of them.

@@ -277,6 +277,12 @@ void outfit(cairo_t* cr, const Style& st, std::string& error) {
     }
 }
 
+// The outfit on its own, for screens that dress the body with a sprite of its own.
+void cloth(cairo_t* cr, const Style& st) {
+    std::string ignored;
+    outfit(cr, st, ignored);
+}
+
 // ---- layers
 // --------------------------------------------------------------------------------------
 
@@ -296,6 +302,7 @@ const std::map<std::string, LayerDef>& layers() {
         {"clipping", {clipping, 0}},
         {"towel", {towel, 0}},
         {"body", {body, 0}},
+        {"cloth", {cloth, 0}},
         {"head", {head, 0}},
         {"eye-white", {eyeWhite, 0}},
         {"lens", {lens, kFaceVariants}},
@@ -421,7 +428,10 @@ bool parseStyle(const Entry& e, Style& st, std::string& error) {
     }
     st.hasColor = e.has("color");
     if (!colorParam(e, "color", pal::hair, st.color, error)) return false;
-    st.outfit = e.text("outfit", e.has("figure") || st.layer != "all" ? "none" : "dress");
+    std::string byDefault = st.layer == "cloth"                    ? "cape"
+                            : e.has("figure") || st.layer != "all" ? "none"
+                                                                   : "dress";
+    st.outfit = e.text("outfit", byDefault);
     static const std::set<std::string> outfits = {"dress", "cape", "robe", "none"};
     if (!outfits.count(st.outfit)) {
         error = "unknown outfit '" + st.outfit + "' (dress, cape, robe, none)";

@@ -205,6 +205,9 @@ void hairFront(cairo_t* cr, const Style& st) {
     cairo_stroke(cr);
     if (st.wet) {
         // Wet hair clings in darker strands and drips.
+        cairo_save(cr);
+        cap();
+        cairo_clip(cr);
         for (double x : {-70.0, -30.0, 20.0, 60.0}) {
             cairo_move_to(cr, x, -90);
             cairo_curve_to(cr, x - 6, -70, x + 6, -50, x, -30);
@@ -212,6 +215,7 @@ void hairFront(cairo_t* cr, const Style& st) {
         setColor(cr, darker(c, 0.3), 0.6);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
+        cairo_restore(cr);
         for (int side : {-1, 1}) {
             ellipsePath(cr, side * 106, lockEnd + 14, 5, 7);
             inkFill(cr, pal::skyLight, 1.5);

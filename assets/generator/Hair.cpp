@@ -9,9 +9,6 @@
 
 namespace assetgen::girl {
 
-// ---- hair
-// ----------------------------------------------------------------------------------------
-
 Rgb hairColor(const Style& st) {
     Rgb c = st.hasColor ? st.color : pal::hair;
     return st.wet ? darker(c, 0.22) : c;

@@ -624,24 +624,29 @@ TEST(ContentVocabulary, LayersOfOneFigureLineUpWhateverTheirBoxes) {
     GeneratorRun run(
         "picture \"A.png\" 350x200 girl figure=closeup at=387,592 layer=eye-white\n"
         "picture \"B.png\" 420x300 girl figure=closeup at=400,560 layer=eye-white\n"
+        "picture \"Half.png\" 700x400 girl figure=closeup at=387,592 scale=0.5 layer=eye-white\n"
         "picture \"C.png\" 220x140 girl figure=dressup at=376,868 layer=eye-white\n");
     ASSERT_EQ(run.rc, 0) << run.said;
     struct Placed {
         const char* file;
-        double x, y;
+        double x, y, scale;
     };
     auto layerBox = [&](const Placed& p) {
         Image img(run.dir / "out" / p.file);
         EXPECT_TRUE(img.ok()) << p.file;
         std::vector<int> b = img.opaqueBox();
-        // Picture pixel (px, py) sits at layer point (x - w/2 + px, y + h/2 - py).
-        double left = p.x - img.width() / 2.0, top = p.y + img.height() / 2.0;
-        return std::vector<double>{left + b[0], top - b[1], left + b[2], top - b[3]};
+        // Picture pixel (px, py) shows at layer point (x + (px - w/2) s, y - (py - h/2) s).
+        double s = p.scale, w = img.width(), h = img.height();
+        return std::vector<double>{p.x + (b[0] - w / 2) * s, p.y - (b[1] - h / 2) * s,
+                                   p.x + (b[2] - w / 2) * s, p.y - (b[3] - h / 2) * s};
     };
-    std::vector<double> a = layerBox({"A.png", 387, 592}), b = layerBox({"B.png", 400, 560});
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 1.0) << "edge " << i;
+    std::vector<double> a = layerBox({"A.png", 387, 592, 1});
+    for (const Placed& other : {Placed{"B.png", 400, 560, 1}, Placed{"Half.png", 387, 592, 0.5}}) {
+        std::vector<double> b = layerBox(other);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 1.0) << other.file << " edge " << i;
+    }
     // The dress-up shows her smaller: the same layer is a smaller box there.
-    std::vector<double> c = layerBox({"C.png", 376, 868});
+    std::vector<double> c = layerBox({"C.png", 376, 868, 1});
     EXPECT_LT(c[2] - c[0], (a[2] - a[0]) * 0.7);
 }
 

@@ -28,7 +28,8 @@ constexpr double kWristY = 232;
 constexpr double kKneeY = 340, kAnkleY = 405, kSoleY = 442;
 constexpr double kLegX = 30;
 
-constexpr int kHairStyles = 6;     // style=: long, pigtails, bob, ponytail, bun, wavy
+// style=: long, pigtails, bob, ponytail, bun, wavy, two buns, braid
+constexpr int kHairStyles = 8;
 constexpr int kFaceVariants = 10;  // variant= of the make-up layers
 
 // What one picture of the girl shows: the layer and its choices.

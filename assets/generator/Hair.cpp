@@ -116,6 +116,22 @@ std::vector<PathFn> backShapes(cairo_t* cr, const Style& st) {
                 cairo_close_path(cr);
             });
             break;
+        case 7:  // two buns on top
+            for (int side : {-1, 1})
+                s.push_back([cr, side] {
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, side * 78, -104, 42, 0, 2 * M_PI);
+                    cairo_close_path(cr);
+                });
+            break;
+        case 8:  // a braid over her right shoulder
+            s.push_back([cr, &st] {
+                cairo_save(cr);
+                windShear(cr, st);
+                for (int i = 0; i < 6; ++i) ellipsePath(cr, 104 + i * 3, 40 + i * 30, 24 - i, 20);
+                cairo_restore(cr);
+            });
+            break;
     }
     return s;
 }
@@ -140,6 +156,20 @@ void hairBack(cairo_t* cr, const Style& st) {
     silhouetteGradient(cr, backShapes(cr, st), lighter(c, 0.12), darker(c, 0.1), -130, 240, st.lw);
     strands(cr, st, c);
     if (st.style == 5) gloss(cr, -14, -150, 26, 12, 0.4);
+    if (st.style == 7)
+        for (int side : {-1, 1}) gloss(cr, side * 78 - 10, -124, 18, 8, 0.4);
+    if (st.style == 8) {
+        // The plaits' crossings, and a bobble at the end.
+        cairo_save(cr);
+        windShear(cr, st);
+        for (int i = 0; i < 6; ++i)
+            strokeLine(cr, 92 + i * 3, 30 + i * 30, 116 + i * 3, 50 + i * 30,
+                       darker(hairColor(st), 0.3), 3, 0.7);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 120, 212, 10, 0, 2 * M_PI);
+        inkFill(cr, pal::pink, st.lw * 0.8);
+        cairo_restore(cr);
+    }
 }
 
 // The fringe edge from the right temple to the left one, by style.
@@ -153,7 +183,10 @@ void fringeEdge(cairo_t* cr, int style) {
         {80, -30}, {40, -60}, {8, -74}, {-8, -74}, {-40, -60}, {-80, -30}, {-104, 28}};
     static const std::vector<std::pair<double, double>> back = {{86, -40},  {50, -64},  {0, -72},
                                                                 {-50, -64}, {-86, -40}, {-104, 28}};
-    const auto& pts = style == 3 ? swept : style == 6 ? parted : style == 4 ? back : straight;
+    const auto& pts = style == 3 || style == 8 ? swept
+                      : style == 6             ? parted
+                      : style == 4             ? back
+                                               : straight;
     double px = 104, py = 28;
     for (const auto& [x, y] : pts) {
         double mx = (px + x) / 2, my = (py + y) / 2;
@@ -234,6 +267,11 @@ void hairFront(cairo_t* cr, const Style& st) {
         roundRectPath(cr, -40, -92, 80, 14, 7);
         inkFill(cr, pal::mint, st.lw * 0.8);
     }
+    if (st.style == 7)
+        for (int side : {-1, 1}) {
+            ellipsePath(cr, side * 62, -82, 16, 8);
+            inkFill(cr, pal::sky, st.lw * 0.8);
+        }
     if (st.bow) bowAt(cr, 66, -96, 22, 1.0, st.bowColor, st.lw);
 }
 

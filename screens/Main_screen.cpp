@@ -123,7 +123,6 @@ bool Main_screen::init() {
 void Main_screen::Set_Sprite() {
     const float m = MeanScale();
     // The bottom row keeps its place at the bottom edge on tall phones.
-
     buttonPanel = addSprite(this, "MS_panel.png", KeptInPlace(382, 72), kButtonZOrder);
     buttonPanel->setScale(m);
     playShadow = addSprite(this, "MS_play-shadow.png", KeptInPlace(384, 113), kButtonZOrder);

@@ -95,8 +95,9 @@ bool Level_Screen::init() {
     // The top row stays at the top edge on tall phones, as the title screen's bottom row stays at
     // the bottom: the layer is lifted by the inset, so the row is placed that much lower in it.
     // (Raised by the inset once more, as the inset rule would have it, the buttons would sit
-    // above the window, out of reach.)
-    const float top = 970 * POSY() - static_cast<float>(I5_Height);
+    // above the window, out of reach.) The lift is applied to the whole layer, and the layer is
+    // drawn at 85 % of its height: inside it, the inset is worth inset / 0.85.
+    const float top = 970 * POSY() - static_cast<float>(I5_Height) / kScreenScaleY;
     homeButton = addSprite(this, "Setting_home.png", {60 * POSX(), top}, kSceneryZOrder);
     PopIn(homeButton, m);
     IdlePulse(homeButton, m, RandomOpen(2, 3));

@@ -77,6 +77,8 @@ public:
 
 private:
     void startTitlePulse();
+    // The bottom edge of the settings group's row, in this layer's space.
+    float SettingsRowBottom() const;
     void tapTitle();
     void openLanguagePopup();
     void play();

@@ -128,7 +128,11 @@ TEST_F(MainScreenTest, TheTitleIsAPictureForElevenLanguagesAndBlueTextForTheOthe
         EXPECT_LE(label->getFontSize(), 80);
         EXPECT_LE(label->getLineSize().width, 1024);
         EXPECT_EQ(label->getDimensions().width, 600);
-        EXPECT_EQ(label->getPosition(), Vec2(395.0977f, 896.3594f));
+        // From (395.0977, 896.3594), lowered until its top is under the settings row.
+        EXPECT_EQ(label->getPositionX(), 395.0977f);
+        EXPECT_LT(label->getPositionY(), 896.3594f);
+        EXPECT_FLOAT_EQ(label->getWorldBoundingBox().maxY(),
+                        title->settingPanel->settingButton->getWorldBoundingBox().minY());
         EXPECT_EQ(title->title->getFileName(), "title.png");
         EXPECT_FALSE(title->title->isVisible());
     }

@@ -16,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NativeCallbacks.h"
+#include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "host/common/EngineDemo.h"
@@ -257,9 +258,12 @@ TEST_F(DemoSession, ADeepTreeAndADeepSettingAreCutAtAFixedDepth) {
         std::ofstream file(data / engine::UserDefault::kFileName);
         file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
              << "<key>deep</key>";
-        for (int i = 0; i < 150; ++i) file << "<array>";
+        // As deep as the settings store reads (the root dictionary is one level), deeper than
+        // the dump writes.
+        static_assert(engine::kPlistMaxNesting - 1 > host::kMaxDumpValueDepth);
+        for (size_t i = 0; i < engine::kPlistMaxNesting - 1; ++i) file << "<array>";
         file << "<integer>7</integer>";
-        for (int i = 0; i < 150; ++i) file << "</array>";
+        for (size_t i = 0; i < engine::kPlistMaxNesting - 1; ++i) file << "</array>";
         file << "<key>flat</key><integer>1</integer></dict></plist>\n";
     }
     harness::BootOptions options;

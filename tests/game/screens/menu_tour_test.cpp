@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "host/common/Script.h"
 #include "tests/game/screens/ScreensTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -32,9 +33,8 @@ TEST_F(MenuTourTest, TheScriptedTourVisitsEveryMenuScreenAndRepeatsExactly) {
     ASSERT_FALSE(text.empty()) << "tests/scripts/menu_tour.txt";
     std::string hashes[2];
     for (std::string& hash : hashes) {
-        std::string out = testing::TempDir() + "plumora-menu-tour";
-        std::filesystem::remove_all(out);
-        std::filesystem::create_directories(out);
+        engine::testing::TempDir outDir;
+        const std::string out = outDir.str();
         host::Script script;
         host::ScriptError error;
         ASSERT_TRUE(host::parseScript(text, script, error)) << error.text();

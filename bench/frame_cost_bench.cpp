@@ -1,6 +1,6 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
-// the tests pay): the director's step with the title screen or the activity selection drawn
-// offscreen, at the design size and at a tall phone's size.
+// the tests pay): the director's step with the title screen, the activity selection or the
+// make-up (its girl on screen) drawn offscreen, at the design size and at a tall phone's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,9 +11,22 @@
 
 namespace {
 
-// Boots the game with drawing on and lets it settle on the title screen; `play` then taps the
-// play button and waits for the activity selection.
-std::unique_ptr<host::HostSession> boot(int width, int height, bool play) {
+// The screens measured and the taps that lead to each from the title screen (the activity
+// selection is drawn at 85 % from the top: its tile 3 is seen at (233, 340)).
+struct ScreenRow {
+    const char* name;
+    int taps;
+    float way[2][2];
+};
+constexpr ScreenRow kScreens[] = {
+    {"title", 0, {}},
+    {"activity selection", 1, {{384, 110}}},
+    {"make-up", 2, {{384, 110}, {233, 340}}},
+};
+
+// Boots the game with drawing on and lets it settle on the title screen, then taps its way to
+// `screen` and lets that settle too.
+std::unique_ptr<host::HostSession> boot(int width, int height, const ScreenRow& screen) {
     engine::Log::setEcho(false);
     host::SessionOptions options;
     options.width = width;
@@ -23,26 +36,29 @@ std::unique_ptr<host::HostSession> boot(int width, int height, bool play) {
     auto session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     session->start();
     session->stepFrames(60 * 5);  // past the title's entrance and its delayed start
-    if (play) {
-        session->touchDown(0, 384, 110);
+    for (int i = 0; i < screen.taps; ++i) {
+        session->touchDown(0, screen.way[i][0], screen.way[i][1]);
         session->stepFrames(1);
-        session->touchUp(0, 384, 110);
+        session->touchUp(0, screen.way[i][0], screen.way[i][1]);
         session->stepFrames(60 * 4);
     }
     return session;
 }
 
 void BM_Frame(benchmark::State& state) {
-    auto session = boot(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
+    const ScreenRow& screen = kScreens[state.range(2)];
+    auto session = boot(int(state.range(0)), int(state.range(1)), screen);
     for (auto _ : state) session->stepFrames(1);
-    state.SetLabel(state.range(2) ? "activity selection" : "title");
+    state.SetLabel(screen.name);
 }
 
 BENCHMARK(BM_Frame)
     ->ArgNames({"w", "h", "screen"})
     ->Args({768, 1024, 0})
     ->Args({768, 1024, 1})
+    ->Args({768, 1024, 2})
     ->Args({640, 1136, 0})
+    ->Args({640, 1136, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

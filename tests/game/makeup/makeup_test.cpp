@@ -434,3 +434,55 @@ TEST_F(MakeUpTest, TheCompletionVoiceWaitsForACompliment) {
     }
     EXPECT_TRUE(overlapSeen);
 }
+
+// ---- a child's fingers
+// ----------------------------------------------------------------------------------
+
+TEST_F(MakeUpTest, AStormOfFingersLeavesTheViewWholeAndItsStateInRange) {
+    MakeUp_View* view = makeupReady();
+    ASSERT_NE(view, nullptr);
+    view->homeButton->setPosition(-1000, -1000);  // the storm stays on the view
+    uint64_t dice = 7;
+    auto roll = [&dice](uint32_t range) {
+        dice = dice * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>(static_cast<uint32_t>(dice >> 33) % range);
+    };
+    for (int frame = 0; frame < 3600; ++frame) {
+        // Mostly the bar and the panel, where the controls are; now and then the hair.
+        const float x = roll(768), y = roll(4) == 0 ? 300 + roll(600) : roll(260);
+        switch (static_cast<int>(roll(6))) {
+            case 0:
+                touchDown(x, y);
+                break;
+            case 1:
+                touchUp(x, y);
+                break;
+            case 2:
+                touchDown(x, y, 1);
+                break;
+            case 3:
+                touchUp(x, y, 1);
+                break;
+            default:
+                touchMove(x, y);
+                break;
+        }
+        frames(1);
+    }
+    touchUp(0, 0);
+    touchUp(0, 0, 1);
+    seconds(2);
+    ASSERT_EQ(screenAs<MakeUp_View>(), view);
+    EXPECT_FALSE(view->clickLocked);
+    EXPECT_GE(view->categoryPage, 1);
+    EXPECT_LE(view->categoryPage, MakeUp_View::kPageCount);
+    EXPECT_GT(view->currentCategory, 0) << "the storm reached the controls";
+    EXPECT_LE(view->currentCategory, MakeUp_View::kCategoryCount);
+    for (int stored : {Wh_Blush, Wh_Earring, Wh_Lips, Wh_EyeColor, Wh_Shadow, Wh_Lash, Wh_Eyebrow,
+                       Wh_Hair, isDyeApply}) {
+        EXPECT_GE(stored, 0);
+        EXPECT_LE(stored, MakeUp_View::kMaxItems);
+    }
+    EXPECT_LE(Wh_Hair, 9);
+    EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
+}

@@ -172,6 +172,7 @@ bool MakeUp_View::init() {
     addChild(settingPanel, 100);
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();
+    settingPanel->KeepTopRowInWindow();
     settingPanel->HideButtons();
 
     // The top row stays at the top edge on tall phones: the view is lifted by the inset, so the

@@ -486,3 +486,24 @@ TEST_F(MakeUpTest, AStormOfFingersLeavesTheViewWholeAndItsStateInRange) {
     EXPECT_LE(Wh_Hair, 9);
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
 }
+
+TEST_F(MakeUpTest, OnATallPhoneTheTopRowAndTheBarStayInTheWindow) {
+    SplashActivity::MainScreenScene = [] { return MakeUp_View::scene(); };
+    boot(640, 1136);
+    frames(2);
+    auto* view = screenAs<MakeUp_View>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(I5_Height, 0);
+    const Rect window{0, 0, 768, 1024};
+    const Node* shown[] = {view->homeButton, view->settingPanel->prevButton,
+                           view->settingPanel->nextButton, view->categoryIcons[1],
+                           view->categoryNextButton};
+    for (const Node* node : shown) {
+        const Rect box = node->getWorldBoundingBox();
+        EXPECT_TRUE(window.containsPoint(Vec2(box.minX(), box.minY())) &&
+                    window.containsPoint(Vec2(box.maxX(), box.maxY())))
+            << box.minX() << "," << box.minY() << " " << box.maxX() << "," << box.maxY();
+    }
+    const Rect home = view->homeButton->getWorldBoundingBox();
+    EXPECT_FALSE(home.intersectsRect(view->settingPanel->prevButton->getWorldBoundingBox()));
+}

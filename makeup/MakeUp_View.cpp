@@ -74,8 +74,7 @@ constexpr GirlLayerRow kGirlLayers[] = {
 };
 constexpr float kCharacterScaleY = 0.75f;
 
-// ---- the categories
-// -------------------------------------------------------------------------------
+// ---- the categories -----------------------------------------------------------------------------
 struct CategoryRow {
     const char* icon;
     float iconX, iconY;
@@ -277,8 +276,7 @@ void MakeUp_View::onKeyBackClicked() {
     LeaveActivity([] { return Level_Screen::scene(); }, false);
 }
 
-// ---- bar and item panel
-// ----------------------------------------------------------------------------
+// ---- bar and item panel -------------------------------------------------------------------------
 
 MenuItemImage* MakeUp_View::makeArrow(const char* file, int tag, uint8_t opacity,
                                       MenuItem::Callback callback) {
@@ -424,10 +422,7 @@ void MakeUp_View::onClickBottomPanel(MenuItem* icon) {
         EntryActions::EntryAction(each, 0.2f, 0.1f, EnterFromBottom);
         SetShown(each, false);
     }
-    const float m = MeanScale();
-    icon->runAction(Sequence::create({ScaleTo::create(kBounceSeconds, 1.2f * m),
-                                      ScaleTo::create(kBounceSeconds, 0.8f * m),
-                                      ScaleTo::create(kBounceSeconds, m)}));
+    bounce(icon, MeanScale());
     currentCategory = icon->getTag();
     TapSound();
     RightPanelEntryEffect(currentCategory);
@@ -481,9 +476,12 @@ void MakeUp_View::showItemPage(int page) {
         SetShown(items[static_cast<size_t>(n)], (n > 5) == (page == 2));
 }
 
-void MakeUp_View::forEachBottle(void (*step)(MenuItemImage*)) {
-    for (MenuItemImage* bottle : itemButtons[kDyeCategory])
-        if (bottle) step(bottle);
+void MakeUp_View::stopBottlePulses() {
+    for (MenuItemImage* bottle : itemButtons[kDyeCategory]) {
+        if (!bottle) continue;
+        bottle->stopAllActions();
+        bottle->setScale(Category(kDyeCategory).itemScale);
+    }
 }
 
 void MakeUp_View::onClickUpDown(MenuItem* arrow) {
@@ -493,10 +491,7 @@ void MakeUp_View::onClickUpDown(MenuItem* arrow) {
         return;
     bounce(arrow, 1);
     PlayEffect(kOtherButtonSound);
-    forEachBottle([](MenuItemImage* bottle) {
-        bottle->stopAllActions();
-        bottle->setScale(Category(kDyeCategory).itemScale);
-    });
+    stopBottlePulses();
     const bool next = arrow->getTag() == kItemNextTag;
     itemNextButton->setOpacity(next ? 150 : 255);
     itemPrevButton->setOpacity(next ? 255 : 150);
@@ -509,10 +504,7 @@ void MakeUp_View::onClickBottomClose(MenuItem*) {
     // A dye not sprayed to the end is not kept: the hair goes back to what is stored.
     if (sprayState == kSpraying) showStoredDye();
     sprayState = kNoDyeJob;
-    forEachBottle([](MenuItemImage* bottle) {
-        bottle->stopAllActions();
-        bottle->setScale(Category(kDyeCategory).itemScale);
-    });
+    stopBottlePulses();
     if (itemPanel->getNumberOfRunningActions() == 0) {
         itemPanel->setLocalZOrder(2);
         EntryActions::EntryAction(itemPanel, 0, 0, ExitToBottom);
@@ -524,8 +516,7 @@ void MakeUp_View::onClickBottomClose(MenuItem*) {
     lockClicks(0.3f);
 }
 
-// ---- items
-// -----------------------------------------------------------------------------------------
+// ---- items --------------------------------------------------------------------------------------
 
 void MakeUp_View::ItemAction(int category, MenuItem* item) {
     if (item->getNumberOfRunningActions() > 0 || clickLocked) return;
@@ -607,8 +598,7 @@ void MakeUp_View::play_sound(float) {
     if (completeVoicePending) playCompleteVoice();
 }
 
-// ---- hair dye
-// ----------------------------------------------------------------------------------------
+// ---- hair dye -----------------------------------------------------------------------------------
 
 void MakeUp_View::pulseBottle(int bottle) {
     MenuItemImage* item = itemButtons[kDyeCategory][static_cast<size_t>(bottle)];
@@ -645,10 +635,7 @@ void MakeUp_View::HairDyeAction(MenuItem* bottle) {
     if (bottle->getNumberOfRunningActions() > 0 || clickLocked) return;
     const int n = bottle->getTag();
     selectedItem[kDyeCategory] = n;
-    forEachBottle([](MenuItemImage* each) {
-        each->stopAllActions();
-        each->setScale(Category(kDyeCategory).itemScale);
-    });
+    stopBottlePulses();
     if (dyeBottle != n) {
         TapSound();
         applyPending[kDyeCategory] = 1;

@@ -168,7 +168,8 @@ private:
     void showItemPage(int page);
     void lockClicks(float seconds);
     void bounce(engine::Node* node, float scale);
-    void forEachBottle(void (*step)(engine::MenuItemImage*));
+    // The bottles stop pulsing and stand at their own scale.
+    void stopBottlePulses();
     void pulseBottle(int bottle);
     void startDye(int bottle);
     // The grey layers as the shared state has them: dyed in the stored colour, or hidden.

@@ -507,3 +507,23 @@ TEST_F(MakeUpTest, OnATallPhoneTheTopRowAndTheBarStayInTheWindow) {
     const Rect home = view->homeButton->getWorldBoundingBox();
     EXPECT_FALSE(home.intersectsRect(view->settingPanel->prevButton->getWorldBoundingBox()));
 }
+
+TEST_F(MakeUpTest, TheSpasNextAndTheDressUpsPreviousButtonsOpenTheMakeUp) {
+    for (int level : {2, 4}) {
+        SCOPED_TRACE(level);
+        SplashActivity::MainScreenScene = [level] {
+            Cur_Level = level;
+            return ActivityProbe::scene();
+        };
+        boot();
+        frames(2);
+        auto* probe = screenAs<ActivityProbe>();
+        ASSERT_NE(probe, nullptr);
+        tapNode(level == 2 ? probe->panel->nextButton : probe->panel->prevButton);
+        seconds(1.6);
+        auto* view = screenAs<MakeUp_View>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(Cur_Level, 3);
+        shutdown();
+    }
+}

@@ -651,7 +651,8 @@ void MakeUp_View::HairDyeAction(MenuItem* bottle) {
 void MakeUp_View::SprayStep() {
     hintLayer->HideHint();
     settingPanel->HideSettingPanel();
-    const Vec2 at = touchPoint;
+    // The can and its nozzle stand where the finger is seen over the squashed girl.
+    const Vec2 at = characterLayer->convertToNodeSpace(convertToWorldSpace(touchPoint));
     sprayTool->setPosition(at.x, at.y + 20 * POSY());
     if (voiceId == 0) {
         voiceId = 1;

@@ -371,6 +371,9 @@ TEST_F(MakeUpTest, ADyeLeftHalfSprayedIsNotKept) {
     touchMove(746, 500);
     frames(1);
     EXPECT_EQ(view->dyeFrontHair->getOpacity(), reached);
+    // The can stands at the finger as it is seen, a little above it.
+    EXPECT_NEAR(seenAt(view->sprayTool).x, 746, 0.01f);
+    EXPECT_NEAR(seenAt(view->sprayTool).y, 500 + 20 * 0.75f, 0.01f);
     lift();
     closePanel(view);
     EXPECT_EQ(isDyeApply, 0);

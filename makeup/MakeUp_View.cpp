@@ -553,13 +553,18 @@ void MakeUp_View::ItemAction(int category, MenuItem* item) {
         if (layer.category == category)
             (this->*layer.sprite)->setTexture(apply ? Numbered(layer.applied, n) : layer.file);
     if (apply) {
-        particleLayer->ResetParticle(false, (this->*row.burstAt)->getPosition(), 0);
+        particleLayer->ResetParticle(false, burstPointOf(this->*row.burstAt), 0);
         applyPending[c] = 0;
         lockClicks(clickLockBase + 0.3f);
     } else {
         applyPending[c] = 1;
         *row.selection = 0;
     }
+}
+
+Vec2 MakeUp_View::burstPointOf(const Sprite* layer) const {
+    return particleLayer->convertToNodeSpace(
+        characterLayer->convertToWorldSpace(layer->getPosition()));
 }
 
 void MakeUp_View::level_complete(float) {
@@ -670,7 +675,7 @@ void MakeUp_View::SprayStep() {
         dye->setOpacity(static_cast<uint8_t>(std::min(255, dye->getOpacity() + kDyeStep)));
     if (dyeFrontHair->getOpacity() <= kDyeFull) return;
 
-    particleLayer->ResetParticle(false, hairFrontSprite->getPosition(), 0);
+    particleLayer->ResetParticle(false, burstPointOf(hairFrontSprite), 0);
     sprayState = kDyeFinished;
     sprayTool->setPosition(kParkedAt, kParkedAt);
     settingPanel->ShowSettingPanel();

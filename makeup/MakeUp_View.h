@@ -175,4 +175,6 @@ private:
     // The grey layers as the shared state has them: dyed in the stored colour, or hidden.
     void showStoredDye();
     void playCompleteVoice();
+    // Where a girl's layer is seen, in the particle layer's space: its burst marks that spot.
+    engine::Vec2 burstPointOf(const engine::Sprite* layer) const;
 };

@@ -222,7 +222,7 @@ TEST_F(MakeUpTest, AnItemGoesOnWithABurstComesOffAtTheSecondTapAndAnotherReplace
     tapSeen(item(view, kLips, 2));
     EXPECT_EQ(view->lipsSprite->getFileName(), "makeup_lip_2.png");
     EXPECT_EQ(Wh_Lips, 2);
-    EXPECT_EQ(view->particleLayer->burstPosition, Vec2(387, 431));
+    EXPECT_EQ(view->particleLayer->burstPosition, seenAt(view->lipsSprite)) << "on the lips";
     EXPECT_EQ(plays("Drsp_Tap Button.mp3"), 1u);
     seconds(0.3);
     EXPECT_EQ(plays(ParticleSetup::kToolCompleteSound), 1u);
@@ -306,7 +306,7 @@ TEST_F(MakeUpTest, AHairstyleChangesAllFourHairLayersAndWashesOutTheDye) {
     EXPECT_EQ(view->dyeFrontHair->getFileName(), "makeup_Hair_Front_8.png");
     EXPECT_EQ(view->dyeBackHair->getFileName(), "makeup_Hair_Back_8.png");
     EXPECT_EQ(view->dyeFrontHair->getScaleX(), 0);
-    EXPECT_EQ(view->particleLayer->burstPosition, view->hairFrontSprite->getPosition());
+    EXPECT_EQ(view->particleLayer->burstPosition, seenAt(view->hairFrontSprite));
     pick(view, kHair, 8);
     EXPECT_EQ(Wh_Hair, 0);
     EXPECT_EQ(view->hairFrontSprite->getFileName(), "Makup_HS_Simple.png");

@@ -27,7 +27,8 @@ struct StormDice {
 }  // namespace
 
 TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
-    const std::set<std::string> screens = {"SplashActivity", "Main_screen", "Level_Screen"};
+    const std::set<std::string> screens = {"SplashActivity", "Main_screen", "Level_Screen",
+                                           "HairSalon"};
     const char* oddStrings[] = {"", "-", "999999999999999999999", "  +7 px", "\xff\xfe", "NaN"};
     std::set<std::string> visited;
     bool popupSeen = false;

@@ -215,6 +215,7 @@ bool HairSalon::init() {
     addChild(settingPanel, 100);
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();
+    settingPanel->KeepTopRowInWindow();
     settingPanel->prevButton->setScale(0);  // the first activity has none before it
     settingPanel->resetplayAreaThings();
     settingPanel->HideButtons();
@@ -234,8 +235,11 @@ bool HairSalon::init() {
     background->setPosition(centre);
     addChild(background, 0);
 
+    // The top row stays at the top edge on tall phones: the layer is lifted by the inset, so the
+    // button is placed that much lower in it (raised by the inset once more it would sit above
+    // the window, out of reach).
     homeButton = Sprite::create("Setting_menu.png");
-    homeButton->setPosition(60 * POSX(), 955 * POSY() + static_cast<float>(I5_Height));
+    homeButton->setPosition(60 * POSX(), 955 * POSY() - static_cast<float>(I5_Height));
     homeButton->setScale(POSX(), POSY());
     addChild(homeButton, 150);
 
@@ -703,6 +707,9 @@ void HairSalon::appreciation_sound() {
 }
 
 void HairSalon::scheduleCompletionCheck(float delay) {
+    // The latest step's check replaces a pending one, so the check of a long step (the spray's
+    // 7 s) is never lost to an earlier short one.
+    unschedule(kLevelCompleteKey);
     scheduleOnce(
         kLevelCompleteKey, [this](float dt) { Level_Complete(dt); }, delay);
 }

@@ -9,15 +9,15 @@
 class SalonTest : public ScreensTest {
 protected:
     // The salon just built (touches still off).
-    HairSalon* salonBuilt() {
+    HairSalon* salonBuilt(int width = 768, int height = 1024) {
         SplashActivity::MainScreenScene = [] { return HairSalon::scene(); };
-        boot();
+        boot(width, height);
         frames(2);
         return screenAs<HairSalon>();
     }
     // The salon with its touches on.
-    HairSalon* salonReady() {
-        HairSalon* salon = salonBuilt();
+    HairSalon* salonReady(int width = 768, int height = 1024) {
+        HairSalon* salon = salonBuilt(width, height);
         seconds(3.2);
         return salon;
     }

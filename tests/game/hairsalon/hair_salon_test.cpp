@@ -117,6 +117,26 @@ TEST_F(HairSalonTest, ThePreviousButtonAtScaleZeroTakesNoTaps) {
     EXPECT_TRUE(Director::shared().isInTransition());
 }
 
+TEST_F(HairSalonTest, OnATallPhoneEveryButtonAndIconIsInTheWindowAndTakesItsTap) {
+    HairSalon* salon = salonReady(640, 1136);
+    ASSERT_NE(salon, nullptr);
+    ASSERT_EQ(I5_Height, 44);
+    std::vector<const Node*> reachable = {salon->homeButton, salon->settingPanel->nextButton,
+                                          salon->nextButton, salon->prevButton};
+    for (Sprite* icon : salon->toolSprites) reachable.push_back(icon);
+    for (const Node* node : reachable) {
+        Rect box = node->getWorldBoundingBox();
+        EXPECT_GE(box.minY(), 0) << node->getTag();
+        EXPECT_LE(box.maxY(), 1024) << node->getTag();
+    }
+    pickUp(salon, HairSalon::kShowerTool);
+    EXPECT_EQ(salon->heldTool, HairSalon::kShowerTool);
+    up({384, 600});
+    seconds(0.5);
+    tapAt(salon, salon->homeButton);
+    EXPECT_TRUE(Director::shared().isInTransition());
+}
+
 TEST_F(HairSalonTest, TheShowerParticleIsSmallUpToHalfTheMeanFactor) {
     HairSalon* booted = salonBuilt();
     ASSERT_NE(booted, nullptr);

@@ -151,7 +151,6 @@ constexpr const char* kCutSound = "HS_scissor cut.mp3";
 constexpr float kReturnSeconds = 0.2f;
 constexpr float kAfterReturnPause = 0.3f;
 
-Vec2 Design(float x, float y) { return DesignPoint(x, y); }
 Rect DesignRect(float x, float y, float w, float h) {
     return {x * POSX(), y * POSY(), w * POSX(), h * POSY()};
 }
@@ -254,13 +253,13 @@ bool HairSalon::init() {
 
     showerParticle = ParticleSystem::create(m <= 0.5f ? "shower_view1_particle(Small).plist"
                                                       : "shower_view1_particle.plist");
-    showerParticle->setPosition(Design(kShowerParticleX, kShowerParticleY));
+    showerParticle->setPosition(DesignPoint(kShowerParticleX, kShowerParticleY));
     addChild(showerParticle, 50);
     showerParticle->stopSystem();
 
     rubHand = Sprite::create("HS_Hand.png");
     rubHand->setScale(m);
-    rubHand->setPosition(Design(kHandHomeX, kHandHomeY));
+    rubHand->setPosition(DesignPoint(kHandHomeX, kHandHomeY));
     addChild(rubHand, 90);
     rubHand->setVisible(false);
 
@@ -272,7 +271,7 @@ bool HairSalon::init() {
 Sprite* HairSalon::addGirlLayer(const char* file, int z, bool shown) {
     Sprite* layer = Sprite::create(file);
     layer->setScale(POSX(), POSY());
-    layer->setPosition(Design(kGirlX, kGirlY));
+    layer->setPosition(DesignPoint(kGirlX, kGirlY));
     layer->setVisible(shown);
     characterLayer->addChild(layer, z);
     return layer;
@@ -310,21 +309,21 @@ void HairSalon::createCharacter() {
     eyeLashSprite = addGirlLayer("HS_Eye_Lash.png", 5, true);
 
     for (size_t i = 0; i < stars.size(); ++i)
-        stars[i] = addEffect("HS_Shine_Star.png", Design(kStars[i].x, kStars[i].y), 0, 10);
+        stars[i] = addEffect("HS_Shine_Star.png", DesignPoint(kStars[i].x, kStars[i].y), 0, 10);
     EyeBlink();
     for (size_t i = 0; i < creams.size(); ++i) {
         std::string file = "cream_ (" + std::to_string(i + 1) + ").png";
-        creams[i] = addEffect(file.c_str(), Design(kCreams[i].x, kCreams[i].y), 0, 8);
+        creams[i] = addEffect(file.c_str(), DesignPoint(kCreams[i].x, kCreams[i].y), 0, 8);
     }
     for (size_t i = 0; i < waterDrops.size(); ++i)
         waterDrops[i] =
             addEffect(i < kGroupAEnd ? "water_1.png" : "water_2.png",
-                      Design(kWaterDrops[i].x, kWaterDrops[i].y), kWaterDrops[i].rotation, 8);
+                      DesignPoint(kWaterDrops[i].x, kWaterDrops[i].y), kWaterDrops[i].rotation, 8);
     for (size_t i = 0; i < shampooDrops.size(); ++i)
-        shampooDrops[i] =
-            addEffect("HS_Use_Tool_2_2.png", Design(kShampooDrops[i].x, kShampooDrops[i].y), 0, 10);
+        shampooDrops[i] = addEffect("HS_Use_Tool_2_2.png",
+                                    DesignPoint(kShampooDrops[i].x, kShampooDrops[i].y), 0, 10);
     for (size_t i = 0; i < bubbles.size(); ++i)
-        bubbles[i] = addEffect("HS_Use_Tool_2_1.png", Design(kBubbles[i].x, kBubbles[i].y),
+        bubbles[i] = addEffect("HS_Use_Tool_2_1.png", DesignPoint(kBubbles[i].x, kBubbles[i].y),
                                kBubbles[i].rotation, 10);
 }
 
@@ -554,10 +553,10 @@ void HairSalon::pickUp(int tool) {
             StartGuardedSound(ShowerSound);
             break;
         case kShampooTool:
-            if (handState == 0) hintLayer->RoundHint(Design(511, 805), 0);
+            if (handState == 0) hintLayer->RoundHint(DesignPoint(511, 805), 0);
             break;
         case kSprayTool:
-            hintLayer->RoundHint(Design(571, 325), 0);
+            hintLayer->RoundHint(DesignPoint(571, 325), 0);
             break;
         case kScissorsTool:
             if (hairIsCut == 0) {
@@ -565,7 +564,7 @@ void HairSalon::pickUp(int tool) {
                 hairSprite->setTexture("HS_Cut_Hair.png");
                 cutHairPiece1->setVisible(true);
                 cutHairPiece2->setVisible(true);
-                hintLayer->RoundHint(Design(195, 334), 0);
+                hintLayer->RoundHint(DesignPoint(195, 334), 0);
             }
             break;
         default:
@@ -604,8 +603,8 @@ void HairSalon::onTouchesEnded(const std::vector<Touch*>& touches) {
         handState = 0;
         settingPanel->ShowSettingPanel();
         StopGuardedSound(SoapSound);
-        rubHand->setPosition(Design(kHandHomeX, kHandHomeY));
-        hintLayer->BlinkHint(Design(kHandHintX, kHandHintY), 0);
+        rubHand->setPosition(DesignPoint(kHandHomeX, kHandHomeY));
+        hintLayer->BlinkHint(DesignPoint(kHandHintX, kHandHintY), 0);
     }
 }
 
@@ -647,7 +646,7 @@ void HairSalon::move_to_original_place(float) {
         case kShowerTool:
             EyeBlink();
             showerParticle->stopSystem();
-            showerParticle->setPosition(Design(kShowerParticleX, kShowerParticleY));
+            showerParticle->setPosition(DesignPoint(kShowerParticleX, kShowerParticleY));
             break;
         case kScissorsTool:
             if (hairIsCut == 0) {
@@ -725,7 +724,7 @@ void HairSalon::Level_Complete(float) {
     salonComplete = 1;
     Audio::shared().stopAllEffects();
     PlayEffect(kCompleteVoice);
-    particleLayer->ResetParticle(true, Design(384, 850), 0.1f);
+    particleLayer->ResetParticle(true, DesignPoint(384, 850), 0.1f);
     JellyEffects::Indication_Circle(settingPanel->nextButton, 0.2f, 0);
 }
 
@@ -758,7 +757,7 @@ nlohmann::json HairSalon::DescribeProgress() const {
 
 // ---- washing -------------------------------------------------------------------------------
 
-bool HairSalon::wetGroup(size_t first, size_t last, int& wetState) {
+void HairSalon::wetGroup(size_t first, size_t last, int& wetState) {
     const Rect wet = showerArea->getBoundingBox();
     for (size_t i = first; i < last; ++i) {
         Sprite* drop = waterDrops[i];
@@ -772,10 +771,9 @@ bool HairSalon::wetGroup(size_t first, size_t last, int& wetState) {
         if (allWet) {
             wetState = 1;
             for (size_t j = first; j < last; ++j) waterDrops[j]->setOpacity(255);
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 void HairSalon::showerMove() {
@@ -798,7 +796,7 @@ void HairSalon::showerMove() {
         SetAllOpacity(creams, 0);
         rinsedAfterShampoo = rinsedAfterCream = true;
         scheduleCompletionCheck(0.5f);
-        particleLayer->ResetParticle(false, Design(396, 805), 0);
+        particleLayer->ResetParticle(false, DesignPoint(396, 805), 0);
         returnToolNow();
         Touch_Enabled(kAfterReturnPause);
         settingPanel->ShowSettingPanel();
@@ -824,7 +822,7 @@ void HairSalon::shampooMove() {
         handState != 0)
         return;
     hintLayer->HideRoundHint();
-    draggedTool->setPosition(Design(541, 805));
+    draggedTool->setPosition(DesignPoint(541, 805));
     draggedTool->setRotation(-40);
     pourDrop(0);
     Touch_Enabled(3.0f);
@@ -838,7 +836,7 @@ void HairSalon::shampooMove() {
     if (!rubHand->isVisible()) {
         rubHand->runAction(Sequence::create({DelayTime::create(3.2f), Show::create()}));
         EntryActions::EntryAction(rubHand, 0.5f, 3.2f, EnterFromRight);
-        hintLayer->BlinkHint(Design(kHandHintX, kHandHintY), 3.8f);
+        hintLayer->BlinkHint(DesignPoint(kHandHintX, kHandHintY), 3.8f);
         toolPage = kHandPage;
         pageMenu->setTouchEnabled(false);
     }
@@ -879,10 +877,10 @@ void HairSalon::rubbingMove() {
                 rinsedAfterShampoo = false;
                 Log::debug("isbubble=%d", 0);
                 scheduleCompletionCheck(0.5f);
-                particleLayer->ResetParticle(false, Design(396, 845), 0);
+                particleLayer->ResetParticle(false, DesignPoint(396, 845), 0);
                 bubble->setOpacity(255);
                 rubHand->setVisible(false);
-                rubHand->setPosition(Design(kHandHomeX, kHandHomeY));
+                rubHand->setPosition(DesignPoint(kHandHomeX, kHandHomeY));
             }
         }
         StartGuardedSound(SoapSound);
@@ -905,7 +903,7 @@ void HairSalon::creamMove() {
                 scheduleCompletionCheck(0.5f);
                 settingPanel->ShowSettingPanel();
                 patch->setOpacity(255);
-                particleLayer->ResetParticle(false, Design(396, 805), 0);
+                particleLayer->ResetParticle(false, DesignPoint(396, 805), 0);
                 returnToolNow();
                 Touch_Enabled(kAfterReturnPause);
                 voiceIndex = RandomChoice(kCreamCompliment, kCreamChoices);
@@ -975,7 +973,7 @@ void HairSalon::dryerMove() {
             kDryingKey, [this](float dt) { decrease_opacity(dt); }, 0.1f);
 }
 
-bool HairSalon::dryGroup(size_t first, size_t last, int wetState, int& dryState) {
+void HairSalon::dryGroup(size_t first, size_t last, int wetState, int& dryState) {
     // Only hair that was wetted can dry, once per wetting: drops that are already dry (never
     // wet, or dried before) do not end the drying.
     const bool canDry = wetState != 0 && dryState != 3;
@@ -986,10 +984,9 @@ bool HairSalon::dryGroup(size_t first, size_t last, int wetState, int& dryState)
         if (canDry && drop->getOpacity() < 6) {
             dryState = 1;
             drop->setOpacity(0);
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 void HairSalon::decrease_opacity(float) {
@@ -1002,7 +999,7 @@ void HairSalon::decrease_opacity(float) {
         kMoveHomeKey, [this](float dt) { move_to_original_place(dt); }, 0.1f);
     if (dryBurstShown == 0) {
         dryBurstShown = 1;
-        particleLayer->ResetParticle(false, Design(396, 805), 0.1f);
+        particleLayer->ResetParticle(false, DesignPoint(396, 805), 0.1f);
     }
 }
 
@@ -1017,14 +1014,14 @@ void HairSalon::scissorsMove() {
     scheduleCompletionCheck(2.8f);
     hintLayer->HideRoundHint();
     PlayEffect(kCutSound);
-    const Vec2 at = Design(332, 196);
+    const Vec2 at = DesignPoint(332, 196);
     draggedTool->setPosition(at);
     draggedTool->runAction(Sequence::create(
         {DelayTime::create(1.0f),
          Spawn::create({Flip::createX(true), MoveTo::create(1.0f, at + Vec2(350 * POSX(), 0))}),
          CallFunc::create([this] { cut_hair2(); })}));
     Touch_Enabled(2.8f);
-    particleLayer->ResetParticle(false, Design(195, 334), 0.5f);
+    particleLayer->ResetParticle(false, DesignPoint(195, 334), 0.5f);
     draggedTool->runAction(Frames({"HS_Use_Tool_5.png", "HS_Use_Tool_5_1.png"}, 0.5f));
     cutHairPiece1->runAction(
         Sequence::create({MoveBy::create(0.5f, {0, -190 * POSY()}), Hide::create()}));
@@ -1036,7 +1033,7 @@ void HairSalon::scissorsMove() {
 void HairSalon::cut_hair2() {
     cutHairPiece2->runAction(
         Sequence::create({MoveBy::create(0.5f, {0, -190 * POSY()}), Hide::create()}));
-    particleLayer->ResetParticle(false, Design(500, 358), 0.5f);
+    particleLayer->ResetParticle(false, DesignPoint(500, 358), 0.5f);
     PlayEffect(kCutSound);
     toolSprites[kScissorsTool - 1]->setOpacity(150);
     voiceIndex = RandomChoice(kCutCompliment, kCutChoices);
@@ -1052,10 +1049,10 @@ void HairSalon::sprayMove() {
     scheduleCompletionCheck(7.0f);
     StartGuardedSound(SpraySound);
     hintLayer->HideRoundHint();
-    const Vec2 at = Design(600, 215);
+    const Vec2 at = DesignPoint(600, 215);
     draggedTool->setPosition(at);
     Touch_Enabled(7.0f);
-    particleLayer->ResetParticle(false, Design(396, 805), 6.7f);
+    particleLayer->ResetParticle(false, DesignPoint(396, 805), 6.7f);
     pageMenu->setTouchEnabled(false);
     auto along = [at](float dx, float dy) { return at + Vec2(dx * POSX(), dy * POSY()); };
     draggedTool->runAction(Sequence::create(

@@ -182,7 +182,7 @@ private:
     void scheduleCompletionCheck(float delay);
     void returnToolNow();
     void leaveForActivitySelection(bool withClick);
-    bool wetGroup(size_t first, size_t last, int& wetState);
+    void wetGroup(size_t first, size_t last, int& wetState);
     void pourDrop(size_t drop);
-    bool dryGroup(size_t first, size_t last, int wetState, int& dryState);
+    void dryGroup(size_t first, size_t last, int wetState, int& dryState);
 };

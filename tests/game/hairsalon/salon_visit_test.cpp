@@ -12,10 +12,14 @@ using SalonVisitTest = SalonTest;
 }  // namespace
 
 // The headless session of tests/scripts/salon_visit.txt: from the title screen into the salon
-// and through every step by touches alone, to the finished visit and the next button.
-TEST_F(SalonVisitTest, TheScriptedVisitCompletesTheSalonByTouchesAlone) {
+// and through every step by touches alone, to the finished visit and the next button; played
+// twice with one seed, it ends in the same state.
+TEST_F(SalonVisitTest, TheScriptedVisitCompletesTheSalonByTouchesAloneAndRepeatsExactly) {
     std::string out = testing::TempDir() + "plumora-salon-visit";
     ASSERT_NO_FATAL_FAILURE(playScript("salon_visit.txt", out));
+    const std::string firstRun = harness::dumpHash(dump());
+    ASSERT_NO_FATAL_FAILURE(playScript("salon_visit.txt", out));
+    EXPECT_EQ(harness::dumpHash(dump()), firstRun);
     auto* salon = screenAs<HairSalon>();
     ASSERT_NE(salon, nullptr);
     EXPECT_EQ(salon->salonComplete, 1);

@@ -502,6 +502,25 @@ TEST_F(HairSalonTest, CreamEndsItsStepOnTheLastPatchAndKeepsItsHintAwayUntilRins
     EXPECT_EQ(salon->creamOnHair, 1);
 }
 
+TEST_F(HairSalonTest, TheShowerRinsesCreamOffWetHairPatchByPatchAndTheHintComesBack) {
+    HairSalon* salon = salonReady();
+    ASSERT_NE(salon, nullptr);
+    showerAll(salon);
+    creamAll(salon);
+    ASSERT_EQ(salon->creamOnHair, 1);
+    pickUp(salon, HairSalon::kShowerTool);
+    for (Sprite* patch : salon->creams)
+        work(boxCentre(patch) - Vec2(100, 170), 52, [salon] { return salon->creamOnHair == 0; });
+    EXPECT_EQ(salon->creamOnHair, 0);
+    for (Sprite* patch : salon->creams) EXPECT_EQ(patch->getOpacity(), 0);
+    EXPECT_EQ(salon->heldTool, HairSalon::kShowerTool) << "rinsing is not a wetting";
+    EXPECT_TRUE(salon->isScheduled("Level_Complete"));
+    up({500, 500});
+    seconds(0.5);
+    pickUp(salon, HairSalon::kCreamTool);
+    EXPECT_LT(salon->hintLayer->handSprite->getPositionX(), 5000) << "the brush's hint is back";
+}
+
 TEST_F(HairSalonTest, CompletionWaitsForARinseAfterTheCream) {
     HairSalon* salon = salonReady();
     ASSERT_NE(salon, nullptr);

@@ -2,7 +2,6 @@
 
 #include "app/GameState.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 
@@ -34,9 +33,9 @@ int CurrentLanguageChoice() {
 
 std::string OrvMultiLanguageString(const std::string& key) {
     LanguageID = CurrentLanguageChoice();
-    std::string path = engine::FileUtils::shared().locate("MultiLanguage.plist", "plist");
-    if (path.empty()) return {};
-    std::optional<engine::PlistValue> table = engine::parsePlistFile(path);
+    // A missing or unreadable table is reported by the loader.
+    std::optional<engine::PlistValue> table =
+        engine::loadPlist("MultiLanguage.plist", engine::PlistRoot::Dictionary);
     if (!table) return {};
     return (*table)[key].at(static_cast<size_t>(LanguageID)).asString();
 }

@@ -1,5 +1,6 @@
 #include "app/PlatformBridge.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -83,7 +84,8 @@ int ParseViewScaleNumber(const std::string& text) {
 
 void OnScaleMyView(const std::string& text) {
     int n = ParseViewScaleNumber(text);
-    ScalePixels = static_cast<float>(n) + 1.0f;
+    ScalePixels = static_cast<float>(
+        std::clamp(static_cast<long long>(n) + 1, -kMaxViewScalePercent, kMaxViewScalePercent));
     IsScaleWithAnimation = true;
     engine::Log::debug("%d View Scale", n);
 }

@@ -31,6 +31,12 @@ public:
 // ends it, no digits give 0. Values beyond the range of an int are clamped to it.
 int ParseViewScaleNumber(const std::string& text);
 
+// The host's view scale n gives ScalePixels n + 1 (percent), held within ±kMaxViewScalePercent:
+// the banner room it is for lies between 0 and 100; beyond ten times the screen's height either
+// way a screen would only show a stretch of a few design points, and its transforms and touch
+// conversions would lose their precision.
+constexpr long long kMaxViewScalePercent = 1000;
+
 // The native callbacks the host calls by name ("ScaleMyView", "saveShareCallback",
 // "isAdColonyAdAvailable", "AdColonyVideoShown").
 void OnScaleMyView(const std::string& text);

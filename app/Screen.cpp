@@ -1,9 +1,12 @@
 #include "app/Screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Texture.h"
@@ -16,6 +19,11 @@ constexpr const char* kTouchOnKey = "TouchOn";
 constexpr float kViewScaleSeconds = 0.5f;
 constexpr float kBackKeyDelay = 1.5f;
 constexpr float kSceneFadeSeconds = 1.5f;
+
+bool InRunningScene(const Node* node) {
+    while (node->getParent()) node = node->getParent();
+    return node == Director::shared().getRunningScene();
+}
 }  // namespace
 
 void Screen::TouchOn() { setTouchEnabled(true); }
@@ -43,11 +51,32 @@ void Screen::applyViewScale(Vec2 anchor, float scaleY, bool animated) {
 void Screen::ScaleMyView_Init() { applyViewScale({0.5f, 1}, ScalePixels / 100, false); }
 
 void Screen::ScaleMyView(float) {
-    if (IsScaleWithAnimation) applyViewScale({0.5f, 1}, ScalePixels / 100, true);
+    // A screen fading out leaves the host's request to the screen coming in.
+    if (IsScaleWithAnimation && InRunningScene(this))
+        applyViewScale({0.5f, 1}, ScalePixels / 100, true);
 }
 
 void Screen::TapSound() {
     if (!tapSoundFile.empty()) PlayEffect(tapSoundFile);
+}
+
+nlohmann::json Screen::describe() const {
+    nlohmann::json out = {
+        {"class", className()},
+        {"touchPoint", {touchPoint.x, touchPoint.y}},
+        {"touchEnabled", isTouchEnabled()},
+        {"keypadEnabled", isKeypadEnabled()},
+    };
+    out.update(describeState());
+    return out;
+}
+
+nlohmann::json Screen::describeState() const { return nlohmann::json::object(); }
+
+nlohmann::json DescribeScreenIn(const Node& scene) {
+    for (const Node* child : scene.getChildren())
+        if (auto* screen = dynamic_cast<const Screen*>(child)) return screen->describe();
+    return nullptr;
 }
 
 void Screen::BeginScreen(bool touchesEnabled) {
@@ -70,17 +99,36 @@ void Screen::FinishScreen(const Finish& finish) {
         "EnabledKeyBack", [this](float) { EnabledKeyBack(); }, kBackKeyDelay);
 }
 
-void Screen::LeaveScreen(Scene* next, const Leave& leave) {
+void Screen::LeaveScreen(const SceneBuilder& next, const Leave& leave) {
+    Director& director = Director::shared();
+    if (director.isInTransition()) {
+        Log::warning("%s cannot leave while a scene transition runs", className());
+        return;
+    }
     TouchOff();
     setKeypadEnabled(false);
+    if (leave.unscheduleCallbacks) unscheduleAllCallbacks();
     if (leave.flagToClear) *leave.flagToClear = false;
     if (leave.hideMoreButton) demoClass::ORVPromotion_HideMoreButton();
-    Node* root = leave.actionsRoot ? leave.actionsRoot : Director::shared().getRunningScene();
-    if (root)
-        for (Node* child : root->getChildren()) child->stopAllActions();
-    TextureCache::shared().removeAllTextures();
-    Audio::shared().stopAllEffects();
-    FadeToScene(next);
+    if (Node* parent = getParent(); parent && leave.stopActions)
+        for (Node* node : parent->getChildren()) node->stopAllActions();
+    if (leave.purgeTextures) TextureCache::shared().removeAllTextures();
+    if (leave.stopEffects) Audio::shared().stopAllEffects();
+    if (leave.click) PlayEffect(kOtherButtonSound);
+    Scene* scene = next ? next() : nullptr;
+    if (!scene) {
+        Log::warning("%s: the next scene could not be built", className());
+        return;
+    }
+    director.replaceSceneWithFade(scene, kSceneFadeSeconds);
+}
+
+void Screen::LeaveActivity(const SceneBuilder& next, bool withClick) {
+    LeaveScreen(next, {.unscheduleCallbacks = true,
+                       .stopActions = true,
+                       .purgeTextures = true,
+                       .stopEffects = true,
+                       .click = withClick});
 }
 
 Vec2 Screen::ReadTouch(const std::vector<Touch*>& touches) {
@@ -105,7 +153,5 @@ float RandomOpen(float lo, float hi) {
 float RandomClosed(float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(Random::shared().uniformClosed());
 }
-
-void FadeToScene(Scene* next) { Director::shared().replaceSceneWithFade(next, kSceneFadeSeconds); }
 
 unsigned PlayEffect(const std::string& file) { return Audio::shared().playEffect(file, false); }

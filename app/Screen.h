@@ -1,11 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+
+// What builds a scene, called only when the scene is wanted.
+using SceneBuilder = std::function<engine::Scene*()>;
 
 // What every screen of the game shares: a layer with a touch point, touch and back-key switches,
 // the host-driven view scaling, the tap sound, and the fixed orders of building and leaving.
@@ -30,6 +36,13 @@ public:
     // The screen's tap sound (activities set the file).
     void TapSound();
 
+    // The screen as QA tools see it: its class, touch point and switches, then describeState's
+    // members.
+    nlohmann::json describe() const;
+    // The screen's own progress members by their names, one object of name → value pairs
+    // (numbers, flags, text; a screen it holds by that screen's describe()). None by default.
+    virtual nlohmann::json describeState() const;
+
 protected:
     // Steps of building, in order: BeginScreen first, then the screen's nodes, then FinishScreen.
     struct Finish {
@@ -42,14 +55,25 @@ protected:
     // Inset shift, analytics, ScaleMyView every frame, the back key armed 1.5 s later.
     void FinishScreen(const Finish& finish);
 
-    // Leaving for another screen, in the fixed order. Steps a screen does not take are off.
+    // Leaving for another screen, in the fixed order; the steps a screen does not take stay off.
+    // Touches and the back key always go off first, and the next scene is built last, once the
+    // texture cache has been purged, and faded to in 1.5 s. While a transition runs, leaving is
+    // refused (with a warning) and nothing changes.
     struct Leave {
-        bool* flagToClear = nullptr;  // isMainScreen, isLevelScreen
+        bool unscheduleCallbacks = false;  // every callback of this screen
+        bool* flagToClear = nullptr;       // isMainScreen, isLevelScreen
         bool hideMoreButton = false;
-        engine::Node* actionsRoot = nullptr;  // whose direct children stop their actions; null:
-                                              // the running scene
+        // The actions of every node next to this one (itself included): under the scene for a
+        // screen, under the screen for a panel on it.
+        bool stopActions = false;
+        bool purgeTextures = false;
+        bool stopEffects = false;
+        bool click = false;  // "Other button.mp3", after the effects were stopped
     };
-    void LeaveScreen(engine::Scene* next, const Leave& leave);
+    void LeaveScreen(const SceneBuilder& next, const Leave& leave);
+    // The activities' way out (home button, back key): every callback unscheduled, every action
+    // stopped, the textures purged, the effects stopped, the click when asked for, then `next`.
+    void LeaveActivity(const SceneBuilder& next, bool withClick);
 
     // Stores the first delivered touch, in this layer's space, as touchPoint and returns it.
     engine::Vec2 ReadTouch(const std::vector<engine::Touch*>& touches);
@@ -59,6 +83,9 @@ protected:
 private:
     void applyViewScale(engine::Vec2 anchor, float scaleY, bool animated);
 };
+
+// describe() of the screen in `scene` (its first child that is a Screen); null when it holds none.
+nlohmann::json DescribeScreenIn(const engine::Node& scene);
 
 // Allocates, initialises and autoreleases a screen; null when its init fails.
 template <typename T>
@@ -82,9 +109,6 @@ void IdlePulse(engine::Node* button, float m, float delay);
 // Uniform random values from the engine's 32-bit source: [lo, hi) and [lo, hi].
 float RandomOpen(float lo, float hi);
 float RandomClosed(float lo, float hi);
-
-// Replaces the running scene through the screens' 1.5 s round fade.
-void FadeToScene(engine::Scene* next);
 
 // Plays a sound effect once.
 unsigned PlayEffect(const std::string& file);

@@ -1,6 +1,9 @@
 #include "hairsalon/HairSalon.h"
 
 #include <algorithm>
+#include <span>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
 #include "app/Layout.h"
@@ -19,12 +22,43 @@
 
 using namespace engine;
 
+// ---- the girl ------------------------------------------------------------------------------
+// Her layers in the order they are built. Every picture is drawn for the point it stands on
+// (one registered figure), so the layers line up whatever their sizes, and the pictures one
+// sprite swaps between share size and point.
+struct HairSalon::GirlLayerRow {
+    Sprite* HairSalon::*sprite;
+    const char* file;
+    float x, y;
+    bool meanScale;  // the uniform scale m rather than (POSX, POSY)
+    int z;
+    bool shown;
+};
+
 namespace {
 
-// ---- the girl ------------------------------------------------------------------------------
-// Every layer of the girl is a picture of one family (one canvas, one registration), so all of
-// them stand on this one point of the character layer and any texture swap keeps her together.
-constexpr float kGirlX = 384, kGirlY = 512;
+using GirlLayerRow = HairSalon::GirlLayerRow;
+constexpr GirlLayerRow kGirlLayers[] = {
+    {&HairSalon::bodySprite, "HS_Character.png", 384, 512, false, 3, true},
+    {&HairSalon::clothSprite, "HS_Salon_Cloth.png", 384, 512, true, 3, true},
+    {&HairSalon::lipsBackSprite, "HS_Lips_Back.png", 387, 431, true, 3, true},
+    {&HairSalon::lipsSprite, "HS_Default_Lips.png", 387, 431, true, 3, true},
+    {&HairSalon::eyebrowSprite, "HS_Eye_Brow.png", 385, 637, true, 3, true},
+    {&HairSalon::hairSprite, "HS_hairanimation1.png", 412, 409, false, 7, true},
+    {&HairSalon::cutHairPiece1, "HS_Cut_Hair1.png", 412, 410, false, 8, false},
+    {&HairSalon::cutHairPiece2, "HS_Cut_Hair2.png", 420, 388, false, 8, false},
+    {&HairSalon::eyeWhiteSprite, "HS_Eye_White.png", 387, 592, false, 1, true},
+    {&HairSalon::eyeUpperSprite, "HS_Eye_Up_Part.png", 384, 594, false, 4, true},
+    {&HairSalon::eyeLensSprite, "HS_Eye_lance.png", 383, 595, false, 1, true},
+    {&HairSalon::eyeClosedSprite, "HS_Eye_close.png", 386, 593, false, 6, false},
+    {&HairSalon::eyeLinerSprite, "HS_Eye_Liner.png", 383, 596, false, 5, true},
+    {&HairSalon::eyeLashSprite, "HS_Eye_Lash.png", 383, 595, false, 5, true},
+};
+// The hair that takes the place of the cut hair while the dryer blows it.
+constexpr GirlLayerRow kBlownCutHair[] = {
+    {&HairSalon::frontUpHair, "HS_Front_Up_Hair.png", 412, 409, false, 7, false},
+    {&HairSalon::backHair, "HS_Back_Hair_1.png", 412, 409, false, 7, false},
+};
 constexpr float kCharacterScaleY = 0.75f;
 
 struct EffectRow {
@@ -268,13 +302,18 @@ bool HairSalon::init() {
     return true;
 }
 
-Sprite* HairSalon::addGirlLayer(const char* file, int z, bool shown) {
-    Sprite* layer = Sprite::create(file);
-    layer->setScale(POSX(), POSY());
-    layer->setPosition(DesignPoint(kGirlX, kGirlY));
-    layer->setVisible(shown);
-    characterLayer->addChild(layer, z);
-    return layer;
+void HairSalon::addGirlLayers(std::span<const GirlLayerRow> rows) {
+    for (const GirlLayerRow& row : rows) {
+        Sprite* layer = Sprite::create(row.file);
+        if (row.meanScale)
+            layer->setScale(MeanScale());
+        else
+            layer->setScale(POSX(), POSY());
+        layer->setPosition(DesignPoint(row.x, row.y));
+        layer->setVisible(row.shown);
+        characterLayer->addChild(layer, row.z);
+        this->*row.sprite = layer;
+    }
 }
 
 Sprite* HairSalon::addEffect(const char* file, Vec2 at, float rotation, int z) {
@@ -292,21 +331,8 @@ void HairSalon::createCharacter() {
     addChild(characterLayer);
     characterLayer->setScaleY(kCharacterScaleY);
 
-    bodySprite = addGirlLayer("HS_Character.png", 3, true);
-    clothSprite = addGirlLayer("HS_Salon_Cloth.png", 3, true);
-    lipsBackSprite = addGirlLayer("HS_Lips_Back.png", 3, true);
-    lipsSprite = addGirlLayer("HS_Default_Lips.png", 3, true);
-    eyebrowSprite = addGirlLayer("HS_Eye_Brow.png", 3, true);
-    hairSprite = addGirlLayer("HS_hairanimation1.png", 7, true);
-    cutHairPiece1 = addGirlLayer("HS_Cut_Hair1.png", 8, false);
-    cutHairPiece2 = addGirlLayer("HS_Cut_Hair2.png", 8, false);
-    eyeWhiteSprite = addGirlLayer("HS_Eye_White.png", 1, true);
-    eyeUpperSprite = addGirlLayer("HS_Eye_Up_Part.png", 4, true);
-    eyeLensSprite = addGirlLayer("HS_Eye_lance.png", 1, true);
+    addGirlLayers(kGirlLayers);
     eyeLensHome = eyeLensSprite->getPosition();
-    eyeClosedSprite = addGirlLayer("HS_Eye_close.png", 6, false);
-    eyeLinerSprite = addGirlLayer("HS_Eye_Liner.png", 5, true);
-    eyeLashSprite = addGirlLayer("HS_Eye_Lash.png", 5, true);
 
     for (size_t i = 0; i < stars.size(); ++i)
         stars[i] = addEffect("HS_Shine_Star.png", DesignPoint(kStars[i].x, kStars[i].y), 0, 10);
@@ -327,10 +353,7 @@ void HairSalon::createCharacter() {
                                kBubbles[i].rotation, 10);
 }
 
-void HairSalon::cut_hair_aniamtion() {
-    frontUpHair = addGirlLayer("HS_Front_Up_Hair.png", 7, false);
-    backHair = addGirlLayer("HS_Back_Hair_1.png", 7, false);
-}
+void HairSalon::cut_hair_aniamtion() { addGirlLayers(kBlownCutHair); }
 
 void HairSalon::EyeBlink() {
     // New delays each time; the loop of an earlier call must not blink on top of this one.
@@ -366,19 +389,9 @@ void HairSalon::view_start(float) { PlayEffect(kWelcomeVoice); }
 
 void HairSalon::OtherSound() { PlayEffect(kOtherButtonSound); }
 
-void HairSalon::leaveForActivitySelection(bool withClick) {
-    setKeypadEnabled(false);
-    TouchOff();
-    unscheduleAllCallbacks();
-    stopAllActions();
-    Audio::shared().stopAllEffects();
-    if (withClick) OtherSound();
-    FadeToScene(Level_Screen::scene());
-}
-
 void HairSalon::onKeyBackClicked() {
     if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    leaveForActivitySelection(false);
+    LeaveActivity([] { return Level_Screen::scene(); }, false);
 }
 
 // ---- tool panel ----------------------------------------------------------------------------
@@ -509,7 +522,7 @@ void HairSalon::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (homeButton->getBoundingBox().containsPoint(touchPoint)) {
         // Nothing of a tool may start on a screen that is leaving (a looped sound would outlive
         // it).
-        leaveForActivitySelection(true);
+        LeaveActivity([] { return Level_Screen::scene(); }, true);
         return;
     }
     if (heldTool == 0 && (toolPage == 1 || toolPage == 2)) {
@@ -728,7 +741,7 @@ void HairSalon::Level_Complete(float) {
     JellyEffects::Indication_Circle(settingPanel->nextButton, 0.2f, 0);
 }
 
-nlohmann::json HairSalon::DescribeProgress() const {
+nlohmann::json HairSalon::describeState() const {
     return {
         {"heldTool", heldTool},
         {"toolPage", toolPage},
@@ -752,6 +765,7 @@ nlohmann::json HairSalon::DescribeProgress() const {
         {"soapSoundOn", soapSoundOn},
         {"blowerSoundOn", blowerSoundOn},
         {"spraySoundOn", spraySoundOn},
+        {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()},
     };
 }
 

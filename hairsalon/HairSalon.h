@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/Screen.h"
 #include "engine/scene/Layer.h"
@@ -79,8 +80,8 @@ public:
     // ---- progress ----
     void appreciation_sound();
     void Level_Complete(float dt);
-    // The progress members by name, for the dump and QA.
-    nlohmann::json DescribeProgress() const;
+    // The progress members by name (and the settings panel), for the dump's screen and QA.
+    nlohmann::json describeState() const override;
 
     // ---- nodes ----
     ParticleSetup* particleLayer = nullptr;
@@ -171,8 +172,11 @@ public:
     void StartGuardedSound(SoundGuard guard);
     void StopGuardedSound(SoundGuard guard);
 
+    // One of the girl's layers: its member, picture, place, scale, z-order and first visibility.
+    struct GirlLayerRow;
+
 private:
-    engine::Sprite* addGirlLayer(const char* file, int z, bool shown);
+    void addGirlLayers(std::span<const GirlLayerRow> rows);
     engine::Sprite* addEffect(const char* file, engine::Vec2 at, float rotation, int z);
     void pickUp(int tool);
     void hold(int tool);
@@ -181,7 +185,6 @@ private:
     void blowHair(bool rightSide);
     void scheduleCompletionCheck(float delay);
     void returnToolNow();
-    void leaveForActivitySelection(bool withClick);
     void wetGroup(size_t first, size_t last, int& wetState);
     void pourDrop(size_t drop);
     void dryGroup(size_t first, size_t last, int wetState, int& dryState);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
+#include "app/Screen.h"
 #include "engine/scene/Scene.h"
 
 // The chain of activities the menu screens lead to, numbered as Cur_Level counts them:
@@ -13,7 +13,7 @@ inline constexpr int kLastActivity = 4;
 // What builds each activity's scene, by number (entry 0 is unused). An activity that is not built
 // yet has an empty entry: the activity tiles and the settings panel's previous and next buttons
 // then give their press feedback and stay where they are.
-using ActivitySceneBuilder = std::function<engine::Scene*()>;
+using ActivitySceneBuilder = SceneBuilder;
 extern std::array<ActivitySceneBuilder, kLastActivity + 1> ActivitySceneBuilders;
 
 // Every entry back to the activities this build has (for tests that put a stand-in in).

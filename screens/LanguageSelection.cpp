@@ -1,5 +1,7 @@
 #include "screens/LanguageSelection.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/Localisation.h"
@@ -100,14 +102,11 @@ void LanguageSelection::addRows() {
 
 void LanguageSelection::onTouchesBegan(const std::vector<Touch*>& touches) {
     Vec2 point = ReadTouch(touches);
-    if (touches.empty() || !closeButton->getBoundingBox().containsPoint(point)) return;
+    if (touches.empty() || !closeButton->boundingBoxContains(point)) return;
     demoClass::ORVPromotion_ShowMoreButton();
     isMultiLanguagePopupOpen = false;
     PlayEffect(kOtherButtonSound);
-    // Removing this popup may release it: it stays alive to the end of the frame.
-    retain();
-    autorelease();
-    removeFromParent();
+    closeItself();
     if (isMainScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
 }
 
@@ -126,26 +125,48 @@ void LanguageSelection::scrollTouchHandler(Node* cell) {
     settings.setInt(kKeyMyMultiLanguageID, id);
     settings.flush();
     demoClass::My_LanguageCodeIs(LanguageID);
-    retain();
-    autorelease();
-    removeFromParent();
+    closeItself();
     Director::shared().replaceScene(Main_screen::scene());
 }
 
-LanguageSelection* LanguageSelection::OpenOver(Node* screen, Sprite* languageButton) {
+void LanguageSelection::closeItself() {
+    if (openedSlot && *openedSlot == this) *openedSlot = nullptr;
+    // Removing this popup may release it: it stays alive to the end of the frame.
+    retain();
+    autorelease();
+    removeFromParent();
+}
+
+void LanguageSelection::OpenOver(Node* screen, Sprite* languageButton, LanguageSelection** slot) {
     PlayEffect(kOtherButtonSound);
     EntryActions::EntryAction(languageButton, 0.2f, 0, PressShrink);
     isMultiLanguagePopupOpen = true;
     demoClass::ORVPromotion_HideMoreButton();
     LanguageSelection* popup = create();
-    if (popup) screen->addChild(popup, kPopupZOrder);
-    return popup;
+    if (popup) {
+        popup->openedSlot = slot;
+        screen->addChild(popup, kPopupZOrder);
+    }
+    *slot = popup;
 }
 
 void LanguageSelection::CloseOver(Node* screen) {
-    for (Node* child : screen->getChildren())
-        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) {
-            screen->removeChild(popup);
-            return;
-        }
+    if (LanguageSelection* popup = FindOver(*screen)) screen->removeChild(popup);
+}
+
+LanguageSelection* LanguageSelection::FindOver(const Node& screen) {
+    for (Node* child : screen.getChildren())
+        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) return popup;
+    return nullptr;
+}
+
+nlohmann::json LanguageSelection::DescribeOver(const Node& screen) {
+    const LanguageSelection* popup = FindOver(screen);
+    return popup ? popup->describe() : nlohmann::json();
+}
+
+nlohmann::json LanguageSelection::describeState() const {
+    if (!scrollView) return nlohmann::json::object();
+    Vec2 offset = scrollView->getContentOffset();
+    return {{"rows", scrollView->getAllCells().size()}, {"contentOffset", {offset.x, offset.y}}};
 }

@@ -16,17 +16,26 @@ public:
     const char* className() const override { return "LanguageSelection"; }
 
     // Opens the popup over `screen` (at the popups' z-order) after the press of its language
-    // button; null when the popup could not be built.
-    static LanguageSelection* OpenOver(engine::Node* screen, engine::Sprite* languageButton);
+    // button and stores it in `slot`; the popup clears `slot` when it closes itself (close
+    // button, pick), so the screen never holds a removed popup. Null when it could not be built.
+    static void OpenOver(engine::Node* screen, engine::Sprite* languageButton,
+                         LanguageSelection** slot);
     // Removes the popup from `screen` if it is still there. Looked up among the children rather
     // than through a stored pointer: the popup's own close button may have removed it already.
     static void CloseOver(engine::Node* screen);
+    // The popup open over `screen`, found the same way; null when there is none.
+    static LanguageSelection* FindOver(const engine::Node& screen);
+    // describe() of the popup open over `screen`; null when there is none.
+    static nlohmann::json DescribeOver(const engine::Node& screen);
 
     // A row was tapped: its tag is 10000 + the language id.
     void scrollTouchHandler(engine::Node* cell);
 
     // The close button.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+
+    // The rows and the list's scroll offset.
+    nlohmann::json describeState() const override;
 
     VEScrollView* scrollView = nullptr;
     engine::Sprite* popupBackground = nullptr;
@@ -42,4 +51,8 @@ public:
 
 private:
     void addRows();
+    // Leaves the screen it is open over; alive until the frame ends.
+    void closeItself();
+
+    LanguageSelection** openedSlot = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "screens/Level_Screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppDelegate.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
@@ -7,8 +9,6 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Texture.h"
-#include "engine/runtime/Director.h"
 #include "screens/ActivityScenes.h"
 #include "screens/LanguageSelection.h"
 #include "screens/Main_screen.h"
@@ -95,8 +95,9 @@ bool Level_Screen::init() {
     // The top row stays at the top edge on tall phones, as the title screen's bottom row stays at
     // the bottom: the layer is lifted by the inset, so the row is placed that much lower in it.
     // (Raised by the inset once more, as the inset rule would have it, the buttons would sit
-    // above the window, out of reach.)
-    const float top = 970 * POSY() - static_cast<float>(I5_Height);
+    // above the window, out of reach.) The lift is applied to the whole layer, and the layer is
+    // drawn at 85 % of its height: inside it, the inset is worth inset / 0.85.
+    const float top = 970 * POSY() - static_cast<float>(I5_Height) / kScreenScaleY;
     homeButton = addSprite(this, "Setting_home.png", {60 * POSX(), top}, kSceneryZOrder);
     PopIn(homeButton, m);
     IdlePulse(homeButton, m, RandomOpen(2, 3));
@@ -193,14 +194,11 @@ void Level_Screen::Load_Scene(float) {
     AppDelegate::ShowFullScreenAd();
 }
 
-void Level_Screen::Off_Func() {
-    TouchOff();
-    setKeypadEnabled(false);
-    isLevelScreen = false;
-    demoClass::ORVPromotion_HideMoreButton();
-    if (Scene* running = Director::shared().getRunningScene())
-        for (Node* child : running->getChildren()) child->stopAllActions();
-    TextureCache::shared().removeAllTextures();
+void Level_Screen::Off_Func(const SceneBuilder& activity) {
+    LeaveScreen(activity, {.flagToClear = &isLevelScreen,
+                           .hideMoreButton = true,
+                           .stopActions = true,
+                           .purgeTextures = true});
 }
 
 void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
@@ -210,14 +208,14 @@ void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     // Tiles come first: where a tile and a button overlap, the tile wins.
     for (int number = 1; number <= 4; ++number) {
         const Tile& tile = tiles[static_cast<size_t>(number - 1)];
-        if (tile.background && tile.background->getBoundingBox().containsPoint(point)) {
+        if (tile.background && tile.background->boundingBoxContains(point)) {
             openTile(number);
             return;
         }
     }
-    if (homeButton->getBoundingBox().containsPoint(point)) {
+    if (homeButton->boundingBoxContains(point)) {
         goHome();
-    } else if (languageButton->getBoundingBox().containsPoint(point)) {
+    } else if (languageButton->boundingBoxContains(point)) {
         openLanguagePopup();
     }
 }
@@ -229,24 +227,18 @@ void Level_Screen::openTile(int number) {
     particleLayer->ResetParticle(false, tile.background->getPosition(), 0);
     // An activity that is not built yet: the press and the burst, and the screen stays.
     if (!ActivityAvailable(number)) return;
-    Scene* next = ActivityScene(number);
-    Off_Func();
-    FadeToScene(next);
+    Off_Func([number] { return ActivityScene(number); });
 }
 
 void Level_Screen::goHome() {
     EntryActions::EntryAction(homeButton, kPressSeconds, 0, PressShrink);
-    TouchOff();
-    setKeypadEnabled(false);
-    isMainScreen = false;
-    demoClass::ORVPromotion_HideMoreButton();
-    PlayEffect(kOtherButtonSound);
     // isLevelScreen stays set: the title screen switches the music back by it.
-    FadeToScene(Main_screen::scene());
+    LeaveScreen(Main_screen::scene,
+                {.flagToClear = &isMainScreen, .hideMoreButton = true, .click = true});
 }
 
 void Level_Screen::openLanguagePopup() {
-    languagePopup = LanguageSelection::OpenOver(this, languageButton);
+    LanguageSelection::OpenOver(this, languageButton, &languagePopup);
 }
 
 void Level_Screen::closeLanguagePopup() {
@@ -267,10 +259,10 @@ void Level_Screen::onKeyBackClicked() {
         closeLanguagePopup();
         return;
     }
-    TouchOff();
-    setKeypadEnabled(false);
-    isMainScreen = false;
-    demoClass::ORVPromotion_HideMoreButton();
-    Audio::shared().stopAllEffects();
-    FadeToScene(Main_screen::scene());
+    LeaveScreen(Main_screen::scene,
+                {.flagToClear = &isMainScreen, .hideMoreButton = true, .stopEffects = true});
+}
+
+nlohmann::json Level_Screen::describeState() const {
+    return {{"languagePopup", LanguageSelection::DescribeOver(*this)}};
 }

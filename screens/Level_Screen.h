@@ -24,6 +24,8 @@ public:
     static engine::Scene* scene() { return SceneWithScreen<Level_Screen>(); }
     bool init() override;
     const char* className() const override { return "Level_Screen"; }
+    // The language popup (null when closed).
+    nlohmann::json describeState() const override;
 
     // The four tiles: 1 hair salon, 2 spa, 3 make-up, 4 dress-up.
     void Level1();
@@ -32,8 +34,8 @@ public:
     void Level4();
     // The delayed start, once 1.0 s after building.
     void Load_Scene(float dt);
-    // Shuts the screen down before an activity opens.
-    void Off_Func();
+    // Shuts the screen down and fades to the activity that `activity` builds.
+    void Off_Func(const SceneBuilder& activity);
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }

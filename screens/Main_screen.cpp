@@ -1,13 +1,14 @@
 #include "screens/Main_screen.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/Localisation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Texture.h"
-#include "engine/runtime/Director.h"
 #include "screens/LanguageSelection.h"
 #include "screens/Level_Screen.h"
 #include "screens/SettingPanel.h"
@@ -23,6 +24,12 @@ constexpr const char* kTitleEffectKey = "title_effect";
 constexpr int kButtonZOrder = 2;
 constexpr float kPressSeconds = 0.2f;
 constexpr float kOutside = 10000000;  // the sound-effects button's place, outside the window
+
+// A design point placed lower by the tall-phone inset: the layer is lifted by the inset, so a
+// node placed here keeps its place in the window.
+Vec2 KeptInPlace(float x, float y) {
+    return {x * POSX(), y * POSY() - static_cast<float>(I5_Height)};
+}
 
 Sprite* addSprite(Node* parent, const char* file, Vec2 position, int z) {
     Sprite* sprite = Sprite::create(file);
@@ -111,25 +118,23 @@ bool Main_screen::init() {
 
 void Main_screen::Set_Sprite() {
     const float m = MeanScale();
-    const float inset = static_cast<float>(I5_Height);
-    auto bottomRow = [&](float x, float y) { return Vec2(x * POSX(), y * POSY() - inset); };
-
-    buttonPanel = addSprite(this, "MS_panel.png", bottomRow(382, 72), kButtonZOrder);
+    // The bottom row keeps its place at the bottom edge on tall phones.
+    buttonPanel = addSprite(this, "MS_panel.png", KeptInPlace(382, 72), kButtonZOrder);
     buttonPanel->setScale(m);
-    playShadow = addSprite(this, "MS_play-shadow.png", bottomRow(384, 113), kButtonZOrder);
+    playShadow = addSprite(this, "MS_play-shadow.png", KeptInPlace(384, 113), kButtonZOrder);
     playShadow->setScale(m);
 
-    playButton = addSprite(this, "MS_play.png", bottomRow(385, 110), kButtonZOrder);
+    playButton = addSprite(this, "MS_play.png", KeptInPlace(385, 110), kButtonZOrder);
     playButton->setScale(0);
     playButton->runAction(Sequence::create({DelayTime::create(0.5f), ScaleTo::create(0.5f, m),
                                             RotateTo::create(0.2f, -30), RotateTo::create(0.2f, 30),
                                             RotateTo::create(0.2f, 0)}));
     IdlePulse(playButton, m, RandomOpen(1, 3));
 
-    musicShadow = addSprite(this, "MS_Shop-sound-shdow.png", bottomRow(615, 119), kButtonZOrder);
+    musicShadow = addSprite(this, "MS_Shop-sound-shdow.png", KeptInPlace(615, 119), kButtonZOrder);
     musicShadow->setScale(m);
     musicButton = addSprite(this, music == 0 ? "MS_soundoff.png" : "MS_soundon.png",
-                            bottomRow(613, 116), kButtonZOrder);
+                            KeptInPlace(613, 116), kButtonZOrder);
     if (music == 0) Audio::shared().setMusicVolume(0);
     PopIn(musicButton, m);
     IdlePulse(musicButton, m, RandomOpen(2, 3));
@@ -178,8 +183,10 @@ void Main_screen::startTitlePulse() {
 }
 
 void Main_screen::Title_Create() {
+    // Under the settings group, which keeps its place at the top edge, the title keeps its place
+    // too on tall phones.
     if (const char* picture = TitlePicture(LanguageID)) {
-        title = addSprite(this, picture, DesignPoint(376, 843), kTitleZOrder);
+        title = addSprite(this, picture, KeptInPlace(376, 843), kTitleZOrder);
         title->setScale(POSX(), POSY());
         startTitlePulse();
         return;
@@ -187,17 +194,27 @@ void Main_screen::Title_Create() {
     textTitle = true;
     const float m = MeanScale();
     titleLabel = Label::create(OrvMultiLanguageString("Plumora"), "Arial", isIphone5 ? 100 : 80);
-    titleLabel->setPosition(DesignPoint(395.0977f, 896.3594f));
+    titleLabel->setPosition(KeptInPlace(395.0977f, 896.3594f));
     titleLabel->setScale(m);
     addChild(titleLabel, kTitleZOrder);
     titleLabel->fitToWidth((isIphone5 ? 2024 : 1024) * POSX());
     // Long titles break into lines of the title's width.
     titleLabel->setDimensions({isIphone5 ? 500.0f : 600.0f, 0});
     titleLabel->setColor({0, 0, 255});
+    // Text is taller than the title pictures (more so on tall phones, and in two lines): it is
+    // lowered, if need be, until its top is under the settings group's row, which opens over it.
+    const float lowered = std::max(0.0f, titleLabel->getBoundingBox().maxY() - SettingsRowBottom());
+    titleLabel->setPositionY(titleLabel->getPositionY() - lowered);
     // The picture is not seen; it is where a finger taps the title.
-    title = addSprite(this, "title.png", DesignPoint(376, 863), kTitleZOrder);
+    title = addSprite(this, "title.png", KeptInPlace(376, 863) - Vec2(0, lowered), kTitleZOrder);
     title->setScale(POSX(), POSY());
     title->setVisible(false);
+}
+
+float Main_screen::SettingsRowBottom() const {
+    const Node* menu = settingPanel->menu;
+    const float bottom = settingPanel->settingButton->getBoundingBox().minY();
+    return convertToNodeSpace(menu->convertToWorldSpace({0, bottom})).y;
 }
 
 void Main_screen::Load_Scene(float) {
@@ -233,9 +250,7 @@ void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     Vec2 point = ReadTouch(touches);
     if (isMultiLanguagePopupOpen) return;
-    auto hits = [&](const Sprite* sprite) {
-        return sprite && sprite->getBoundingBox().containsPoint(point);
-    };
+    auto hits = [&](const Sprite* sprite) { return sprite && sprite->boundingBoxContains(point); };
     if (hits(musicButton)) {
         PlayEffect(kOtherButtonSound);
         EntryActions::EntryAction(musicButton, kPressSeconds, 0, PressShrink);
@@ -258,21 +273,17 @@ void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void Main_screen::openLanguagePopup() {
-    languagePopup = LanguageSelection::OpenOver(this, languageButton);
+    LanguageSelection::OpenOver(this, languageButton, &languagePopup);
 }
 
 void Main_screen::play() {
     EntryActions::EntryAction(playButton, kPressSeconds, 0, PressShrink);
     // The burst's chime is the only sound of the play button.
     particleLayer->ResetParticle(false, playButton->getPosition(), 0);
-    demoClass::ORVPromotion_HideMoreButton();
-    TouchOff();
-    setKeypadEnabled(false);
-    isMainScreen = false;
-    if (Scene* running = Director::shared().getRunningScene())
-        for (Node* child : running->getChildren()) child->stopAllActions();
-    TextureCache::shared().removeAllTextures();
-    FadeToScene(Level_Screen::scene());
+    LeaveScreen(Level_Screen::scene, {.flagToClear = &isMainScreen,
+                                      .hideMoreButton = true,
+                                      .stopActions = true,
+                                      .purgeTextures = true});
 }
 
 void Main_screen::tapTitle() {
@@ -308,4 +319,11 @@ void Main_screen::onKeyBackClicked() {
     }
     // What the back key does on the title is the host's business.
     demoClass::GetHostActivityInstance();
+}
+
+nlohmann::json Main_screen::describeState() const {
+    return {{"textTitle", textTitle},
+            {"titleTapped", titleTapped},
+            {"languagePopup", LanguageSelection::DescribeOver(*this)},
+            {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()}};
 }

@@ -21,6 +21,8 @@ public:
     static engine::Scene* scene() { return SceneWithScreen<Main_screen>(); }
     bool init() override;
     const char* className() const override { return "Main_screen"; }
+    // The title's flags, the language popup (null when closed) and the settings panel.
+    nlohmann::json describeState() const override;
 
     // The buttons; the girl, comb and scissors; the title.
     void Set_Sprite();
@@ -75,6 +77,8 @@ public:
 
 private:
     void startTitlePulse();
+    // The bottom edge of the settings group's row, in this layer's space.
+    float SettingsRowBottom() const;
     void tapTitle();
     void openLanguagePopup();
     void play();

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
-#include "engine/media/Texture.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/RenderTexture.h"
 #include "screens/ActivityScenes.h"
@@ -223,14 +224,12 @@ void SettingPanel::openMenuScreen() {
     EntryActions::EntryAction(menuButton, kWobbleStep, 0, JellyWobble);
     menu->setTouchEnabled(false);
     DisabledPanel();
-    if (Node* screen = getParent())
-        for (Node* child : screen->getChildren()) child->stopAllActions();
-    TextureCache::shared().removeAllTextures();
-    Audio::shared().stopAllEffects();
-    PlayEffect(kOtherButtonSound);
     // Whichever screen carried the panel, the title screen is no longer showing.
-    isMainScreen = false;
-    FadeToScene(Level_Screen::scene());
+    LeaveScreen(Level_Screen::scene, {.flagToClear = &isMainScreen,
+                                      .stopActions = true,
+                                      .purgeTextures = true,
+                                      .stopEffects = true,
+                                      .click = true});
 }
 
 void SettingPanel::shareScreen() {
@@ -269,14 +268,15 @@ void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {
         PlayEffect(kOtherButtonSound);
         return;
     }
-    Node* screen = getParent();
-    if (screen) screen->unscheduleAllCallbacks();
+    if (Node* screen = getParent()) screen->unscheduleAllCallbacks();
     menu->setTouchEnabled(false);
-    Audio::shared().stopAllEffects();
-    PlayEffect(kOtherButtonSound);
-    if (screen)
-        for (Node* child : screen->getChildren()) child->stopAllActions();
-    TextureCache::shared().removeAllTextures();
     if (level == 4) Log::debug("isDyeApply=%d", isDyeApply);
-    FadeToScene(ActivityScene(level));
+    LeaveScreen([level] { return ActivityScene(level); },
+                {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = true});
+}
+
+nlohmann::json SettingPanel::describeState() const {
+    return {{"placementFlag", placementFlag},
+            {"isPanelOpen", isPanelOpen},
+            {"clickSoundId", clickSoundId}};
 }

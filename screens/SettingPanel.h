@@ -18,6 +18,7 @@ public:
     static SettingPanel* create() { return CreateScreen<SettingPanel>(); }
     bool init() override;
     const char* className() const override { return "SettingPanel"; }
+    nlohmann::json describeState() const override;
 
     void create_SettingPanel();
     // placementFlag 0: the menu at the top left (side buttons open rightwards); otherwise at the

@@ -129,7 +129,7 @@ void ToolkitDemo::onTouchesBegan(const std::vector<Touch*>& touches) {
     downAt_ = ReadTouch(touches);
     // Buttons answer the finger at once, as the screens' buttons do.
     for (Sprite* button : buttons) {
-        if (button->getBoundingBox().containsPoint(downAt_)) {
+        if (button->boundingBoxContains(downAt_)) {
             EntryActions::EntryAction(button, 0.1f, PressShrink);
             TapSound();
             return;
@@ -140,9 +140,9 @@ void ToolkitDemo::onTouchesBegan(const std::vector<Touch*>& touches) {
 void ToolkitDemo::onTouchesEnded(const std::vector<Touch*>& touches) {
     Vec2 at = ReadTouch(touches);
     if (at.distance(downAt_) >= VEScrollView::kTapSlop) return;  // a drag, not a tap
-    if (list->getBoundingBox().containsPoint(at)) return;        // the list handles its own taps
+    if (list->boundingBoxContains(at)) return;                   // the list handles its own taps
     for (Sprite* button : buttons)
-        if (button->getBoundingBox().containsPoint(at)) return;
+        if (button->boundingBoxContains(at)) return;
     particleLayer->ResetParticle(false, at, 0);
 }
 

@@ -154,7 +154,7 @@ void VEScrollView::onTouchBegan(Touch* touch) {
     // The parent's own space, whatever insets or view scaling its ancestors carry.
     Vec2 location = touch->getLocation();
     if (Node* parent = getParent()) location = parent->convertToNodeSpace(location);
-    if (!getBoundingBox().containsPoint(location)) return;
+    if (!boundingBoxContains(location)) return;
     velocity = 0;
     overscroll = 0;
     isTouching = true;
@@ -211,7 +211,7 @@ Node* VEScrollView::touchCheck(Vec2 location) {
     const std::vector<Node*>& cells = container->getChildren();
     for (size_t i = 0; i < cells.size(); ++i) {
         Node* cell = cells[i];
-        if (!cell->getBoundingBox().containsPoint(point)) continue;
+        if (!cell->boundingBoxContains(point)) continue;
         Log::debug("click node %d %p\n", static_cast<int>(i), static_cast<void*>(cell));
         // The handler may remove the cell or this view: both stay valid to the end of the frame.
         cell->retain();

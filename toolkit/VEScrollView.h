@@ -49,9 +49,8 @@ public:
     // null.
     engine::Node* touchCheck(engine::Vec2 location);
 
-    // The view rectangle (-w/2, -h/2, w, h) in the parent's space. Hides Node::getBoundingBox
-    // (which is not virtual): call it through a VEScrollView.
-    engine::Rect getBoundingBox() const;
+    // The view rectangle (-w/2, -h/2, w, h) in the parent's space.
+    engine::Rect getBoundingBox() const override;
 
     // One touch of each delivered set goes to the single-touch handler of the same phase.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;

@@ -161,4 +161,30 @@ void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, 
     cairo_stroke(cr);
 }
 
+void itemPlate(cairo_t* cr, double w, double h, Rgb c) {
+    double lw = std::max(2.0, std::min(w, h) * 0.03);
+    roundRectPath(cr, lw, lw, w - 2 * lw, h - 2 * lw, std::min(w, h) * 0.22);
+    inkFillGradient(cr, lighter(c, 0.4), c, 0, h, lw);
+}
+
+void toGrey(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    unsigned char* d = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(d + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
+            uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            // Luminance of the premultiplied colour, lifted towards white so that mid tones
+            // take the tint at nearly full strength; outlines stay dark.
+            uint32_t lum = (r * 54 + g * 183 + b * 19) >> 8;
+            uint32_t v = a - (a - std::min(lum, a)) * 3 / 5;
+            row[x] = (a << 24) | (v << 16) | (v << 8) | v;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
 }  // namespace assetgen

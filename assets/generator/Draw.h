@@ -56,4 +56,11 @@ void softEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c,
 void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, double width,
                 double alpha = 1.0);
 
+// The rounded, outlined plate behind an item on a panel or in a strip, filling w × h.
+void itemPlate(cairo_t* cr, double w, double h, Rgb c);
+
+// Turns an ARGB32 picture into light greys that keep its shading, so that a tint colours it
+// (the engine multiplies a sprite's pixels by its tint colour).
+void toGrey(cairo_surface_t* s);
+
 }  // namespace assetgen

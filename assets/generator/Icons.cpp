@@ -227,6 +227,25 @@ void arrow(const Pen& p, int dir) {
     });
 }
 
+// The next arrow turned by `angle` (up and down arrows).
+void turned(const Pen& p, double angle) {
+    cairo_save(p.cr);
+    cairo_rotate(p.cr, angle);
+    arrow(p, 1);
+    cairo_restore(p.cr);
+}
+
+void check(const Pen& p) {
+    cairo_t* cr = p.cr;
+    p.line(
+        [&] {
+            cairo_move_to(cr, -0.3, 0.02);
+            cairo_line_to(cr, -0.08, 0.24);
+            cairo_line_to(cr, 0.32, -0.24);
+        },
+        0.16);
+}
+
 void closeX(const Pen& p) {
     cairo_t* cr = p.cr;
     p.line(
@@ -253,6 +272,9 @@ const std::map<std::string, std::function<void(const Pen&)>>& icons() {
         {"close", closeX},
         {"prev", [](const Pen& p) { arrow(p, -1); }},
         {"next", [](const Pen& p) { arrow(p, 1); }},
+        {"up", [](const Pen& p) { turned(p, -M_PI / 2); }},
+        {"down", [](const Pen& p) { turned(p, M_PI / 2); }},
+        {"check", check},
     };
     return m;
 }

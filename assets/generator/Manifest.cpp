@@ -98,6 +98,15 @@ bool parseRange(const std::string& s, int& first, int& last) {
     return first <= last && last - first < 10000;
 }
 
+bool parseLookLine(const std::vector<Token>& toks, int lineNo, std::vector<Look>& out,
+                   std::string& error) {
+    if (toks.size() < 3) return fail(error, lineNo, "expected look \"NAME\" \"FILE\" ...");
+    Look look{toks[1].text, {}, lineNo};
+    for (size_t i = 2; i < toks.size(); ++i) look.files.push_back(toks[i].text);
+    out.push_back(std::move(look));
+    return true;
+}
+
 bool parseEntryLine(const std::vector<Token>& toks, int lineNo, std::vector<Entry>& out,
                     std::string& error) {
     if (toks.size() < 3) return fail(error, lineNo, "expected KIND \"FILE\" ... RECIPE");
@@ -220,6 +229,7 @@ const char* kindName(Kind kind) {
 
 bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
     out.entries.clear();
+    out.looks.clear();
     std::istringstream in(text);
     std::string raw, logical;
     int lineNo = 0, startLine = 0;
@@ -228,6 +238,7 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
         if (!tokenize(logical, startLine, toks, error)) return false;
         logical.clear();
         if (toks.empty()) return true;
+        if (toks[0].text == "look") return parseLookLine(toks, startLine, out.looks, error);
         return parseEntryLine(toks, startLine, out.entries, error);
     };
     while (std::getline(in, raw)) {
@@ -247,7 +258,7 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
     std::set<std::string> seen;
     struct Family {
         int w, h;
-        std::string view, squash;
+        std::string view, squash, figure, at;
         int line;
     };
     std::map<std::string, Family> families;
@@ -256,15 +267,32 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
             return fail(error, e.line, "'" + e.file + "' is listed twice");
         if (e.kind != Kind::Picture || !e.has("family")) continue;
         // The layers of one family are swapped on one sprite, so they must line up exactly.
-        Family f{e.width, e.height, e.text("view"), e.text("squash"), e.line};
+        Family f{e.width,          e.height,     e.text("view"), e.text("squash"),
+                 e.text("figure"), e.text("at"), e.line};
         auto [it, inserted] = families.emplace(e.text("family"), f);
         const Family& first = it->second;
-        if (!inserted &&
-            (first.w != f.w || first.h != f.h || first.view != f.view || first.squash != f.squash))
-            return fail(error, e.line,
-                        "'" + e.file + "' differs in size, view or squash from family '" +
-                            e.text("family") + "' (first seen on line " +
-                            std::to_string(first.line) + ")");
+        if (!inserted && (first.w != f.w || first.h != f.h || first.view != f.view ||
+                          first.squash != f.squash || first.figure != f.figure || first.at != f.at))
+            return fail(
+                error, e.line,
+                "'" + e.file + "' differs in size, view, squash, figure or at= from family '" +
+                    e.text("family") + "' (first seen on line " + std::to_string(first.line) + ")");
+    }
+    for (const Look& look : out.looks) {
+        std::string figure;
+        for (const auto& item : look.files) {
+            std::string file = item.substr(0, item.find('@'));
+            const Entry* e = out.find(file);
+            if (!e || e->kind != Kind::Picture)
+                return fail(error, look.line,
+                            "look '" + look.name + "': no picture '" + file + "'");
+            if (!e->has("figure")) continue;
+            if (!figure.empty() && e->text("figure") != figure)
+                return fail(error, look.line,
+                            "look '" + look.name + "' mixes figures " + figure + " and " +
+                                e->text("figure"));
+            figure = e->text("figure");
+        }
     }
     return true;
 }

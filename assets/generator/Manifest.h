@@ -29,8 +29,18 @@ struct Entry {
     std::vector<double> numbers(const std::string& key) const;
 };
 
+// A look: pictures of one girl figure shown stacked as a screen would show them, first at the
+// bottom. Only the contact sheet reads looks. A picture without a figure is the backdrop, unless
+// it is written "FILE.png@X,Y": then its centre sits at (X, Y) of the character layer.
+struct Look {
+    std::string name;
+    std::vector<std::string> files;
+    int line = 0;
+};
+
 struct Manifest {
     std::vector<Entry> entries;
+    std::vector<Look> looks;
 
     const Entry* find(const std::string& file) const;
 };

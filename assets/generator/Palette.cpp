@@ -19,7 +19,8 @@ Rgb paletteColor(const std::string& name, Rgb fallback, bool* known) {
         {"ocean", pal::ocean},       {"wood", pal::wood},     {"cream", pal::cream},
         {"white", pal::white},       {"silver", pal::silver}, {"grey", pal::grey},
         {"red", pal::red},           {"skin", pal::skin},     {"lip", pal::lip},
-        {"hair", pal::hair},
+        {"hair", pal::hair},         {"blonde", pal::blonde}, {"auburn", pal::auburn},
+        {"raven", pal::raven},
     };
     auto it = names.find(name);
     if (known) *known = it != names.end();

@@ -48,6 +48,9 @@ constexpr Rgb cheek = hex(0xFF8FA8);
 constexpr Rgb lip = hex(0xF2557D);
 constexpr Rgb hair = hex(0x9A4E2C);
 constexpr Rgb hairLight = hex(0xC9753F);
+constexpr Rgb blonde = hex(0xF2C14E);
+constexpr Rgb auburn = hex(0xC1502E);
+constexpr Rgb raven = hex(0x3B2A3F);
 constexpr Rgb iris = hex(0x3E8EE6);
 }  // namespace pal
 

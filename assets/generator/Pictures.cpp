@@ -192,9 +192,10 @@ bool background(cairo_t* cr, double w, double h, const Entry& e, std::string& er
         cairo_restore(cr);
         if (!ok) return false;
         drawTitleLogo(cr, w * 0.08, vh * 0.07, w * 0.84, vh * 0.3, e.text("text", "Plumora"));
-    } else {
+    } else if (!drawRoom(cr, w, vh, vis.top, vis.bottom, scene, e.file)) {
         cairo_restore(cr);
-        error = "unknown scene '" + scene + "' (title, levels, splash)";
+        error =
+            "unknown scene '" + scene + "' (title, levels, splash, salon, spa, makeup, dressup)";
         return false;
     }
     cairo_restore(cr);
@@ -597,8 +598,25 @@ bool particle(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
         twinklePath(cr, cx, cy, r * 0.98);
     } else if (shape == "heart") {
         heartPath(cr, cx, cy + r * 0.05, r * 1.7);
+    } else if (shape == "drop") {  // water: showers, steam drips
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx, cy - r * 0.95);
+        cairo_curve_to(cr, cx + r * 0.6, cy - r * 0.1, cx + r * 0.55, cy + r * 0.7, cx,
+                       cy + r * 0.7);
+        cairo_curve_to(cr, cx - r * 0.55, cy + r * 0.7, cx - r * 0.6, cy - r * 0.1, cx,
+                       cy - r * 0.95);
+        cairo_close_path(cr);
+    } else if (shape == "strand") {  // a plucked hair
+        cairo_move_to(cr, cx - r * 0.3, cy + r * 0.85);
+        cairo_curve_to(cr, cx + r * 0.4, cy + r * 0.3, cx - r * 0.4, cy - r * 0.3, cx + r * 0.3,
+                       cy - r * 0.85);
+        setColor(cr, pal::white);
+        cairo_set_line_width(cr, r * 0.16);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        return true;
     } else {
-        error = "unknown particle shape '" + shape + "' (dot, star, sparkle, heart)";
+        error = "unknown particle shape '" + shape + "' (dot, star, sparkle, heart, drop, strand)";
         return false;
     }
     setColor(cr, pal::white);
@@ -766,9 +784,15 @@ const std::map<std::string, RecipeDef>& recipes() {
         {"panel", {panel, {"color"}}},
         {"button", {button, {"shape", "color", "icon", "off"}}},
         {"shadow", {shadow, {"alpha"}}},
-        {"girl",
-         {girl, {"family", "view", "squash", "layer", "eyes", "outfit", "hair", "dress", "bow"}}},
-        {"prop", {prop, {"item", "color", "open"}}},
+        {"girl", {girl, {"family", "view", "squash", "layer", "eyes",  "outfit", "hair",
+                         "dress",  "bow",  "figure", "at",    "scale", "style",  "variant",
+                         "color",  "tone", "wet",    "cut",   "wind",  "side",   "index"}}},
+        {"prop", {prop, {"item", "color", "open", "plate"}}},
+        {"thumb",
+         {drawThumb,
+          {"layer", "style", "variant", "color", "wet", "cut", "wind", "side", "index", "outfit",
+           "dress", "bow", "plate", "margin"}}},
+        {"effect", {drawEffect, {"kind", "color", "frame", "squash"}}},
         {"title", {title, {"text", "lang"}}},
         {"hand", {handHint, {}}},
         {"ring", {ringHint, {}}},
@@ -809,6 +833,7 @@ bool checkPicture(const Entry& e, std::string& error) {
             error = "recipe '" + e.recipe + "' has no parameter '" + key + "'";
             return false;
         }
+    if (e.recipe == "girl") return checkGirl(e, error);
     return true;
 }
 

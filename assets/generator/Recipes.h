@@ -21,6 +21,17 @@ bool checkPicture(const Entry& e, std::string& error);
 
 // Parts used by several recipes.
 bool drawGirl(cairo_t* cr, double w, double h, const Entry& e, std::string& error);
+bool checkGirl(const Entry& e, std::string& error);
+// Draws the girl layer `e` names in the girl's own units at the current transform (head radius
+// 100 round the origin, y down), for pictures that show a layer outside her registration.
+bool drawGirlLayer(cairo_t* cr, const Entry& e, std::string& error);
+// A girl layer (or several joined by '+', like hair-back+head+hair-front) on its own, centred in
+// the picture: item-strip thumbnails.
+bool drawThumb(cairo_t* cr, double w, double h, const Entry& e, std::string& error);
+// Effect sprites: foam, water, dirt, pimples, clippings, mist, air, steam, cream, shine.
+bool drawEffect(cairo_t* cr, double w, double h, const Entry& e, std::string& error);
+// The vertical scale the screen shows a figure's pictures at (1 for an unknown figure).
+double figureSquash(const std::string& figure);
 bool drawProp(cairo_t* cr, double w, double h, const Entry& e, std::string& error);
 bool drawIcon(cairo_t* cr, const std::string& icon, double cx, double cy, double size,
               double lineWidth);
@@ -28,6 +39,11 @@ void drawFlag(cairo_t* cr, double w, double h, int design);
 // The game's title logo for `text`, fitted into the box; returns false when no installed font
 // covers the text (it is still drawn as well as the fonts allow).
 bool drawTitleLogo(cairo_t* cr, double x, double y, double w, double h, const std::string& text);
+
+// An activity room filling w × vh, its visible band between `top` and `bottom`; false when the
+// scene is not a room.
+bool drawRoom(cairo_t* cr, double w, double vh, double top, double bottom, const std::string& scene,
+              const std::string& seed);
 
 // Prints a warning line (thread-safe); the run still succeeds.
 void warn(const std::string& message);

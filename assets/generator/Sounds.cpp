@@ -124,6 +124,50 @@ std::vector<std::string> percussion(const std::string& out, int beats, double be
     return cmd;
 }
 
+struct Noise {
+    double length;                  // default seconds
+    std::vector<std::string> tone;  // sox synth arguments after the length
+};
+
+// Sounds of things rather than notes: shaped noise. The continuous ones are made to loop
+// (fade in and out) and take length=.
+const std::map<std::string, Noise>& noises() {
+    static const std::map<std::string, Noise> m = {
+        {"shower",
+         {2.0, {"pinknoise", "highpass", "500", "lowpass", "7000", "tremolo", "13", "25"}}},
+        {"spray", {0.8, {"whitenoise", "highpass", "3000", "lowpass", "10000"}}},
+        {"blower",
+         {2.0, {"brownnoise", "highpass", "120", "lowpass", "2200", "tremolo", "70", "20"}}},
+        {"steam", {1.6, {"whitenoise", "bandpass", "4000", "3000", "tremolo", "3", "40"}}},
+        {"rub", {0.6, {"pinknoise", "bandpass", "1300", "700", "tremolo", "9", "90"}}},
+        {"snip", {0.06, {"whitenoise", "highpass", "2500"}}},
+        {"pluck", {0.09, {"pinknoise", "bandpass", "2600", "900"}}},
+        {"pop", {0.11, {"pinknoise", "lowpass", "900"}}},
+    };
+    return m;
+}
+
+std::vector<std::string> noiseCommand(const std::string& out, const std::string& style,
+                                      double length) {
+    const Noise& n = noises().at(style);
+    std::vector<std::string> cmd = soxSynth(out);
+    bool shortOne = n.length < 0.2;
+    auto one = [&](double len) {
+        cmd.insert(cmd.end(), {"synth", num(len)});
+        cmd.insert(cmd.end(), n.tone.begin(), n.tone.end());
+        // Short sounds snap on and die away; long ones swell and fade so they can loop.
+        cmd.insert(cmd.end(), {"fade", "q", num(shortOne ? 0.002 : std::min(0.12, len / 4)),
+                               num(len), num(shortOne ? len * 0.85 : std::min(0.3, len / 3))});
+    };
+    one(length);
+    if (style == "snip") {  // the two blades meeting: a second, brighter click
+        cmd.push_back(":");
+        one(length * 1.4);
+    }
+    cmd.insert(cmd.end(), {"pad", "0", "0.05", "norm", "-3"});
+    return cmd;
+}
+
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
     std::stringstream ss(s);
@@ -161,10 +205,11 @@ bool checkSound(const Entry& e, std::string& error) {
         {"click", {"style", "pitch"}},
         {"chime", {"notes", "step", "tail"}},
         {"music", {"tune"}},
+        {"noise", {"style", "length"}},
     };
     auto it = keys.find(e.recipe);
     if (it == keys.end()) {
-        error = "unknown sound recipe '" + e.recipe + "' (voice, click, chime, music)";
+        error = "unknown sound recipe '" + e.recipe + "' (voice, click, chime, music, noise)";
         return false;
     }
     for (const auto& [k, v] : e.params) {
@@ -186,6 +231,18 @@ bool checkSound(const Entry& e, std::string& error) {
     if (e.recipe == "music" && !tunes().count(e.text("tune"))) {
         error = "unknown tune '" + e.text("tune") + "' (main, level)";
         return false;
+    }
+    if (e.recipe == "noise") {
+        if (!noises().count(e.text("style"))) {
+            error = "unknown noise style '" + e.text("style") +
+                    "' (shower, spray, blower, steam, rub, snip, pluck, pop)";
+            return false;
+        }
+        double len = e.number("length", 1);
+        if (len <= 0 || len > 30) {
+            error = "length= must be between 0 and 30 seconds";
+            return false;
+        }
     }
     if (e.recipe == "click") {
         std::string style = e.text("style", "pop");
@@ -238,6 +295,10 @@ bool planSound(const Entry& e, const std::string& dir, SoundPlan& plan, std::str
         plan.commands.push_back(sequence(dry, notes, 1.0, "pluck", 0.9, -3));
         plan.commands.push_back(
             {"sox", "-R", dry, wav, "reverb", "40", "50", "70", "pad", "0", "0.2", "norm", "-2"});
+    } else if (e.recipe == "noise") {
+        std::string style = e.text("style");
+        plan.commands.push_back(
+            noiseCommand(wav, style, e.number("length", noises().at(style).length)));
     } else {  // music
         const Tune& t = tunes().at(e.text("tune"));
         double beat = 60.0 / t.bpm;

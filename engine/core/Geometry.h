@@ -80,12 +80,17 @@ struct AffineTransform {
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
 
+    // False for a singular transform (a node scaled to 0 on an axis covers no area).
+    bool isInvertible() const {
+        float det = a * d - b * c;
+        return det != 0 && std::isfinite(det);
+    }
+
     // The identity when the transform is singular (a node scaled to 0 has no inverse; its
     // children then see every point at their origin rather than NaNs).
     AffineTransform inverse() const {
-        float det = a * d - b * c;
-        if (det == 0 || !std::isfinite(det)) return {1, 0, 0, 1, -tx, -ty};
-        float inv = 1.0f / det;
+        if (!isInvertible()) return {1, 0, 0, 1, -tx, -ty};
+        float inv = 1.0f / (a * d - b * c);
         return {
             d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }

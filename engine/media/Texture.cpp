@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -25,6 +26,32 @@ std::map<std::string, RefPtr<Texture>>& cache() {
 std::vector<std::pair<int, Texture::DestroyListener>>& destroyListeners() {
     static auto* listeners = new std::vector<std::pair<int, Texture::DestroyListener>>();
     return *listeners;
+}
+
+// The box of the pixels with a non-zero alpha, and whether all of them are opaque.
+void scanAlpha(const SDL_Surface* surface, Rect& visible, bool& opaque) {
+    int x0 = surface->w, y0 = surface->h, x1 = 0, y1 = 0;
+    opaque = surface->w > 0 && surface->h > 0;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        int first = 0;
+        while (first < surface->w && (row[first] >> 24) == 0) ++first;
+        if (first == surface->w) {
+            opaque = false;
+            continue;
+        }
+        int last = surface->w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        if (first > 0 || last < surface->w - 1) opaque = false;
+        for (int x = first; opaque && x <= last; ++x)
+            if ((row[x] >> 24) != 0xFF) opaque = false;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    visible = x1 > x0 ? Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)) : Rect();
 }
 
 }  // namespace
@@ -54,6 +81,7 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& nam
     texture->name_ = name;
     texture->width_ = converted->w;
     texture->height_ = converted->h;
+    scanAlpha(converted, texture->visibleRect_, texture->opaque_);
     texture->uploadKey_ = nextUploadKey++;
     texture->autorelease();
     return texture;

@@ -12,6 +12,9 @@ namespace engine {
 
 // A picture in memory: ARGB8888 pixels on an SDL surface. Its size is known without any
 // renderer; renderers upload it on first use and keep their copy keyed by `uploadKey()`.
+// The pixels are not changed after creation, so what is learnt of them then stays true: the
+// rectangle of its non-transparent pixels (renderers draw only that part) and whether every
+// pixel is opaque.
 class Texture : public Ref {
 public:
     // Takes ownership of `surface` (converted to ARGB8888); null when it is null.
@@ -22,6 +25,10 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {float(width_), float(height_)}; }
     SDL_Surface* getSurface() const { return surface_; }
+    // The smallest rectangle holding every pixel with a non-zero alpha, in texture pixels with
+    // y down; empty (0, 0, 0, 0) for a wholly transparent picture.
+    const Rect& getVisibleRect() const { return visibleRect_; }
+    bool isOpaque() const { return opaque_; }  // every pixel has alpha 255
     // Unique for the life of the process; a renderer's upload of this texture is stored under it.
     unsigned long uploadKey() const { return uploadKey_; }
 
@@ -40,6 +47,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     std::string name_;
     int width_ = 0, height_ = 0;
+    Rect visibleRect_;
+    bool opaque_ = false;
     unsigned long uploadKey_ = 0;
 };
 

@@ -269,25 +269,213 @@ void countNodes(plist_t node, NodeCount& count) {
     }
 }
 
-// Text without comments and CDATA sections, where markup-like characters are not markup.
-std::string stripUnparsed(std::string_view text) {
+// Text without comments and CDATA sections, where markup-like characters are not markup. Empty
+// when one of them is not closed, since a reader could end it elsewhere.
+std::optional<std::string> stripUnparsed(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
+        size_t tag = std::min(text.find('<', i), text.size());
+        out.append(text.substr(i, tag - i));
+        i = tag;
+        if (i == text.size()) break;
+        std::string_view close;
+        size_t skip = 0;
         if (text.compare(i, 4, "<!--") == 0) {
-            size_t end = text.find("-->", i + 4);
-            i = end == std::string_view::npos ? text.size() : end + 3;
+            close = "-->";
+            skip = 4;
         } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            size_t end = text.find("]]>", i + 9);
+            close = "]]>";
+            skip = 9;
             out += "x";  // the section's text stands in for one character of content
-            i = end == std::string_view::npos ? text.size() : end + 3;
         } else {
             out += text[i++];
+            continue;
         }
+        size_t end = text.find(close, i + skip);
+        if (end == std::string_view::npos) return std::nullopt;
+        i = end + close.size();
     }
     return out;
 }
+
+// How deeply <array> and <dict> elements nest in `markup` (comments and CDATA stripped), counted
+// without recursion and never less deeply than a reader nests them. Empty when a tag could be
+// read in more than one way: a '<' inside a tag, a quote left open, or quotes that a reader
+// honouring only one kind of quote would pair differently.
+std::optional<size_t> containerNesting(std::string_view markup) {
+    size_t depth = 0, deepest = 0;
+    for (size_t at = markup.find('<'); at != std::string_view::npos; at = markup.find('<', at)) {
+        size_t end = markup.find_first_of("<>", at + 1);
+        if (end == std::string_view::npos || markup[end] == '<') return std::nullopt;
+        std::string_view tag = markup.substr(at + 1, end - at - 1);  // between '<' and '>'
+        char open = 0;
+        for (char c : tag)
+            if (open == 0 && (c == '"' || c == '\''))
+                open = c;
+            else if (c == open)
+                open = 0;
+        if (open != 0 || std::count(tag.begin(), tag.end(), '"') % 2 != 0 ||
+            std::count(tag.begin(), tag.end(), '\'') % 2 != 0)
+            return std::nullopt;
+        at = end + 1;
+
+        // Generous in one direction only: any tag whose name begins with a container's name
+        // opens one, and only the plain closing tags close one.
+        if (tag == "/array" || tag == "/dict") {
+            if (depth > 0) --depth;
+        } else if ((tag.starts_with("array") || tag.starts_with("dict")) && !tag.ends_with('/')) {
+            deepest = std::max(deepest, ++depth);
+        }
+    }
+    return deepest;
+}
+
+bool fail(std::string* why, std::string_view reason) {
+    if (why) *why = reason;
+    return false;
+}
+
+std::string tooDeep() {
+    return "arrays and dictionaries nested more than " + std::to_string(kPlistMaxNesting) + " deep";
+}
+
+// Reads a big-endian unsigned number of 1 to 8 bytes at `at`; false when it does not fit in `data`.
+bool readUnsigned(std::string_view data, size_t at, size_t bytes, uint64_t& out) {
+    if (bytes == 0 || bytes > 8 || at > data.size() || data.size() - at < bytes) return false;
+    out = 0;
+    for (size_t i = 0; i < bytes; ++i) out = out << 8 | static_cast<uint8_t>(data[at + i]);
+    return true;
+}
+
+// A binary plist's object graph as libplist will read it: one recursion per level of nesting
+// and a copy of an object at each place that references it. Walked here without recursion,
+// each object once, so that documents too deep or too big once expanded are refused first.
+class BinaryGraph {
+public:
+    // False with `why` set when the graph is malformed, nests too deeply or expands too far.
+    static bool check(std::string_view data, std::string* why) {
+        BinaryGraph graph(data);
+        return graph.readTrailer() ? graph.walk(why) : fail(why, "malformed binary plist");
+    }
+
+private:
+    struct Children {
+        bool container = false;
+        size_t at = 0;       // where their references start
+        uint64_t count = 0;  // references (a dictionary has its keys' and its values')
+    };
+    // How deeply an object's containers nest (0 for a plain value) and how many values it
+    // becomes, counted up to one past the limit.
+    struct Shape {
+        size_t nesting = 0;
+        size_t values = 1;
+        void add(const Shape& child) {
+            nesting = std::max(nesting, child.nesting);
+            values = std::min(values + child.values, kPlistMaxBinaryValues + 1);
+        }
+    };
+    struct Visit {
+        uint64_t object;
+        Children children;
+        uint64_t next = 0;  // the next child reference to follow
+        Shape inside;       // the object itself and the children seen so far
+    };
+    enum class State : uint8_t { Unseen, Open, Done };
+
+    explicit BinaryGraph(std::string_view data) : data_(data) {}
+
+    bool readTrailer() {
+        constexpr size_t kHeader = 8, kTrailer = 32;
+        if (data_.size() < kHeader + kTrailer) return false;
+        end_ = data_.size() - kTrailer;
+        offsetSize_ = static_cast<uint8_t>(data_[end_ + 6]);
+        refSize_ = static_cast<uint8_t>(data_[end_ + 7]);
+        if (!readUnsigned(data_, end_ + 8, 8, count_) || !readUnsigned(data_, end_ + 16, 8, top_) ||
+            !readUnsigned(data_, end_ + 24, 8, table_))
+            return false;
+        return offsetSize_ >= 1 && offsetSize_ <= 8 && refSize_ >= 1 && refSize_ <= 8 &&
+               count_ > 0 && top_ < count_ && table_ >= kHeader && table_ <= end_ &&
+               (end_ - table_) / offsetSize_ >= count_;
+    }
+
+    bool childrenOf(uint64_t object, Children& children) const {
+        uint64_t offset = 0;
+        if (!readUnsigned(data_, table_ + object * offsetSize_, offsetSize_, offset) ||
+            offset < 8 || offset >= table_)
+            return false;
+        const uint8_t marker = static_cast<uint8_t>(data_[offset]);
+        const uint8_t kind = marker >> 4;  // 0xA array, 0xB and 0xC sets, 0xD dictionary
+        children = {};
+        if (kind < 0xA || kind > 0xD) return true;
+        uint64_t count = marker & 0x0F;
+        size_t at = offset + 1;
+        if (count == 0x0F) {  // the count follows as an integer object
+            if (at >= end_) return false;
+            const uint8_t countMarker = static_cast<uint8_t>(data_[at]);
+            if (countMarker >> 4 != 0x1 || (countMarker & 0x0F) > 3) return false;
+            const size_t bytes = size_t{1} << (countMarker & 0x0F);
+            if (!readUnsigned(data_, at + 1, bytes, count)) return false;
+            at += 1 + bytes;
+        }
+        if (count > end_) return false;
+        if (kind == 0xD) count *= 2;
+        if (at > end_ || count * refSize_ > end_ - at) return false;
+        children = {true, at, count};
+        return true;
+    }
+
+    bool walk(std::string* why) {
+        state_.assign(count_, State::Unseen);
+        done_.assign(count_, {});
+        if (!enter(top_, why)) return false;
+        while (!stack_.empty()) {
+            Visit& visit = stack_.back();
+            if (visit.next == visit.children.count) {
+                Shape shape{visit.children.container ? visit.inside.nesting + 1 : 0,
+                            visit.inside.values};
+                state_[visit.object] = State::Done;
+                done_[visit.object] = shape;
+                stack_.pop_back();
+                if (!stack_.empty()) stack_.back().inside.add(shape);
+                continue;
+            }
+            uint64_t child = 0;
+            readUnsigned(data_, visit.children.at + visit.next * refSize_, refSize_, child);
+            ++visit.next;
+            if (child >= count_ || state_[child] == State::Open)
+                return fail(why, "malformed binary plist (a reference out of range or a loop)");
+            if (state_[child] == State::Done)
+                visit.inside.add(done_[child]);
+            else if (!enter(child, why))
+                return false;
+        }
+        if (done_[top_].values > kPlistMaxBinaryValues)
+            return fail(why, "binary plist too big once shared objects are copied");
+        return true;
+    }
+
+    bool enter(uint64_t object, std::string* why) {
+        Visit visit{object, {}, 0, {}};
+        if (!childrenOf(object, visit.children)) return fail(why, "malformed binary plist");
+        // Only containers stay on the stack, so its size is the nesting of the new container's
+        // parents.
+        if (visit.children.container && stack_.size() >= kPlistMaxNesting)
+            return fail(why, tooDeep());
+        state_[object] = State::Open;
+        stack_.push_back(visit);
+        return true;
+    }
+
+    std::string_view data_;
+    size_t end_ = 0;  // where the trailer starts
+    size_t offsetSize_ = 0, refSize_ = 0;
+    uint64_t count_ = 0, top_ = 0, table_ = 0;
+    std::vector<State> state_;
+    std::vector<Shape> done_;
+    std::vector<Visit> stack_;
+};
 
 // Opening (or empty) tags named `name`: "<name>", "<name/>" or "<name attr…>".
 size_t countTags(std::string_view text, std::string_view name) {
@@ -300,11 +488,6 @@ size_t countTags(std::string_view text, std::string_view name) {
         if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n') ++count;
     }
     return count;
-}
-
-bool fail(std::string* why, const char* reason) {
-    if (why) *why = reason;
-    return false;
 }
 
 bool rootMatches(const PlistValue& value, PlistRoot root, std::string* why) {
@@ -324,10 +507,26 @@ PlistNode parseBinary(std::string_view data) {
 // empty dictionary), so the parsed tree is checked against the elements the text holds.
 PlistNode parseXml(std::string_view text, std::string* why) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // libplist rejects a BOM
-    std::string markup = stripUnparsed(text);
+    std::optional<std::string> stripped = stripUnparsed(text);
+    if (!stripped) {
+        fail(why, "malformed XML (a comment or CDATA section is not closed)");
+        return nullptr;
+    }
+    const std::string& markup = *stripped;
     size_t open = markup.find("<plist");
     if (open == std::string::npos || markup.find("</plist>", open) == std::string::npos) {
         fail(why, "no <plist> document");
+        return nullptr;
+    }
+    // libplist reads any depth, but releases what it read (as we convert it) one recursion per
+    // level: a document nested too deeply must not reach it.
+    std::optional<size_t> nesting = containerNesting(markup);
+    if (!nesting) {
+        fail(why, "malformed XML (a tag that can be read in more than one way)");
+        return nullptr;
+    }
+    if (*nesting > kPlistMaxNesting) {
+        fail(why, tooDeep());
         return nullptr;
     }
     plist_t node = nullptr;
@@ -360,6 +559,7 @@ std::optional<PlistValue> parsePlist(std::string_view data, PlistRoot root, std:
     }
     PlistNode node;
     if (data.starts_with("bplist00")) {
+        if (!BinaryGraph::check(data, why)) return std::nullopt;
         node = parseBinary(data);
         if (!node) fail(why, "malformed binary plist");
     } else {

@@ -79,11 +79,18 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Limits of a document that parses, far beyond any real content: arrays and dictionaries nest at
+// most kPlistMaxNesting deep, and a binary document, whose objects can be referenced from many
+// places and are copied at each, becomes at most kPlistMaxBinaryValues values.
+inline constexpr size_t kPlistMaxNesting = 100;
+inline constexpr size_t kPlistMaxBinaryValues = 250'000;
+
 // What a parse requires of the document's root value.
 enum class PlistRoot { Any, Dictionary, Array };
 
 // Parses an XML or binary ("bplist00") property list. Empty when the data is malformed, holds
-// no <plist> document, or its root is not of the required kind; `why` then says which.
+// no <plist> document, exceeds the limits above, or its root is not of the required kind; `why`
+// then says which.
 std::optional<PlistValue> parsePlist(std::span<const uint8_t> data, PlistRoot root = PlistRoot::Any,
                                      std::string* why = nullptr);
 std::optional<PlistValue> parsePlist(std::string_view text, PlistRoot root = PlistRoot::Any,

@@ -36,11 +36,15 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+std::string temporaryPath(const std::string& path) { return path + ".tmp"; }
+
 // Readers see the old file or the new one, never a mix, and the new one survives a power cut once
-// this returns true.
+// this returns true. The temporary file is always a new one: whatever is at its name (left by a
+// save that was cut short, or a link planted there) is removed, not written through.
 bool writeFileAtomically(const std::string& path, const std::string& data, std::string* why) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary = temporaryPath(path);
+    ::unlink(temporary.c_str());  // removes a link itself, not what it points to
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail(why, "cannot create " + temporary);
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     if (!ok) fail(why, "cannot write " + temporary);
@@ -74,6 +78,7 @@ void UserDefault::load() {
     if (loaded_) return;
     loaded_ = true;
     path_ = FileUtils::shared().writableFilePath(kFileName);
+    ::unlink(temporaryPath(path_).c_str());  // a save cut short (the process killed) left it
     std::error_code error;
     if (!fs::exists(path_, error)) return;
     std::string why;

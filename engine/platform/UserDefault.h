@@ -8,7 +8,8 @@ namespace engine {
 
 // The key-value settings store: an XML property list in the writable directory, read on first use
 // and written only by flush(). A corrupt or unreadable file is moved aside to "<file>.corrupt"
-// with one warning, and the defaults are used.
+// with one warning, and the defaults are used. The first use also removes a temporary file that a
+// save cut short left behind.
 class UserDefault {
 public:
     static constexpr const char* kFileName = "UserDefault.plist";
@@ -28,8 +29,9 @@ public:
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
 
-    // Writes the file (atomically: temporary file, fsync, rename, fsync of the directory) when
-    // anything changed since it was read or last written; false when writing failed.
+    // Writes the file (atomically: a freshly created temporary file, never one found in its
+    // place or behind a link, fsync, rename, fsync of the directory) when anything changed since
+    // it was read or last written; false when writing failed.
     bool flush();
 
     // Every stored key and value, as a dictionary.

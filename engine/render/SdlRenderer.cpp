@@ -39,18 +39,90 @@ SDL_BlendMode toSdl(BlendMode blend, bool opaque, uint8_t alpha) {
     return opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
-bool isOpaque(SDL_Surface* surface) {
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
+// Pixel coordinates are cut this far outside any target, so that sizes stay exact in 64 bits.
+constexpr float kFarPixels = float(1LL << 40);
+
+long long roundToPixel(float v) {
+    return static_cast<long long>(std::clamp(std::floor(v + 0.5f), -kFarPixels, kFarPixels));
 }
 
-int roundToInt(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+int roundToInt(float v) { return static_cast<int>(roundToPixel(v)); }
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
+    float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
+    return x1 > x0 && y1 > y0 ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
+}
+
+bool isEmpty(const Rect& r) { return !(r.size.width > 0) || !(r.size.height > 0); }
+
+// Which of `texels` texels the k-th of `pixels` destination pixels shows when a row is
+// stretched with nearest sampling: SDL's own 16.16 stepping (the first sample half a step in)
+// wherever SDL can stretch, exact sampling at the pixel centre beyond that.
+long long texelForPixel(long long k, long long texels, long long pixels) {
+    if (pixels <= 0xFFFF) {
+        long long step = (texels << 16) / pixels;
+        return (step / 2 + k * step) >> 16;
+    }
+    return (2 * k + 1) * texels / (2 * pixels);
+}
+
+// One axis of an axis-aligned copy: the texels [first, first + texels) stretched over the
+// destination pixels [start, start + pixels), mirrored when `flipped`.
+struct CopyAxis {
+    long long first, texels, start, pixels;
+    bool flipped;
+
+    long long texelAt(long long pixel) const {
+        long long k = pixel - start;
+        return first + texelForPixel(flipped ? pixels - 1 - k : k, texels, pixels);
+    }
+    // The stretch SDL_BlitScaled makes of this one when it cuts it at the clip [clipStart,
+    // clipStart + clipSize): the cut source and destination worked out in doubles and rounded
+    // anew (so its steps change), then kept inside the picture and the clip.
+    CopyAxis cutAt(long long clipStart, long long clipSize, long long pictureSize) const {
+        double scaling = double(pixels) / double(texels);
+        double d0 = double(start - clipStart), d1 = d0 + double(pixels);
+        double s0 = double(first), s1 = s0 + double(texels);
+        if (d0 < 0) s0 -= d0 / scaling, d0 = 0;
+        if (d1 > double(clipSize)) s1 -= (d1 - double(clipSize)) / scaling, d1 = double(clipSize);
+        long long from = std::llround(s0), count = std::llround(s1 - s0);
+        long long at = std::llround(d0 + double(clipStart)), size = std::llround(d1 - d0);
+        count = std::min(count, pictureSize - from);
+        long long end = std::min(at + size, clipStart + clipSize);
+        at = std::max(at, clipStart);
+        return {from, std::max(count, 1LL), at, std::max(end - at, 0LL), flipped};
+    }
+    // The destination pixels [from, to) that show texels in [lo, hi).
+    std::pair<long long, long long> pixelsShowing(long long lo, long long hi) const {
+        long long k0 = firstShowing(lo), k1 = firstShowing(hi);
+        if (flipped) return {start + pixels - k1, start + pixels - k0};
+        return {start + k0, start + k1};
+    }
+
+private:
+    // The first k whose texel is at least `texel` (the texel grows with k).
+    long long firstShowing(long long texel) const {
+        long long lo = 0, hi = pixels;
+        while (lo < hi) {
+            long long mid = lo + (hi - lo) / 2;
+            if (first + texelForPixel(mid, texels, pixels) >= texel)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+};
+
+uint32_t* pixelRow(SDL_Surface* surface, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+}
 
 bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size()) return false;
@@ -62,6 +134,69 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
 
 // Translation by (x, y) applied first.
 AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+
+// A quad on its way to the target: the image rectangle (0, 0, image), y down, mapped by `p`
+// into target pixels, shows the texels `source`. `shown` is the part of `source` that holds
+// visible (not wholly transparent) texels: nothing else needs drawing.
+struct QuadDraw {
+    const Texture* texture = nullptr;
+    Upload* up = nullptr;
+    AffineTransform p;
+    Size image;
+    Rect source, shown;
+    Color3B color;
+    uint8_t alpha = 255;
+    BlendMode blend = BlendMode::Alpha;
+
+    // SDL's copies take whole texels.
+    SDL_Rect sourceTexels() const {
+        int x = roundToInt(source.minX()), y = roundToInt(source.minY());
+        return {x, y, std::max(1, roundToInt(source.maxX()) - x),
+                std::max(1, roundToInt(source.maxY()) - y)};
+    }
+    // The same quad cut to `part` of its image rectangle.
+    QuadDraw cutTo(const Rect& part) const {
+        QuadDraw cut = *this;
+        float kx = source.size.width / image.width, ky = source.size.height / image.height;
+        cut.p = p.after(translation(part.minX(), part.minY()));
+        cut.image = part.size;
+        cut.source = {source.minX() + part.minX() * kx, source.minY() + part.minY() * ky,
+                      part.size.width * kx, part.size.height * ky};
+        cut.shown = intersection(shown, cut.source);
+        return cut;
+    }
+    // The part of the image rectangle that shows `texels`.
+    Rect imageOf(const Rect& texels) const {
+        float kx = image.width / source.size.width, ky = image.height / source.size.height;
+        return intersection(
+            Rect((texels.minX() - source.minX()) * kx, (texels.minY() - source.minY()) * ky,
+                 texels.size.width * kx, texels.size.height * ky),
+            Rect(0, 0, image.width, image.height));
+    }
+    // The part of the image rectangle that lands on the pixels `area` (a box around it).
+    Rect imageCovering(const SDL_Rect& area) const {
+        double det = double(p.a) * p.d - double(p.b) * p.c;
+        if (det == 0 || !std::isfinite(det)) return {};
+        double ia = p.d / det, ib = -p.b / det, ic = -p.c / det, id = p.a / det;
+        double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+        for (double px : {double(area.x), double(area.x) + area.w}) {
+            for (double py : {double(area.y), double(area.y) + area.h}) {
+                double dx = px - p.tx, dy = py - p.ty;
+                double ix = ia * dx + ic * dy, iy = ib * dx + id * dy;
+                x0 = std::min(x0, ix);
+                x1 = std::max(x1, ix);
+                y0 = std::min(y0, iy);
+                y1 = std::max(y1, iy);
+            }
+        }
+        x0 = std::max(x0, 0.0), y0 = std::max(y0, 0.0);
+        x1 = std::min(x1, double(image.width)), y1 = std::min(y1, double(image.height));
+        if (!(x1 > x0) || !(y1 > y0)) return {};
+        return {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+    }
+    // The pixel box of the quad.
+    Rect bounds() const { return p.applyToRect({0, 0, image.width, image.height}); }
+};
 
 }  // namespace
 
@@ -80,6 +215,8 @@ struct SdlRenderer::Impl {
 
     std::vector<SDL_Rect> clips;  // effective (intersected) rectangles, innermost last
     Stats stats;
+    SDL_Surface* scratch = nullptr;  // offscreen: stretched pixels on their way to the target
+    std::vector<int> scratchColumns;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
@@ -89,6 +226,7 @@ struct SdlRenderer::Impl {
             if (upload.texture) SDL_DestroyTexture(upload.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+        if (scratch) SDL_FreeSurface(scratch);
     }
 
     void listen() {
@@ -129,7 +267,7 @@ struct SdlRenderer::Impl {
         SDL_Surface* pixels = texture->getSurface();
         entry.texture = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
         if (entry.texture) {
-            entry.opaque = isOpaque(pixels);
+            entry.opaque = texture->isOpaque();
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(entry.texture,
                                     software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -160,10 +298,21 @@ struct SdlRenderer::Impl {
         return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
     }
 
+    // The pixels a draw may change: the target, within the clip.
+    SDL_Rect drawArea() const {
+        SDL_Rect target{0, 0, pixelW, pixelH};
+        return clips.empty() ? target : intersection(target, clips.back());
+    }
+
+    // The pixels of a world rectangle on the target; empty when it is not finite.
     SDL_Rect toPixels(const Rect& r) const {
         Rect p = worldToPixel.applyToRect(r);
-        int x0 = roundToInt(p.minX()), x1 = roundToInt(p.maxX());
-        int y0 = roundToInt(p.minY()), y1 = roundToInt(p.maxY());
+        if (!std::isfinite(p.minX()) || !std::isfinite(p.maxX()) || !std::isfinite(p.minY()) ||
+            !std::isfinite(p.maxY()))
+            return {0, 0, 0, 0};
+        auto edge = [](float v, int size) { return roundToInt(std::clamp(v, 0.0f, float(size))); };
+        int x0 = edge(p.minX(), pixelW), x1 = edge(p.maxX(), pixelW);
+        int y0 = edge(p.minY(), pixelH), y1 = edge(p.maxY(), pixelH);
         return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
 
@@ -174,15 +323,35 @@ struct SdlRenderer::Impl {
             SDL_RenderSetClipRect(renderer, &clips.back());
     }
 
-    void drawAxisAligned(Upload& up, const AffineTransform& p, Size image, const SDL_Rect& src,
-                         Color3B color, uint8_t alpha, BlendMode blend);
-    void drawRotated(Upload& up, const AffineTransform& p, Size image, const SDL_Rect& src,
-                     Color3B color, uint8_t alpha, BlendMode blend);
-    void drawGeometry(Upload& up, const Texture& texture, const AffineTransform& p, Size image,
-                      const Rect& source, Color3B color, uint8_t alpha, BlendMode blend);
+    bool insideTarget(const Rect& pixels) const {
+        return pixels.minX() >= -1 && pixels.minY() >= -1 && pixels.maxX() <= pixelW + 1 &&
+               pixels.maxY() <= pixelH + 1;
+    }
+    void countPixels(const Rect& pixels) {
+        SDL_Rect area = drawArea();
+        Rect covered =
+            intersection(pixels, Rect(float(area.x), float(area.y), float(area.w), float(area.h)));
+        stats.pixels += static_cast<long long>(covered.size.width * covered.size.height);
+    }
+
+    void drawOffscreen(const QuadDraw& q);
+    void drawOnWindow(const QuadDraw& q);
+    void drawAxisAligned(const QuadDraw& q);
+    void stretchOnto(const QuadDraw& q, const CopyAxis& across, const CopyAxis& down,
+                     const SDL_Rect& shown, bool scaledBlit);
+    void copy(const QuadDraw& q);
+    void drawRotated(const QuadDraw& q);
+    void rotateOnto(const QuadDraw& q, double angle, bool mirrored, const SDL_FRect& dst);
+    bool makeScratch() {
+        if (!scratch)
+            scratch =
+                SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
+        return scratch != nullptr;
+    }
+    bool blitScratch(const SDL_Rect& shown, SDL_BlendMode blend, const Upload& up, bool scaled);
+    void drawGeometry(const QuadDraw& q);
+    void drawAffine(const QuadDraw& q);
     bool save(const std::string& path, bool jpeg);
-    void drawAffine(const Texture& texture, const AffineTransform& p, Size image,
-                    const Rect& source, Color3B color, uint8_t alpha, BlendMode blend);
 };
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->listen(); }
@@ -301,6 +470,45 @@ void SdlRenderer::resetStats() { impl_->stats = {}; }
 
 // ---- quads -------------------------------------------------------------------------------------
 
+namespace {
+
+enum class QuadShape { AxisAligned, Rotated, Sheared };
+
+QuadShape shapeOf(const AffineTransform& p) {
+    float scale = std::max({std::fabs(p.a), std::fabs(p.b), std::fabs(p.c), std::fabs(p.d)});
+    if (std::fabs(p.b) <= 1e-6f * scale && std::fabs(p.c) <= 1e-6f * scale)
+        return QuadShape::AxisAligned;
+    float len1 = std::hypot(p.a, p.b), len2 = std::hypot(p.c, p.d);
+    if (std::fabs(p.a * p.c + p.b * p.d) <= 1e-4f * len1 * len2) return QuadShape::Rotated;
+    return QuadShape::Sheared;
+}
+
+// The destination pixels of an axis-aligned quad, rounded as SDL's integer copies take them.
+struct PixelBox {
+    long long left, top, right, bottom;
+    int flip;
+};
+
+PixelBox pixelBoxOf(const QuadDraw& q) {
+    const AffineTransform& p = q.p;
+    float x0 = p.tx, x1 = p.tx + p.a * q.image.width;
+    float y0 = p.ty, y1 = p.ty + p.d * q.image.height;
+    return {roundToPixel(std::min(x0, x1)), roundToPixel(std::min(y0, y1)),
+            roundToPixel(std::max(x0, x1)), roundToPixel(std::max(y0, y1)),
+            (p.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.d < 0 ? SDL_FLIP_VERTICAL : 0)};
+}
+
+void sdlCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+             int flip) {
+    if (flip == 0)
+        SDL_RenderCopy(renderer, texture, &from, &to);
+    else
+        SDL_RenderCopyEx(renderer, texture, &from, &to, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace
+
 void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     Impl& im = *impl_;
     const Texture* texture = quad.texture;
@@ -316,7 +524,10 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     const Rect& s = quad.source;
     float sx0 = std::max(s.minX(), 0.0f), sx1 = std::min(s.maxX(), texW);
     float sy0 = std::max(s.minY(), 0.0f), sy1 = std::min(s.maxY(), texH);
-    if (!(sx1 > sx0) || !(sy1 > sy0)) {
+    Rect source{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    // Wholly transparent texels change no pixel: a quad without visible ones is not drawn.
+    Rect shown = intersection(source, texture->getVisibleRect());
+    if (!(sx1 > sx0) || !(sy1 > sy0) || isEmpty(shown)) {
         ++im.stats.skipped;
         return;
     }
@@ -333,65 +544,179 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     float ix0 = (sx0 - s.minX()) / s.size.width * w, ix1 = (sx1 - s.minX()) / s.size.width * w;
     float iy0 = (sy0 - s.minY()) / s.size.height * h, iy1 = (sy1 - s.minY()) / s.size.height * h;
     p = p.after(translation(ix0, iy0));
-    Size image{ix1 - ix0, iy1 - iy0};
-    Rect source{sx0, sy0, sx1 - sx0, sy1 - sy0};
     if (!std::isfinite(p.a) || !std::isfinite(p.b) || !std::isfinite(p.c) || !std::isfinite(p.d) ||
         !std::isfinite(p.tx) || !std::isfinite(p.ty)) {
         ++im.stats.skipped;
         return;
     }
-
-    int srcX = roundToInt(source.minX()), srcY = roundToInt(source.minY());
-    SDL_Rect src{srcX, srcY, std::max(1, roundToInt(source.maxX()) - srcX),
-                 std::max(1, roundToInt(source.maxY()) - srcY)};
-    float scale = std::max({std::fabs(p.a), std::fabs(p.b), std::fabs(p.c), std::fabs(p.d)});
-    if (std::fabs(p.b) <= 1e-6f * scale && std::fabs(p.c) <= 1e-6f * scale) {
-        im.drawAxisAligned(*up, p, image, src, quad.color, alpha, quad.blend);
-        return;
-    }
-    float len1 = std::hypot(p.a, p.b), len2 = std::hypot(p.c, p.d);
-    // SDL's software rotation first scales the picture into a surface of the drawn size: a
-    // rotated quad far larger than the target goes through the clipping affine blit instead.
-    bool huge = len1 * image.width * len2 * image.height > 4.0f * im.pixelW * im.pixelH;
-    if (std::fabs(p.a * p.c + p.b * p.d) <= 1e-4f * len1 * len2 && !(im.surface && huge)) {
-        im.drawRotated(*up, p, image, src, quad.color, alpha, quad.blend);
-        return;
-    }
+    QuadDraw q{texture,    up,    p,         {ix1 - ix0, iy1 - iy0}, source, shown,
+               quad.color, alpha, quad.blend};
     if (im.surface)
-        im.drawAffine(*texture, p, image, source, quad.color, alpha, quad.blend);
+        im.drawOffscreen(q);
     else
-        im.drawGeometry(*up, *texture, p, image, source, quad.color, alpha, quad.blend);
+        im.drawOnWindow(q);
 }
 
-void SdlRenderer::Impl::drawAxisAligned(Upload& up, const AffineTransform& p, Size image,
-                                        const SDL_Rect& src, Color3B color, uint8_t alpha,
-                                        BlendMode blend) {
-    float x0 = p.tx, x1 = p.tx + p.a * image.width;
-    float y0 = p.ty, y1 = p.ty + p.d * image.height;
-    int left = roundToInt(std::min(x0, x1)), right = roundToInt(std::max(x0, x1));
-    int top = roundToInt(std::min(y0, y1)), bottom = roundToInt(std::max(y0, y1));
-    if (right <= left || bottom <= top || right <= 0 || bottom <= 0 || left >= pixelW ||
-        top >= pixelH) {
+void SdlRenderer::Impl::drawOffscreen(const QuadDraw& q) {
+    switch (shapeOf(q.p)) {
+        case QuadShape::AxisAligned:
+            drawAxisAligned(q);
+            return;
+        case QuadShape::Rotated: {
+            // A rotated quad far larger than the target goes through the affine blit, as it
+            // always has (SDL would rotate it whole).
+            float len1 = std::hypot(q.p.a, q.p.b), len2 = std::hypot(q.p.c, q.p.d);
+            if (len1 * q.image.width * len2 * q.image.height <= 4.0f * pixelW * pixelH) {
+                drawRotated(q);
+                return;
+            }
+            break;
+        }
+        case QuadShape::Sheared:
+            break;
+    }
+    drawAffine(q);
+}
+
+// On a window a quad that reaches past the target, or has transparent margins, is cut to the
+// whole texels that can show (one more on each side: linear filtering reads them), so that no
+// quad costs more than the target. Copies still far larger than the target (a texel bigger
+// than it, on a software renderer) and sheared quads are cut exactly and drawn as geometry.
+void SdlRenderer::Impl::drawOnWindow(const QuadDraw& q) {
+    QuadShape shape = shapeOf(q.p);
+    QuadDraw part = q;
+    if (!insideTarget(q.bounds()) || q.shown != q.source) {
+        Rect margin{q.shown.minX() - 1, q.shown.minY() - 1, q.shown.size.width + 2,
+                    q.shown.size.height + 2};
+        Rect cut = intersection(q.imageCovering(drawArea()), q.imageOf(margin));
+        if (isEmpty(cut)) {
+            ++stats.skipped;
+            return;
+        }
+        part = q.cutTo(cut);
+        if (shape != QuadShape::Sheared) {
+            const Rect& t = part.source;
+            float x0 = std::floor(t.minX()), y0 = std::floor(t.minY());
+            Rect whole = intersection(
+                Rect(x0, y0, std::ceil(t.maxX()) - x0, std::ceil(t.maxY()) - y0), q.source);
+            QuadDraw texels = q.cutTo(q.imageOf(whole));
+            Rect box = texels.bounds();
+            if (!software || (box.size.width <= 2.0f * pixelW && box.size.height <= 2.0f * pixelH))
+                part = texels;
+            else
+                shape = QuadShape::Sheared;
+        }
+    }
+    switch (shape) {
+        case QuadShape::AxisAligned:
+            copy(part);
+            break;
+        case QuadShape::Rotated:
+            drawRotated(part);
+            break;
+        case QuadShape::Sheared:
+            drawGeometry(part);
+            break;
+    }
+}
+
+void SdlRenderer::Impl::copy(const QuadDraw& q) {
+    PixelBox box = pixelBoxOf(q);
+    constexpr long long kIntRange = 1LL << 30;
+    if (box.right <= box.left || box.bottom <= box.top || box.right <= 0 || box.bottom <= 0 ||
+        box.left >= pixelW || box.top >= pixelH || box.left < -kIntRange || box.top < -kIntRange ||
+        box.right > kIntRange || box.bottom > kIntRange) {
         ++stats.skipped;
         return;
     }
-    SDL_Rect dst{left, top, right - left, bottom - top};
-    setMods(up, color, alpha, blend);
-    int flip = (p.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.d < 0 ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0)
-        SDL_RenderCopy(renderer, up.texture, &src, &dst);
-    else
-        SDL_RenderCopyEx(renderer, up.texture, &src, &dst, 0, nullptr,
-                         static_cast<SDL_RendererFlip>(flip));
+    SDL_Rect dst{int(box.left), int(box.top), int(box.right - box.left), int(box.bottom - box.top)};
+    setMods(*q.up, q.color, q.alpha, q.blend);
+    sdlCopy(renderer, q.up->texture, q.sourceTexels(), dst, box.flip);
     ++stats.copies;
+    countPixels({float(dst.x), float(dst.y), float(dst.w), float(dst.h)});
 }
 
-void SdlRenderer::Impl::drawRotated(Upload& up, const AffineTransform& p, Size image,
-                                    const SDL_Rect& src, Color3B color, uint8_t alpha,
-                                    BlendMode blend) {
+// Offscreen, an axis-aligned copy changes only the pixels on the target, within the clip, that
+// show visible texels; those are drawn with the same texels and blending as a copy of the whole.
+void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q) {
+    PixelBox box = pixelBoxOf(q);
+    SDL_Rect src = q.sourceTexels();
+    SDL_Rect area = drawArea();
+    if (box.right <= box.left || box.bottom <= box.top) {
+        ++stats.skipped;
+        return;
+    }
+    CopyAxis across{src.x, src.w, box.left, box.right - box.left,
+                    (box.flip & SDL_FLIP_HORIZONTAL) != 0};
+    CopyAxis down{src.y, src.h, box.top, box.bottom - box.top, (box.flip & SDL_FLIP_VERTICAL) != 0};
+    bool stretched = across.pixels != src.w || down.pixels != src.h;
+    // SDL stretches an unmirrored copy that stays on the target straight onto it, cutting the
+    // stretch at the clip in its own way; one that reaches past the target it stretches whole
+    // into a surface of its own and blits that, which rounds the blend differently.
+    bool onTarget = box.left >= 0 && box.top >= 0 && box.right <= pixelW && box.bottom <= pixelH;
+    bool scaledBlit = stretched && box.flip == 0 && onTarget;
+    if (scaledBlit && !clips.empty()) {
+        across = across.cutAt(area.x, area.w, q.texture->getPixelsWide());
+        down = down.cutAt(area.y, area.h, q.texture->getPixelsHigh());
+    }
+    auto [x0, x1] = across.pixelsShowing(static_cast<long long>(std::floor(q.shown.minX())),
+                                         static_cast<long long>(std::ceil(q.shown.maxX())));
+    auto [y0, y1] = down.pixelsShowing(static_cast<long long>(std::floor(q.shown.minY())),
+                                       static_cast<long long>(std::ceil(q.shown.maxY())));
+    x0 = std::max<long long>(x0, area.x), x1 = std::min<long long>(x1, area.x + area.w);
+    y0 = std::max<long long>(y0, area.y), y1 = std::min<long long>(y1, area.y + area.h);
+    if (x1 <= x0 || y1 <= y0) {
+        ++stats.skipped;
+        return;
+    }
+    SDL_Rect shown{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    setMods(*q.up, q.color, q.alpha, q.blend);
+    ++stats.copies;
+    stats.pixels += static_cast<long long>(shown.w) * shown.h;
+    bool whole = x0 == across.start && x1 == across.start + across.pixels && y0 == down.start &&
+                 y1 == down.start + down.pixels;
+    if (whole) {
+        SDL_Rect dst{int(box.left), int(box.top), int(box.right - box.left),
+                     int(box.bottom - box.top)};
+        sdlCopy(renderer, q.up->texture, src, dst, box.flip);
+    } else if (!stretched) {
+        // One texel per pixel: SDL copies a part exactly as it copies the whole.
+        SDL_Rect from{int(std::min(across.texelAt(x0), across.texelAt(x1 - 1))),
+                      int(std::min(down.texelAt(y0), down.texelAt(y1 - 1))), shown.w, shown.h};
+        sdlCopy(renderer, q.up->texture, from, shown, box.flip);
+    } else {
+        stretchOnto(q, across, down, shown, scaledBlit);
+    }
+}
+
+// A part of a stretched or mirrored copy. SDL would stretch the whole picture (into a surface
+// as large as the quad when it reaches past the target) and so would a part given to it, with
+// steps of its own. Here the texels of the `shown` pixels are picked with SDL's stepping for the
+// whole quad into a scratch surface, which SDL's blitters then blend as they blend their own
+// stretch: as a one-to-one scaled blit where SDL stretches onto the target, else as the plain
+// blit that follows SDL's own stretching (and mirroring).
+void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, const CopyAxis& down,
+                                    const SDL_Rect& shown, bool scaledBlit) {
+    SDL_Surface* pixels = q.texture->getSurface();
+    if (!makeScratch() || !pixels) {
+        ++stats.skipped;
+        return;
+    }
+    scratchColumns.resize(size_t(shown.w));
+    for (int i = 0; i < shown.w; ++i) scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+    for (int j = 0; j < shown.h; ++j) {
+        const uint32_t* from = pixelRow(pixels, int(down.texelAt(shown.y + j)));
+        uint32_t* to = pixelRow(scratch, j);
+        for (int i = 0; i < shown.w; ++i) to[i] = from[scratchColumns[size_t(i)]];
+    }
+    blitScratch(shown, q.up->blend, *q.up, scaledBlit);
+}
+
+void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
+    const AffineTransform& p = q.p;
     float len1 = std::hypot(p.a, p.b), len2 = std::hypot(p.c, p.d);
-    float width = len1 * image.width, height = len2 * image.height;
-    Vec2 centre = p.apply({image.width / 2, image.height / 2});
+    float width = len1 * q.image.width, height = len2 * q.image.height;
+    Vec2 centre = p.apply({q.image.width / 2, q.image.height / 2});
     // Cheap reject: the rotated rectangle's circumscribed circle misses the target.
     float radius = std::hypot(width, height) / 2;
     if (width < 0.5f || height < 0.5f || centre.x + radius < 0 || centre.y + radius < 0 ||
@@ -402,18 +727,159 @@ void SdlRenderer::Impl::drawRotated(Upload& up, const AffineTransform& p, Size i
     double angle = std::atan2(p.b, p.a) * 180.0 / std::numbers::pi;
     bool mirrored = p.a * p.d - p.b * p.c < 0;
     SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
-    setMods(up, color, alpha, blend);
-    SDL_RenderCopyExF(renderer, up.texture, &src, &dst, angle, nullptr,
-                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    setMods(*q.up, q.color, q.alpha, q.blend);
     ++stats.rotatedCopies;
+    if (surface && (!insideTarget(q.bounds()) || q.shown != q.source)) {
+        rotateOnto(q, angle, mirrored, dst);
+        return;
+    }
+    SDL_Rect src = q.sourceTexels();
+    SDL_RenderCopyExF(renderer, q.up->texture, &src, &dst, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    countPixels(q.bounds());
 }
 
-void SdlRenderer::Impl::drawGeometry(Upload& up, const Texture& texture, const AffineTransform& p,
-                                     Size image, const Rect& source, Color3B color, uint8_t alpha,
-                                     BlendMode blend) {
+// Offscreen, a rotated copy that reaches past the target or has transparent margins. SDL would
+// stretch the whole picture to its drawn size, rotate that into a surface around it and blit the
+// surface. Only the pixels that can change (on the target, within the clip, near visible texels)
+// are worked out here, as those steps work them out: the rectangle in whole pixels, SDL's
+// stretch steps, its 16.16 rotation of pixel centres about the rectangle's centre; they go into
+// the scratch surface, which SDL's blitter then blends as it blends its rotated surface.
+void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrored,
+                                   const SDL_FRect& dst) {
+    SDL_Rect src = q.sourceTexels();
+    auto whole = [](float v) {
+        return static_cast<long long>(std::clamp(v, -kFarPixels, kFarPixels));
+    };
+    long long left = whole(dst.x), top = whole(dst.y), width = whole(dst.w), height = whole(dst.h);
+    double centreX = dst.w / 2.0f, centreY = dst.h / 2.0f;
+    if (width <= 0 || height <= 0) {
+        ++stats.skipped;
+        return;
+    }
+    // SDL's rotated surface: the box around the rotated centres of the corner pixels, relative
+    // to the unrotated corner.
+    double radians = angle * (M_PI / 180.0), sine = std::sin(radians), cosine = std::cos(radians);
+    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (double cx : {0.5 - centreX, double(width) - 0.5 - centreX}) {
+        for (double cy : {0.5 - centreY, double(height) - 0.5 - centreY}) {
+            double rx = cx * cosine - cy * sine, ry = cx * sine + cy * cosine;
+            x0 = std::min(x0, rx), x1 = std::max(x1, rx);
+            y0 = std::min(y0, ry), y1 = std::max(y1, ry);
+        }
+    }
+    long long boxX = static_cast<long long>(std::floor(x0 + centreX));
+    long long boxY = static_cast<long long>(std::floor(y0 + centreY));
+    long long boxW = static_cast<long long>(std::ceil(x1 + centreX)) - boxX;
+    long long boxH = static_cast<long long>(std::ceil(y1 + centreY)) - boxY;
+    // Exact quarter turns are turned pixel by pixel, filling a box of the turned size.
+    int quarter = static_cast<int>(angle / 90);
+    bool quarterTurn = quarter == angle / 90;
+    quarter = (quarter % 4 + 4) % 4;
+    if (quarterTurn) {
+        boxW = quarter & 1 ? height : width;
+        boxH = quarter & 1 ? width : height;
+    }
+    const long long isin = static_cast<long long>(-sine * 65536.0);
+    const long long icos = static_cast<long long>(cosine * 65536.0);
+    const long long cx = static_cast<long long>(centreX * 65536.0);
+    const long long cy = static_cast<long long>(centreY * 65536.0);
+    // The pixel of the stretched picture that SDL puts at (col, row) of its rotated surface,
+    // before mirroring; false when none.
+    auto stretchedPixel = [&](long long col, long long row, long long& dx, long long& dy) {
+        if (quarterTurn) {
+            switch (quarter) {
+                case 0:
+                    dx = col, dy = row;
+                    break;
+                case 1:
+                    dx = row, dy = height - 1 - col;
+                    break;
+                case 2:
+                    dx = width - 1 - col, dy = height - 1 - row;
+                    break;
+                default:
+                    dx = width - 1 - row, dy = col;
+                    break;
+            }
+            return true;
+        }
+        constexpr long long kHalf = 1 << 15;
+        double fromX = double(boxX) + 0.5 - centreX, fromY = double(boxY + row) + 0.5 - centreY;
+        long long sdx = static_cast<long long>(icos * fromX - isin * fromY + cx - kHalf);
+        long long sdy = static_cast<long long>(isin * fromX + icos * fromY + cy - kHalf);
+        dx = (sdx + col * icos) >> 16, dy = (sdy + col * isin) >> 16;
+        return dx >= 0 && dy >= 0 && dx < width && dy < height;
+    };
+
+    // The pixels that can change.
+    Rect near = q.p.applyToRect(q.imageOf(q.shown));
+    SDL_Rect area = drawArea();
+    auto clampTo = [](double v, long long lo, long long hi) {
+        return static_cast<long long>(std::clamp(v, double(lo), double(hi)));
+    };
+    long long wx0 =
+        std::max({clampTo(std::floor(near.minX()) - 2, area.x, area.x + area.w), left + boxX});
+    long long wx1 = std::min(
+        {clampTo(std::ceil(near.maxX()) + 2, area.x, area.x + area.w), left + boxX + boxW});
+    long long wy0 =
+        std::max({clampTo(std::floor(near.minY()) - 2, area.y, area.y + area.h), top + boxY});
+    long long wy1 =
+        std::min({clampTo(std::ceil(near.maxY()) + 2, area.y, area.y + area.h), top + boxY + boxH});
+    if (wx1 <= wx0 || wy1 <= wy0) {
+        ++stats.skipped;
+        return;
+    }
+    SDL_Rect shown{int(wx0), int(wy0), int(wx1 - wx0), int(wy1 - wy0)};
+    SDL_Surface* pixels = q.texture->getSurface();
+    if (!makeScratch() || !pixels) {
+        ++stats.skipped;
+        return;
+    }
+    for (int j = 0; j < shown.h; ++j) {
+        long long row = shown.y + j - top - boxY;
+        uint32_t* to = pixelRow(scratch, j);
+        for (int i = 0; i < shown.w; ++i) {
+            long long dx, dy;
+            if (!stretchedPixel(shown.x + i - left - boxX, row, dx, dy)) {
+                to[i] = 0;
+                continue;
+            }
+            if (mirrored) dy = height - 1 - dy;
+            to[i] = pixelRow(
+                pixels,
+                int(src.y +
+                    texelForPixel(dy, src.h, height)))[src.x + texelForPixel(dx, src.w, width)];
+        }
+    }
+    // A picture copied unblended is wholly opaque: blending it changes the same pixels, and
+    // leaves those around the rotated rectangle alone.
+    SDL_BlendMode blend = q.up->blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : q.up->blend;
+    blitScratch(shown, blend, *q.up, false);
+    stats.pixels += static_cast<long long>(shown.w) * shown.h;
+}
+
+// Blends the scratch pixels (0, 0, shown size) onto `shown` of the target with the mods of
+// `up`: as a one-to-one scaled blit, or as a plain one, whose blitters round differently.
+bool SdlRenderer::Impl::blitScratch(const SDL_Rect& shown, SDL_BlendMode blend, const Upload& up,
+                                    bool scaled) {
+    SDL_RenderFlush(renderer);  // what SDL has queued lands first
+    SDL_SetSurfaceColorMod(scratch, up.colorMod.r, up.colorMod.g, up.colorMod.b);
+    SDL_SetSurfaceAlphaMod(scratch, up.alphaMod);
+    SDL_SetSurfaceBlendMode(scratch, blend);
+    SDL_Rect from{0, 0, shown.w, shown.h}, to = shown;
+    if (scaled) return SDL_LowerBlitScaled(scratch, &from, surface, &to) == 0;
+    SDL_SetClipRect(surface, nullptr);  // the renderer sets its clip again at its next draw
+    return SDL_BlitSurface(scratch, &from, surface, &to) == 0;
+}
+
+void SdlRenderer::Impl::drawGeometry(const QuadDraw& q) {
+    const AffineTransform& p = q.p;
+    const Rect& source = q.source;
     Vec2 origin = p.apply({0, 0});
-    Vec2 right = p.apply({image.width, 0}) - origin, down = p.apply({0, image.height}) - origin;
-    Rect bounds = p.applyToRect({0, 0, image.width, image.height});
+    Vec2 right = p.apply({q.image.width, 0}) - origin;
+    Vec2 down = p.apply({0, q.image.height}) - origin;
+    Rect bounds = q.bounds();
     if (bounds.maxX() < 0 || bounds.maxY() < 0 || bounds.minX() > pixelW ||
         bounds.minY() > pixelH || (bounds.size.width < 0.5f && bounds.size.height < 0.5f)) {
         ++stats.skipped;
@@ -434,9 +900,9 @@ void SdlRenderer::Impl::drawGeometry(Upload& up, const Texture& texture, const A
         return;
     }
     // Vertex colours carry tint and opacity: SDL_RenderGeometry ignores the texture's mods.
-    setMods(up, Color3B::white(), 255, blend);
-    SDL_Color vertexColor{color.r, color.g, color.b, alpha};
-    float texW = float(texture.getPixelsWide()), texH = float(texture.getPixelsHigh());
+    setMods(*q.up, Color3B::white(), 255, q.blend);
+    SDL_Color vertexColor{q.color.r, q.color.g, q.color.b, q.alpha};
+    float texW = float(q.texture->getPixelsWide()), texH = float(q.texture->getPixelsHigh());
     vertices.clear();
     indices.clear();
     for (int j = 0; j <= n; ++j) {
@@ -457,53 +923,59 @@ void SdlRenderer::Impl::drawGeometry(Upload& up, const Texture& texture, const A
             indices.insert(indices.end(), {a, b, d, a, d, c});
         }
     }
-    SDL_RenderGeometry(renderer, up.texture, vertices.data(), static_cast<int>(vertices.size()),
+    SDL_RenderGeometry(renderer, q.up->texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     ++stats.geometryQuads;
     stats.geometryCells += n * n;
+    countPixels(bounds);
 }
 
 // Sheared quads on an offscreen target are drawn here, straight into the target surface, rather
 // than with SDL_RenderGeometry: SDL 2.26's software triangles truncate texture coordinates to
 // whole texels at the vertices, map u = 1 to the last texel but one (a 2-texel picture shows only
 // its first texel), and read past the picture on large triangles. This is the same nearest
-// sampling and the same 8-bit blend arithmetic as SDL's own blitters (SDL_blit_auto.c).
-void SdlRenderer::Impl::drawAffine(const Texture& texture, const AffineTransform& p, Size image,
-                                   const Rect& source, Color3B color, uint8_t alpha,
-                                   BlendMode blend) {
-    SDL_Surface* src = texture.getSurface();
+// sampling and the same 8-bit blend arithmetic as SDL's own blitters (SDL_blit_auto.c). Only
+// the pixels on the target, within the clip, that show visible texels are visited.
+void SdlRenderer::Impl::drawAffine(const QuadDraw& q) {
+    SDL_Surface* src = q.texture->getSurface();
     if (!src || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         ++stats.skipped;
         return;
     }
+    const Rect& source = q.source;
     // Texel → pixel, and back.
-    AffineTransform toPixel =
-        p.after({image.width / source.size.width, 0, 0, image.height / source.size.height, 0, 0})
-            .after(translation(-source.minX(), -source.minY()));
+    AffineTransform toPixel = q.p.after({q.image.width / source.size.width, 0, 0,
+                                         q.image.height / source.size.height, 0, 0})
+                                  .after(translation(-source.minX(), -source.minY()));
     float det = toPixel.a * toPixel.d - toPixel.b * toPixel.c;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12f) {
         ++stats.skipped;
         return;
     }
     AffineTransform toTexel = toPixel.inverse();
-    Rect bounds = toPixel.applyToRect(source);
-    SDL_Rect area{0, 0, pixelW, pixelH};
-    if (!clips.empty()) area = clips.back();
-    int x0 = std::max(area.x, static_cast<int>(std::floor(bounds.minX())));
-    int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(bounds.maxX())));
-    int y0 = std::max(area.y, static_cast<int>(std::floor(bounds.minY())));
-    int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(bounds.maxY())));
+    Rect bounds = toPixel.applyToRect(q.shown);
+    SDL_Rect area = drawArea();
+    auto edge = [](float v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, float(lo), float(hi)));
+    };
+    int x0 = edge(std::floor(bounds.minX()), area.x, area.x + area.w);
+    int x1 = edge(std::ceil(bounds.maxX()), area.x, area.x + area.w);
+    int y0 = edge(std::floor(bounds.minY()), area.y, area.y + area.h);
+    int y1 = edge(std::ceil(bounds.maxY()), area.y, area.y + area.h);
     if (x1 <= x0 || y1 <= y0) {
         ++stats.skipped;
         return;
     }
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
+    stats.pixels += static_cast<long long>(x1 - x0) * (y1 - y0);
 
-    const double u0 = source.minX(), u1 = source.maxX(), v0 = source.minY(), v1 = source.maxY();
+    const Color3B color = q.color;
+    const uint8_t alpha = q.alpha;
+    const double u0 = q.shown.minX(), u1 = q.shown.maxX(), v0 = q.shown.minY(), v1 = q.shown.maxY();
     const int maxTexelX = src->w - 1, maxTexelY = src->h - 1;
     const bool tinted = color != Color3B::white();
-    const bool additive = blend == BlendMode::Additive;
+    const bool additive = q.blend == BlendMode::Additive;
     const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
     auto* dstPixels = static_cast<uint8_t*>(surface->pixels);
     // Extend a row's span to where u (or v) is inside [lo, hi), given value = base + slope·X.
@@ -582,6 +1054,7 @@ void SdlRenderer::fillRect(const Rect& world, Color4B color) {
     SDL_SetRenderDrawColor(im.renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(im.renderer, &r);
     ++im.stats.fills;
+    im.countPixels({float(r.x), float(r.y), float(r.w), float(r.h)});
 }
 
 void SdlRenderer::pushClip(const Rect& world) {

@@ -28,6 +28,12 @@ namespace engine {
 // a window with SDL_RenderGeometry (in cells of at most 256 pixels and texels when that renderer
 // is software). Tint and opacity are texture modulations, set only when they change; a fully
 // opaque picture drawn opaque is copied without blending.
+//
+// A draw costs only the pixels that can change: on the target, within the clip, showing the
+// texture's visible (not wholly transparent) texels. Offscreen those pixels come out exactly as
+// SDL draws them of the whole quad (parts of stretched, mirrored and rotated copies are sampled
+// with SDL's own steps and blended by its blitters); on a window a quad is cut to the whole
+// texels that can show, so no quad, however large, costs more than the target.
 class SdlRenderer : public Renderer {
 public:
     // An offscreen ARGB8888 surface of width × height pixels (each clamped to 1..8192); no
@@ -74,6 +80,9 @@ public:
         long geometryCells = 0;  // cells they were drawn in (1 for an affine blit)
         long fills = 0;
         long skipped = 0;  // invisible, degenerate or clipped away
+        // Target pixels the draws covered: a box around each, cut to the target and the clip
+        // (the pixels an offscreen draw visits; transparent margins of pictures are left out).
+        long long pixels = 0;
     };
     const Stats& stats() const;
     void resetStats();

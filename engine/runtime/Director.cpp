@@ -4,6 +4,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/ActionManager.h"
 #include "engine/runtime/InputDispatcher.h"
@@ -52,14 +53,21 @@ void Director::runWithScene(Scene* scene) {
         pending_ = scene;
 }
 
+bool Director::refusesReplacement(const Scene* scene) const {
+    if (!scene) return true;
+    if (!fading_) return false;
+    Log::warning("scene replacement asked for during a fade transition; refused");
+    return true;
+}
+
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (refusesReplacement(scene)) return;
     pending_ = scene;
     pendingFade_ = false;
 }
 
 void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color) {
-    if (!scene) return;
+    if (refusesReplacement(scene)) return;
     pending_ = scene;
     pendingFade_ = duration > 0;
     pendingFadeDuration_ = duration;
@@ -67,6 +75,8 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, Color3B color)
 }
 
 Scene* Director::getRunningScene() const { return running_.get(); }
+
+Scene* Director::getOutgoingScene() const { return fading_ ? fade_.outgoing.get() : nullptr; }
 
 bool Director::isInTransition() const { return fading_; }
 
@@ -104,18 +114,22 @@ void Director::applyPendingScene() {
     if (!pending_) return;
     RefPtr<Scene> next = std::move(pending_);
     pending_.reset();
-    if (fading_) finishTransition();
+    bool withFade = pendingFade_;
+    pendingFade_ = false;
+    // Fingers in progress end in the scene they began in, while its layers still listen.
+    InputDispatcher::shared().cancelTouches();
+    if (next.get() == running_.get()) return;
     RefPtr<Scene> previous = std::move(running_);
     running_ = next;
-    InputDispatcher::shared().forgetTouches();
-    if (previous) previous->onExit();
-    if (pendingFade_ && previous) {
+    if (previous && withFade) {
+        // The outgoing scene keeps running until the fade ends (its presses, bursts and timers
+        // play out), but no input is delivered and no other replacement is taken meanwhile.
         fade_ = {previous, 0, pendingFadeDuration_, pendingFadeColor_};
         fading_ = true;
     } else if (previous) {
+        previous->onExit();
         previous->cleanup();
     }
-    pendingFade_ = false;
     running_->onEnter();
 }
 
@@ -123,8 +137,9 @@ void Director::finishTransition() {
     fading_ = false;
     RefPtr<Scene> outgoing = std::move(fade_.outgoing);
     fade_ = {};
-    if (outgoing) outgoing->cleanup();
-    InputDispatcher::shared().forgetTouches();
+    if (!outgoing) return;
+    outgoing->onExit();
+    outgoing->cleanup();
 }
 
 void Director::drawScene(Renderer& renderer) const {

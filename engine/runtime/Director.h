@@ -39,15 +39,19 @@ public:
     Vec2 convertToView(Vec2 world) const;
 
     // ---- scenes ------------------------------------------------------------------------------
+    // While a fade runs, a replacement is refused (with a warning): the outgoing scene, still
+    // running, cannot start a second one, and the fade always ends on the scene it began for.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     // Replaces through a fade: the old scene fades to `color` in the first half, the new one
-    // fades in from it in the second. The new scene's timers and actions run from the start;
-    // no touch or back key is delivered until the fade ends.
+    // fades in from it in the second. Both scenes run through the fade (actions, timers,
+    // particles); the old one exits when it ends. No touch or back key is delivered until then.
     void replaceSceneWithFade(Scene* scene, float duration = 1.5f,
                               Color3B color = Color3B::black());
     // The scene that runs: during a fade, the incoming one.
     Scene* getRunningScene() const;
+    // The scene fading out while a fade runs; null otherwise.
+    Scene* getOutgoingScene() const;
     bool isInTransition() const;
 
     // ---- timing ------------------------------------------------------------------------------
@@ -76,6 +80,7 @@ public:
 
 private:
     Director() = default;
+    bool refusesReplacement(const Scene* scene) const;
     void applyPendingScene();
     void finishTransition();
 

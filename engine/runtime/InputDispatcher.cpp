@@ -12,15 +12,18 @@ namespace {
 // A storm of touches beyond this many events per frame is dropped (with one warning).
 constexpr size_t kMaxQueuedEvents = 512;
 
-// Topmost first: the reverse of drawing order.
+// Topmost first: the reverse of drawing order (children below zero, the node, the others).
 void collectClaimers(Node* node, std::vector<Layer*>& out, const std::vector<Layer*>& touchLayers) {
     if (!node->isVisible()) return;
     const auto& children = node->getChildren();
-    for (Node* child : children) collectClaimers(child, out, touchLayers);
+    auto child = children.rbegin();
+    for (; child != children.rend() && (*child)->getLocalZOrder() >= 0; ++child)
+        collectClaimers(*child, out, touchLayers);
     auto* layer = dynamic_cast<Layer*>(node);
     if (layer && layer->claimsTouches() &&
         std::find(touchLayers.begin(), touchLayers.end(), layer) != touchLayers.end())
         out.push_back(layer);
+    for (; child != children.rend(); ++child) collectClaimers(*child, out, touchLayers);
 }
 
 }  // namespace
@@ -37,8 +40,8 @@ void InputDispatcher::registerTouches(Layer* layer) {
 
 void InputDispatcher::unregisterTouches(Layer* layer) {
     std::erase(touchLayers_, layer);
-    for (auto it = claims_.begin(); it != claims_.end();)
-        it = it->second == layer ? claims_.erase(it) : std::next(it);
+    for (auto& claim : claims_)
+        if (claim.second == layer) claim.second = nullptr;
 }
 
 void InputDispatcher::registerKeypad(Layer* layer) {
@@ -62,23 +65,30 @@ void InputDispatcher::queueTouch(TouchPhase phase, int id, Vec2 location) {
     if (queue_.size() >= kMaxQueuedEvents) {
         if (!queueOverflowWarned_) Log::warning("too many touches in one frame; extra dropped");
         queueOverflowWarned_ = true;
+        // Only a finger that is or will be in progress has someone to tell.
+        if (active_.count(id) || queuedFingers_.count(id)) overflowedFingers_.insert(id);
         return;
     }
     queue_.push_back({false, phase, id, location});
+    queuedFingers_.insert(id);
 }
 
 void InputDispatcher::queueBackKey() {
     if (queue_.size() < kMaxQueuedEvents) queue_.push_back({true, TouchPhase::Began, 0, {}});
 }
 
-void InputDispatcher::forgetTouches() {
-    queue_.clear();
-    active_.clear();
-    claims_.clear();
+void InputDispatcher::cancelTouches() {
+    std::set<int> ids;
+    for (const auto& finger : active_) ids.insert(finger.first);
+    cancelFingers(ids);
 }
 
 void InputDispatcher::reset() {
-    forgetTouches();
+    queue_.clear();
+    queuedFingers_.clear();
+    overflowedFingers_.clear();
+    active_.clear();
+    claims_.clear();
     touchLayers_.clear();
     keypadLayers_.clear();
 }
@@ -86,15 +96,14 @@ void InputDispatcher::reset() {
 void InputDispatcher::dispatch(Node* scene, bool deliver) {
     std::vector<Event> events;
     events.swap(queue_);
+    std::set<int> dropped;
+    dropped.swap(overflowedFingers_);
+    queuedFingers_.clear();
     queueOverflowWarned_ = false;
     if (!deliver || !scene) {
-        // Fingers that lift during the pause of delivery are forgotten; new ones never count.
-        for (const Event& e : events) {
-            if (!e.backKey && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled)) {
-                active_.erase(e.id);
-                claims_.erase(e.id);
-            }
-        }
+        for (const Event& e : events)
+            if (!e.backKey) dropped.insert(e.id);
+        cancelFingers(dropped);
         return;
     }
     size_t i = 0;
@@ -117,6 +126,17 @@ void InputDispatcher::dispatch(Node* scene, bool deliver) {
         }
         deliverTouches(scene, phase, batch);
     }
+    cancelFingers(dropped);
+}
+
+void InputDispatcher::cancelFingers(const std::set<int>& ids) {
+    std::vector<Event> batch;
+    for (int id : ids) {
+        auto finger = active_.find(id);
+        if (finger != active_.end())
+            batch.push_back({false, TouchPhase::Cancelled, id, finger->second.location});
+    }
+    if (!batch.empty()) deliverTouches(nullptr, TouchPhase::Cancelled, batch);
 }
 
 void InputDispatcher::deliverTouches(Node* scene, TouchPhase phase,
@@ -160,6 +180,7 @@ void InputDispatcher::deliverTouches(Node* scene, TouchPhase phase,
             auto claim = claims_.find(touch->id);
             if (claim != claims_.end()) {
                 claimer = claim->second;
+                if (!claimer) continue;  // its claimer has left: it belongs to no one now
                 claimer->retain();
                 if (phase == TouchPhase::Moved)
                     claimer->onClaimedTouchMoved(touch);

@@ -48,6 +48,7 @@ Sprite* MenuItemImage::replaceImage(Sprite* old, const std::string& file) {
     if (old) removeChild(old);
     Sprite* image = Sprite::create(file);
     image->setAnchorPoint({0, 0});
+    image->setColor(getColor());
     addChild(image);
     if (!old || old == normal_) setContentSize(image->getContentSize());
     return image;
@@ -91,6 +92,12 @@ void MenuItemImage::unselected() {
 void MenuItemImage::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
     showImage(enabled ? normal_ : disabled_);
+}
+
+void MenuItemImage::setColor(Color3B color) {
+    MenuItem::setColor(color);
+    for (Sprite* image : {normal_, selected_, disabled_})
+        if (image) image->setColor(color);
 }
 
 // ---- Menu --------------------------------------------------------------------------------------
@@ -160,9 +167,7 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(touch->location);
-        Size size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(local)) return item;
+        if (item->containsWorldPoint(touch->location)) return item;
     }
     return nullptr;
 }

@@ -35,7 +35,8 @@ private:
 };
 
 // An item drawn with a normal picture, a selected picture while pressed and an optional disabled
-// picture. Its size is the normal picture's.
+// picture. Its size is the normal picture's. Its colour tints all of its pictures (those set
+// later too), as its opacity fades them.
 class MenuItemImage : public MenuItem {
 public:
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
@@ -56,6 +57,7 @@ public:
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    void setColor(Color3B color) override;
 
 private:
     void showImage(Sprite* image);

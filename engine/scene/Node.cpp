@@ -94,6 +94,17 @@ Rect Node::getWorldBoundingBox() const {
     return nodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
 }
 
+bool Node::boundingBoxContains(Vec2 point) const {
+    return nodeToParentTransform().isInvertible() && getBoundingBox().containsPoint(point);
+}
+
+bool Node::containsWorldPoint(Vec2 world) const {
+    AffineTransform toWorld = nodeToWorldTransform();
+    if (!toWorld.isInvertible()) return false;
+    Vec2 local = toWorld.inverse().apply(world);
+    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(local);
+}
+
 // ---- tree --------------------------------------------------------------------------------------
 
 void Node::setLocalZOrder(int z) {

@@ -74,10 +74,17 @@ public:
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
     // The node's rectangle (0, 0, content size) in the parent's space: scale, anchor and
-    // rotation included.
-    Rect getBoundingBox() const;
+    // rotation included. A node whose area is another rectangle says so here.
+    virtual Rect getBoundingBox() const;
     // The same in world (design) coordinates.
     Rect getWorldBoundingBox() const;
+    // Hit tests. A node whose transform cannot be inverted (scaled to 0 on an axis) has no area:
+    // it contains no point, whatever its content size.
+    // `point` in the parent's space inside getBoundingBox().
+    bool boundingBoxContains(Vec2 point) const;
+    // A world point on the node's own rectangle (0, 0, content size); none while the node or an
+    // ancestor is scaled to 0.
+    bool containsWorldPoint(Vec2 world) const;
 
     // ---- appearance ------------------------------------------------------------------------
     bool isVisible() const { return visible_; }

@@ -104,6 +104,9 @@ bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandL
             }
             out.script = value;
             out.hasScript = true;
+        } else if (headless && name == "--serve") {
+            if (!flag()) return false;
+            out.serve = true;
         } else if (headless && name == "--no-render") {
             if (!flag()) return false;
             out.noRender = true;
@@ -111,6 +114,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandL
             error = "unknown option \"" + std::string(arg) + "\" (see --help)";
             return false;
         }
+    }
+    if (out.serve && out.hasScript) {
+        error = "--serve reads its commands from standard input: it takes no --script";
+        return false;
     }
     return true;
 }
@@ -142,6 +149,8 @@ std::string usageText(HostKind kind) {
            "                  (default: a fresh temporary folder, removed at the end)\n"
            "  --demo          run the engine's own demo scene instead of the game\n"
            "  --script FILE   commands to run, one per line; - reads standard input\n"
+           "  --serve         a live session: commands from standard input run as they come,\n"
+           "                  one JSON answer line each on standard output (see below)\n"
            "  --no-render     do not draw frames (screenshots still draw on demand)\n"
            "  --out DIR       folder for relative screenshot and dump files (default: .)\n"
            "  --help          this text\n\n"
@@ -161,13 +170,18 @@ std::string usageText(HostKind kind) {
            "                          argument (none when absent), then 1 frame; an unknown NAME\n"
            "                          is a warning, not an error\n"
            "  screenshot FILE.png     draw the current frame and save it (no frame passes)\n"
-           "  dump FILE.json          write the state as JSON (no frame passes)\n"
+           "  dump FILE.json          write the state as JSON (no frame passes); dump - writes\n"
+           "                          it on standard output, in one line\n"
            "  expect-scene CLASS      stop with exit 1 unless CLASS is the screen on show: the\n"
            "                          first layer of a plain Scene, else the scene's class\n"
            "Blank lines are skipped; '#' at the start of a line or after a blank starts a "
            "comment.\n"
            "The script starts right after the launch step, before the first frame. The whole\n"
            "script is checked before anything runs. Relative files go under --out.\n\n"
+           "--serve answers every input line with one line of JSON, flushed:\n"
+           "  {\"line\":N,\"ok\":true,\"frame\":F,\"time\":T} (blank and comment lines too),\n"
+           "  with \"dump\":{...} for dump -, or {\"line\":N,\"error\":\"...\"}; an error ends\n"
+           "  nothing, the end of the input ends the session (exit 0).\n\n"
            "exit status: 0 done; 1 an expect-scene failed; 2 a bad option, script line or file\n"
            "(\"line N: ...\" on stderr); 3 the application did not start.\n";
 }

@@ -16,6 +16,7 @@ struct CommandLine {
     // Headless only.
     bool hasScript = false;
     std::string script;  // a file, or "-" for standard input
+    bool serve = false;  // commands from standard input as they come, answers on standard output
     bool noRender = false;
     std::string outDir;  // empty: the current directory
 };

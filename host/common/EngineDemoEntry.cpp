@@ -8,4 +8,7 @@ std::unique_ptr<engine::Application> createDefaultApplication() { return createE
 
 nlohmann::json defaultApplicationState() { return nlohmann::json::object(); }
 
+// The demo's layer is no game screen.
+nlohmann::json defaultApplicationScreen(const engine::Scene&) { return nullptr; }
+
 }  // namespace host

@@ -13,14 +13,18 @@
 #include "engine/runtime/Touch.h"
 
 namespace engine {
+class Scene;
 class SdlRenderer;
-}
+}  // namespace engine
 
 namespace host {
 
 using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
 // The shared game state as the dump shows it under "state".
 using StateProvider = std::function<nlohmann::json()>;
+// The screen that a running scene holds as the dump shows it under "screen"; null when it holds
+// none.
+using ScreenDescriber = std::function<nlohmann::json(const engine::Scene& scene)>;
 
 enum class AudioOutput {
     Silent,    // the recording facade over the null backend (headless, tests)
@@ -102,6 +106,7 @@ public:
     bool screenshot(const std::string& path);
 
     void setStateProvider(StateProvider provider) { stateProvider_ = std::move(provider); }
+    void setScreenDescriber(ScreenDescriber describer) { screenDescriber_ = std::move(describer); }
     // Everything a QA script reads; see docs/headless.md for the keys.
     nlohmann::json dump() const;
 
@@ -114,6 +119,7 @@ private:
     SessionOptions options_;
     ApplicationFactory factory_;
     StateProvider stateProvider_;
+    ScreenDescriber screenDescriber_;
     std::unique_ptr<engine::Application> application_;
     std::unique_ptr<engine::SdlRenderer> offscreen_;
     engine::SdlRenderer* frameRenderer_ = nullptr;

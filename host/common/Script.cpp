@@ -6,9 +6,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
+#include <iostream>
 
+#include "engine/core/FrameClock.h"
 #include "host/common/HostSession.h"
+#include "host/common/SessionDump.h"
 
 namespace host {
 namespace {
@@ -214,6 +216,17 @@ std::string ScriptError::text() const {
     return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
 }
 
+bool parseScriptLine(std::string_view text, int line, std::optional<ScriptCommand>& out,
+                     ScriptError& error) {
+    out.reset();
+    text = trim(stripComment(text));
+    if (text.empty()) return true;
+    ScriptCommand command;
+    if (!LineParser(line, error).parse(text, command)) return false;
+    out = std::move(command);
+    return true;
+}
+
 bool parseScript(std::string_view text, Script& out, ScriptError& error) {
     out.commands.clear();
     int lineNumber = 0;
@@ -222,126 +235,199 @@ bool parseScript(std::string_view text, Script& out, ScriptError& error) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line = trim(stripComment(line));
-        if (line.empty()) continue;
-        ScriptCommand command;
-        if (!LineParser(lineNumber, error).parse(line, command)) {
+        std::optional<ScriptCommand> command;
+        if (!parseScriptLine(line, lineNumber, command, error)) {
             out.commands.clear();
             return false;
         }
-        out.commands.push_back(std::move(command));
+        if (command) out.commands.push_back(std::move(*command));
     }
+    return true;
+}
+
+bool resolveCommandFile(ScriptCommand& cmd, const std::string& outDir, ScriptError& error) {
+    namespace fs = std::filesystem;
+    if (cmd.kind != Kind::Screenshot && cmd.kind != Kind::Dump) return true;
+    if (cmd.kind == Kind::Dump && cmd.text == kDumpToOutput) return true;
+    fs::path path(cmd.text);
+    if (path.is_relative() && !outDir.empty()) path = fs::path(outDir) / path;
+    std::error_code ec;
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) {
+        error = {cmd.line, "cannot write " + quotePath(path.string()) + ": folder " +
+                               quotePath(folder.string()) + " does not exist"};
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        error = {cmd.line, "cannot write " + quotePath(path.string()) + ": folder " +
+                               quotePath(folder.string()) + " is not writable"};
+        return false;
+    }
+    if (fs::is_directory(path, ec)) {
+        error = {cmd.line, "cannot write " + quotePath(path.string()) + ": it is a folder"};
+        return false;
+    }
+    if (fs::exists(path, ec) && access(path.c_str(), W_OK) != 0) {
+        error = {cmd.line, "cannot write " + quotePath(path.string()) + ": it is read-only"};
+        return false;
+    }
+    cmd.text = path.string();
     return true;
 }
 
 bool resolveScriptFiles(Script& script, const std::string& outDir, ScriptError& error) {
-    namespace fs = std::filesystem;
-    for (ScriptCommand& cmd : script.commands) {
-        if (cmd.kind != Kind::Screenshot && cmd.kind != Kind::Dump) continue;
-        fs::path path(cmd.text);
-        if (path.is_relative() && !outDir.empty()) path = fs::path(outDir) / path;
-        std::error_code ec;
-        fs::path folder = path.parent_path();
-        if (folder.empty()) folder = ".";
-        if (!fs::is_directory(folder, ec)) {
-            error = {cmd.line, "cannot write " + quotePath(path.string()) + ": folder " +
-                                   quotePath(folder.string()) + " does not exist"};
-            return false;
-        }
-        if (access(folder.c_str(), W_OK) != 0) {
-            error = {cmd.line, "cannot write " + quotePath(path.string()) + ": folder " +
-                                   quotePath(folder.string()) + " is not writable"};
-            return false;
-        }
-        if (fs::is_directory(path, ec)) {
-            error = {cmd.line, "cannot write " + quotePath(path.string()) + ": it is a folder"};
-            return false;
-        }
-        if (fs::exists(path, ec) && access(path.c_str(), W_OK) != 0) {
-            error = {cmd.line, "cannot write " + quotePath(path.string()) + ": it is read-only"};
-            return false;
-        }
-        cmd.text = path.string();
-    }
+    for (ScriptCommand& cmd : script.commands)
+        if (!resolveCommandFile(cmd, outDir, error)) return false;
     return true;
 }
 
-int runScript(HostSession& session, const Script& script, std::ostream& err) {
-    auto report = [&](const ScriptCommand& cmd, const std::string& message, int code) {
-        err << ScriptError{cmd.line, message}.text() << '\n';
-        return code;
-    };
-    for (const ScriptCommand& cmd : script.commands) {
-        switch (cmd.kind) {
-            case Kind::Frames:
-                session.stepFrames(cmd.frames);
-                break;
-            case Kind::Tap:
-                session.touchDown(0, cmd.x1, cmd.y1);
+namespace {
+
+// What one command came to: kScriptOk, or an exit code with the failure's message; the dump of
+// `dump -`.
+struct CommandOutcome {
+    int code = kScriptOk;
+    std::string failure;
+    std::optional<nlohmann::json> dump;
+};
+
+CommandOutcome runCommand(HostSession& session, const ScriptCommand& cmd) {
+    switch (cmd.kind) {
+        case Kind::Frames:
+            session.stepFrames(cmd.frames);
+            break;
+        case Kind::Tap:
+            session.touchDown(0, cmd.x1, cmd.y1);
+            session.stepFrames(1);
+            session.touchUp(0, cmd.x1, cmd.y1);
+            session.stepFrames(1);
+            break;
+        case Kind::Touch:
+            session.touch(cmd.phase, 0, {cmd.x1, cmd.y1});
+            session.stepFrames(1);
+            break;
+        case Kind::Drag:
+            session.touchDown(0, cmd.x1, cmd.y1);
+            session.stepFrames(1);
+            for (int i = 1; i <= cmd.steps; ++i) {
+                float t = float(i) / float(cmd.steps);
+                session.touchMove(0, cmd.x1 + (cmd.x2 - cmd.x1) * t,
+                                  cmd.y1 + (cmd.y2 - cmd.y1) * t);
                 session.stepFrames(1);
-                session.touchUp(0, cmd.x1, cmd.y1);
-                session.stepFrames(1);
-                break;
-            case Kind::Touch:
-                session.touch(cmd.phase, 0, {cmd.x1, cmd.y1});
-                session.stepFrames(1);
-                break;
-            case Kind::Drag:
-                session.touchDown(0, cmd.x1, cmd.y1);
-                session.stepFrames(1);
-                for (int i = 1; i <= cmd.steps; ++i) {
-                    float t = float(i) / float(cmd.steps);
-                    session.touchMove(0, cmd.x1 + (cmd.x2 - cmd.x1) * t,
-                                      cmd.y1 + (cmd.y2 - cmd.y1) * t);
-                    session.stepFrames(1);
-                }
-                session.touchUp(0, cmd.x2, cmd.y2);
-                session.stepFrames(1);
-                break;
-            case Kind::TwoFingers:
-                session.touch(cmd.phase, 0, {cmd.x1, cmd.y1});
-                session.touch(cmd.phase, 1, {cmd.x2, cmd.y2});
-                session.stepFrames(1);
-                break;
-            case Kind::Back:
-                session.back();
-                session.stepFrames(1);
-                break;
-            case Kind::Background:
-                session.background();
-                session.stepFrames(1);
-                break;
-            case Kind::Foreground:
-                session.foreground();
-                session.stepFrames(1);
-                break;
-            case Kind::Host:
-                session.hostCallback(cmd.text, cmd.args);
-                session.stepFrames(1);
-                break;
-            case Kind::Screenshot:
-                if (!session.screenshot(cmd.text))
-                    return report(cmd, "cannot write screenshot " + quotePath(cmd.text),
-                                  kScriptBad);
-                break;
-            case Kind::Dump: {
-                std::ofstream file(cmd.text, std::ios::binary | std::ios::trunc);
-                file << toJsonText(session.dump(), 2) << '\n';
-                file.close();
-                if (!file)
-                    return report(cmd, "cannot write dump " + quotePath(cmd.text), kScriptBad);
-                break;
             }
-            case Kind::ExpectScene: {
-                std::string running = runningScreenClass();
-                if (running != cmd.text)
-                    return report(cmd,
-                                  "expected scene " + quote(cmd.text) + ", running " +
-                                      (running.empty() ? std::string("none") : quote(running)),
-                                  kScriptExpectationFailed);
-                break;
-            }
+            session.touchUp(0, cmd.x2, cmd.y2);
+            session.stepFrames(1);
+            break;
+        case Kind::TwoFingers:
+            session.touch(cmd.phase, 0, {cmd.x1, cmd.y1});
+            session.touch(cmd.phase, 1, {cmd.x2, cmd.y2});
+            session.stepFrames(1);
+            break;
+        case Kind::Back:
+            session.back();
+            session.stepFrames(1);
+            break;
+        case Kind::Background:
+            session.background();
+            session.stepFrames(1);
+            break;
+        case Kind::Foreground:
+            session.foreground();
+            session.stepFrames(1);
+            break;
+        case Kind::Host:
+            session.hostCallback(cmd.text, cmd.args);
+            session.stepFrames(1);
+            break;
+        case Kind::Screenshot:
+            if (!session.screenshot(cmd.text))
+                return {kScriptBad, "cannot write screenshot " + quotePath(cmd.text), {}};
+            break;
+        case Kind::Dump: {
+            if (cmd.text == kDumpToOutput) return {kScriptOk, {}, session.dump()};
+            std::ofstream file(cmd.text, std::ios::binary | std::ios::trunc);
+            file << toJsonText(session.dump(), 2) << '\n';
+            file.close();
+            if (!file) return {kScriptBad, "cannot write dump " + quotePath(cmd.text), {}};
+            break;
         }
+        case Kind::ExpectScene: {
+            std::string running = runningScreenClass();
+            if (running != cmd.text)
+                return {kScriptExpectationFailed,
+                        "expected scene " + quote(cmd.text) + ", running " +
+                            (running.empty() ? std::string("none") : quote(running)),
+                        {}};
+            break;
+        }
+    }
+    return {};
+}
+
+// Reads one line without its newline, at most `limit` bytes of it (the rest is skipped); false
+// at the end of the input. `tooLong` tells whether bytes were skipped.
+bool readLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < limit)
+            line.push_back(char(c));
+        else
+            tooLong = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+int runScript(HostSession& session, const Script& script, std::ostream& err, std::ostream& out) {
+    for (const ScriptCommand& cmd : script.commands) {
+        CommandOutcome outcome = runCommand(session, cmd);
+        if (outcome.code != kScriptOk) {
+            err << ScriptError{cmd.line, outcome.failure}.text() << '\n';
+            return outcome.code;
+        }
+        if (outcome.dump) out << toJsonText(*outcome.dump) << std::endl;
+    }
+    return kScriptOk;
+}
+
+int runScript(HostSession& session, const Script& script, std::ostream& err) {
+    return runScript(session, script, err, std::cout);
+}
+
+int serveScript(HostSession& session, const std::string& outDir, std::istream& in,
+                std::ostream& out) {
+    std::string text;
+    bool tooLong = false;
+    for (int line = 1; readLine(in, text, kMaxServeLine, tooLong); ++line) {
+        std::string answer = "{\"line\":" + std::to_string(line);
+        ScriptError error;
+        std::optional<ScriptCommand> command;
+        CommandOutcome outcome;
+        if (tooLong)
+            outcome = {
+                kScriptBad, "line is longer than " + std::to_string(kMaxServeLine) + " bytes", {}};
+        else if (!parseScriptLine(text, line, command, error) ||
+                 (command && !resolveCommandFile(*command, outDir, error)))
+            outcome = {kScriptBad, error.message, {}};
+        else if (command)
+            outcome = runCommand(session, *command);
+
+        if (outcome.code != kScriptOk) {
+            answer += ",\"error\":" + toJsonText(outcome.failure);
+        } else {
+            answer += ",\"ok\":true,\"frame\":" + std::to_string(engine::FrameClock::frame()) +
+                      ",\"time\":" + toJsonText(dumpSeconds(engine::FrameClock::now()));
+            if (outcome.dump) answer += ",\"dump\":" + toJsonText(*outcome.dump);
+        }
+        out << answer << '}' << std::endl;
+        if (!out) return kScriptBad;
     }
     return kScriptOk;
 }

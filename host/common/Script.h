@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ struct ScriptCommand {
         Foreground,
         Host,         // host NAME [ARG]
         Screenshot,   // screenshot FILE.png
-        Dump,         // dump FILE.json
+        Dump,         // dump FILE.json | dump - (standard output; a serve answer)
         ExpectScene,  // expect-scene CLASS
     };
 
@@ -56,10 +57,18 @@ inline constexpr double kMaxCoordinate = 1e6;
 
 // Parses a whole script. False, with the first bad line in `error`, when any line is bad.
 bool parseScript(std::string_view text, Script& out, ScriptError& error);
+// Parses line number `line`. False, with `error`, when it is bad; true with `out` empty for a
+// blank or comment line.
+bool parseScriptLine(std::string_view text, int line, std::optional<ScriptCommand>& out,
+                     ScriptError& error);
+
+// The dump file that stands for standard output (in a serve session: the answer).
+inline constexpr const char* kDumpToOutput = "-";
 
 // Resolves the files of screenshot and dump commands (relative ones go under `outDir`) and checks
 // that each can be written: its folder exists and is writable, and it is not a folder itself.
 bool resolveScriptFiles(Script& script, const std::string& outDir, ScriptError& error);
+bool resolveCommandFile(ScriptCommand& command, const std::string& outDir, ScriptError& error);
 
 // Exit codes of a script run (and of plumora-headless).
 enum ScriptExit : int {
@@ -69,7 +78,20 @@ enum ScriptExit : int {
     kScriptLaunchFailed = 3,       // the application did not start
 };
 
-// Runs the commands on a started session; failures are reported as "line N: …" on `err`.
+// Runs the commands on a started session; failures are reported as "line N: …" on `err`;
+// `dump -` writes the dump as one line on `out` (standard output when not given).
+int runScript(HostSession& session, const Script& script, std::ostream& err, std::ostream& out);
 int runScript(HostSession& session, const Script& script, std::ostream& err);
+
+inline constexpr size_t kMaxServeLine = 65536;
+
+// A live session: reads `in` one line at a time and carries each command out as it arrives
+// (files are checked when their command comes). Every line gets one answer, one line of JSON on
+// `out`, flushed: {"line":N,"ok":true,"frame":F,"time":T} (blank and comment lines too, having
+// done nothing), with "dump":{...} added for `dump -`, or {"line":N,"error":"..."}, after which
+// the session goes on. Lines longer than kMaxServeLine are an error. Ends at the end of `in`:
+// kScriptOk, or kScriptBad when `out` can no longer be written.
+int serveScript(HostSession& session, const std::string& outDir, std::istream& in,
+                std::ostream& out);
 
 }  // namespace host

@@ -8,7 +8,9 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "host/common/HostSession.h"
@@ -20,14 +22,11 @@ namespace {
 using nlohmann::json;
 
 // Four decimals: enough for layout, and float noise (0.1f = 0.10000000149…) stays out of the text.
-json number(float value) {
+json number(double value) {
     if (!std::isfinite(value)) return nullptr;
-    double rounded = std::round(double(value) * 1e4) / 1e4;
+    double rounded = std::round(value * 1e4) / 1e4;
     return rounded == 0 ? 0.0 : rounded;  // no "-0.0"
 }
-
-// Virtual-clock times to the microsecond: a sum of 1/60 s steps carries binary noise.
-json seconds(double value) { return std::round(value * 1e6) / 1e6; }
 
 json pair(float a, float b) { return json::array({number(a), number(b)}); }
 
@@ -37,11 +36,18 @@ json fileOf(const engine::Node& node) {
         file = &item->getFileName();
     else if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node))
         file = &sprite->getFileName();
+    else if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node))
+        file = &particles->getFileName();
     if (!file || file->empty()) return nullptr;
     return *file;
 }
 
+// What stands in for an array or a dictionary nested deeper than the dump goes.
+json cutMarker(size_t items) { return "<cut: " + std::to_string(items) + " items>"; }
+
 }  // namespace
+
+double dumpSeconds(double value) { return std::round(value * 1e6) / 1e6; }
 
 json dumpNode(const engine::Node& node, int depth) {
     engine::Rect box = node.getWorldBoundingBox();
@@ -65,18 +71,23 @@ json dumpNode(const engine::Node& node, int depth) {
     };
     if (auto* item = dynamic_cast<const engine::MenuItem*>(&node))
         out["enabled"] = item->isEnabled();
+    if (auto* label = dynamic_cast<const engine::Label*>(&node)) out["text"] = label->getString();
+    if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node)) {
+        out["active"] = particles->isActive();
+        out["particles"] = particles->getParticleCount();
+    }
     json children = json::array();
-    // A tree this deep is a bug of its own; the dump stays finite rather than exhaust the stack.
-    constexpr int kMaxDepth = 256;
-    if (depth < kMaxDepth) {
+    if (depth < kMaxDumpNodeDepth) {
         for (const engine::Node* child : node.getChildren())
             children.push_back(dumpNode(*child, depth + 1));
+    } else if (node.getChildrenCount() > 0) {
+        out["children_cut"] = node.getChildrenCount();
     }
     out["children"] = std::move(children);
     return out;
 }
 
-json plistToJson(const engine::PlistValue& value) {
+json plistToJson(const engine::PlistValue& value, int depth) {
     using Type = engine::PlistValue::Type;
     switch (value.type()) {
         case Type::Null:
@@ -92,26 +103,46 @@ json plistToJson(const engine::PlistValue& value) {
         case Type::String:
             return value.asString();
         case Type::Array: {
+            if (depth >= kMaxDumpValueDepth && value.size() > 0) return cutMarker(value.size());
             json out = json::array();
-            for (const auto& item : value.items()) out.push_back(plistToJson(item));
+            for (const auto& item : value.items()) out.push_back(plistToJson(item, depth + 1));
             return out;
         }
         case Type::Dictionary: {
+            if (depth >= kMaxDumpValueDepth && value.size() > 0) return cutMarker(value.size());
             json out = json::object();
-            for (const auto& [key, item] : value.entries()) out[key] = plistToJson(item);
+            for (const auto& [key, item] : value.entries()) out[key] = plistToJson(item, depth + 1);
             return out;
         }
     }
     return nullptr;
 }
 
+json tidyValue(const json& value, int depth) {
+    if (value.is_number_float()) return number(value.get<double>());
+    if (!value.is_structured()) return value;
+    if (depth >= kMaxDumpValueDepth && !value.empty()) return cutMarker(value.size());
+    json out = value.is_array() ? json::array() : json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (value.is_array())
+            out.push_back(tidyValue(*it, depth + 1));
+        else
+            out[it.key()] = tidyValue(*it, depth + 1);
+    }
+    return out;
+}
+
 json HostSession::dump() const {
     json out = json::object();
     out["frame"] = engine::FrameClock::frame();
-    out["time"] = seconds(engine::FrameClock::now());
+    out["time"] = dumpSeconds(engine::FrameClock::now());
 
-    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    const engine::Director& director = engine::Director::shared();
+    engine::Scene* scene = director.getRunningScene();
     out["scene"] = scene ? dumpNode(*scene) : json(nullptr);
+    out["screen"] = scene && screenDescriber_ ? tidyValue(screenDescriber_(*scene)) : json(nullptr);
+    engine::Scene* outgoing = director.getOutgoingScene();
+    out["outgoing"] = outgoing ? dumpNode(*outgoing) : json(nullptr);
 
     json state = stateProvider_ ? stateProvider_() : json::object();
     out["state"] = state.is_null() ? json::object() : std::move(state);
@@ -124,7 +155,7 @@ json HostSession::dump() const {
     const engine::Audio& audio = engine::Audio::shared();
     json audioLog = json::array();
     for (const auto& entry : audio.log()) {
-        audioLog.push_back({{"time", seconds(entry.time)},
+        audioLog.push_back({{"time", dumpSeconds(entry.time)},
                             {"op", entry.op},
                             {"file", entry.file},
                             {"id", entry.id},
@@ -138,7 +169,7 @@ json HostSession::dump() const {
     json hostLog = json::array();
     if (const engine::RecordingHost* recorder = engine::HostCalls::recorder()) {
         for (const auto& call : recorder->calls()) {
-            hostLog.push_back({{"time", seconds(call.time)},
+            hostLog.push_back({{"time", dumpSeconds(call.time)},
                                {"class", call.cls},
                                {"method", call.method},
                                {"signature", call.signature},

@@ -219,7 +219,10 @@ int main(int argc, char** argv) {
             host::HostSession session(options.session, options.demo
                                                            ? host::createEngineDemo
                                                            : host::createDefaultApplication);
-            if (!options.demo) session.setStateProvider(host::defaultApplicationState);
+            if (!options.demo) {
+                session.setStateProvider(host::defaultApplicationState);
+                session.setScreenDescriber(host::defaultApplicationScreen);
+            }
             if (!session.start()) {
                 std::cerr << "plumora: the application did not start\n";
                 code = 3;

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/GameState.h"
 #include "app/GameStateDump.h"
+#include "app/Screen.h"
 #include "host/common/DefaultApplication.h"
 
 namespace host {
@@ -13,5 +14,9 @@ std::unique_ptr<engine::Application> createDefaultApplication() {
 }
 
 nlohmann::json defaultApplicationState() { return DescribeGameState(); }
+
+nlohmann::json defaultApplicationScreen(const engine::Scene& scene) {
+    return DescribeScreenIn(scene);
+}
 
 }  // namespace host

@@ -1,5 +1,6 @@
 // plumora-headless: runs the application without a display, driven by a script (see --help and
 // docs/headless.md).
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,11 +106,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The whole script is checked before anything runs.
+    // The whole script is checked before anything runs (a live session checks each line as it
+    // comes).
     host::Script script;
     host::ScriptError scriptError;
-    if (!host::parseScript(text, script, scriptError) ||
-        !host::resolveScriptFiles(script, options.outDir, scriptError)) {
+    if (!options.serve && (!host::parseScript(text, script, scriptError) ||
+                           !host::resolveScriptFiles(script, options.outDir, scriptError))) {
         std::cerr << scriptError.text() << '\n';
         return host::kScriptBad;
     }
@@ -122,10 +124,20 @@ int main(int argc, char** argv) {
 
     host::HostSession session(
         options.session, options.demo ? host::createEngineDemo : host::createDefaultApplication);
-    if (!options.demo) session.setStateProvider(host::defaultApplicationState);
+    if (!options.demo) {
+        session.setStateProvider(host::defaultApplicationState);
+        session.setScreenDescriber(host::defaultApplicationScreen);
+    }
     if (!session.start()) {
         std::cerr << "plumora-headless: the application did not start\n";
         return host::kScriptLaunchFailed;
     }
-    return host::runScript(session, script, std::cerr);
+    if (options.serve) {
+        // A client that goes away ends the session through a failed write, not a signal.
+        signal(SIGPIPE, SIG_IGN);
+        int code = host::serveScript(session, options.outDir, std::cin, std::cout);
+        if (code != host::kScriptOk) std::cerr << "plumora-headless: standard output is closed\n";
+        return code;
+    }
+    return host::runScript(session, script, std::cerr, std::cout);
 }

@@ -1,7 +1,9 @@
 // Checks the generated content pack against its manifest and against what the screens read:
 // sizes the layouts rely on, the sounds' containers, both string tables and the particle keys
-// the engine's loader expects.
+// the engine's loader expects; and the shared vocabulary samples: the girl's layers line up,
+// grey hair takes a tint, bad choices are named errors.
 
+#include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -30,6 +32,7 @@ using assetgen::Manifest;
 namespace {
 
 const std::string kPack = PLUMORA_ASSETS_DIR;
+const std::string kSamples = PLUMORA_SAMPLES_DIR;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -38,15 +41,51 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
+Manifest load(const char* path) {
+    Manifest out;
+    std::string error;
+    if (!assetgen::loadManifest(path, out, error)) ADD_FAILURE() << error;
+    return out;
+}
+
 const Manifest& manifest() {
-    static Manifest m = [] {
-        Manifest out;
-        std::string error;
-        if (!assetgen::loadManifest(PLUMORA_ASSETS_MANIFEST, out, error)) ADD_FAILURE() << error;
-        return out;
-    }();
+    static Manifest m = load(PLUMORA_ASSETS_MANIFEST);
     return m;
 }
+
+const Manifest& samples() {
+    static Manifest m = load(PLUMORA_SAMPLES_MANIFEST);
+    return m;
+}
+
+// A PNG read back through cairo: premultiplied ARGB pixels.
+struct Image {
+    cairo_surface_t* s;
+    explicit Image(const fs::path& p) : s(cairo_image_surface_create_from_png(p.c_str())) {}
+    ~Image() { cairo_surface_destroy(s); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    bool ok() const { return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(s); }
+    int height() const { return cairo_image_surface_get_height(s); }
+    uint32_t at(int x, int y) const {
+        const unsigned char* d = cairo_image_surface_get_data(s);
+        return reinterpret_cast<const uint32_t*>(d + y * cairo_image_surface_get_stride(s))[x];
+    }
+    // The box of pixels at least half opaque: x0, y0, x1, y1 (inclusive).
+    std::vector<int> opaqueBox() const {
+        std::vector<int> box = {width(), height(), -1, -1};
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                if ((at(x, y) >> 24) >= 128) {
+                    box[0] = std::min(box[0], x);
+                    box[1] = std::min(box[1], y);
+                    box[2] = std::max(box[2], x);
+                    box[3] = std::max(box[3], y);
+                }
+        return box;
+    }
+};
 
 struct PngHeader {
     uint32_t width = 0, height = 0;
@@ -170,6 +209,13 @@ TEST(ContentManifest, RejectsBrokenEntries) {
         {"picture \"a.png\" 4x4 girl family=g view=bust\npicture \"b.png\" 4x4 girl family=g",
          "differs in size, view"},
         {"sound \"a.mp3\" voice text=\"open", "unclosed quote"},
+        {"picture \"a.png\" 4x4 girl family=g figure=spa at=1,2\n"
+         "picture \"b.png\" 4x4 girl family=g figure=spa at=1,3",
+         "differs in size, view, squash, figure or at="},
+        {"look \"L\" \"a.png\"", "no picture 'a.png'"},
+        {"picture \"a.png\" 4x4 girl figure=spa at=1,2\n"
+         "picture \"b.png\" 4x4 girl figure=dressup at=1,2\nlook \"L\" \"a.png\" \"b.png\"",
+         "mixes figures"},
     };
     for (const auto& [text, message] : cases) {
         Manifest m;
@@ -194,27 +240,31 @@ TEST(ContentManifest, VoiceTextComesFromTheFileName) {
 
 TEST(ContentPack, EveryListedFileExistsWithItsSize) {
     ASSERT_FALSE(manifest().entries.empty());
-    for (const Entry& e : manifest().entries) {
-        SCOPED_TRACE(e.file);
-        fs::path p = fs::path(kPack) / e.file;
-        ASSERT_TRUE(fs::exists(p)) << "missing from " << kPack;
-        std::string bytes = readFile(p);
-        ASSERT_FALSE(bytes.empty());
-        if (e.kind == Kind::Picture) {
-            PngHeader h;
-            ASSERT_TRUE(readPngHeader(bytes, h)) << "not a PNG";
-            EXPECT_EQ(h.width, static_cast<uint32_t>(e.width));
-            EXPECT_EQ(h.height, static_cast<uint32_t>(e.height));
-            EXPECT_EQ(h.colorType, 6) << "pictures need an alpha channel (RGBA)";
-            EXPECT_EQ(h.bitDepth, 8);
-        } else if (e.kind == Kind::Sound) {
-            EXPECT_TRUE(looksLikeMp3(bytes)) << "neither an ID3 tag nor an MPEG frame";
-        } else {
-            PlistDoc doc(p);
-            EXPECT_TRUE(doc.root && plist_get_node_type(doc.root) == PLIST_DICT)
-                << "not an XML property-list dictionary";
+    ASSERT_FALSE(samples().entries.empty());
+    std::vector<std::pair<const Manifest*, std::string>> packs = {{&manifest(), kPack},
+                                                                  {&samples(), kSamples}};
+    for (const auto& [pack, dir] : packs)
+        for (const Entry& e : pack->entries) {
+            SCOPED_TRACE(e.file);
+            fs::path p = fs::path(dir) / e.file;
+            ASSERT_TRUE(fs::exists(p)) << "missing from " << kPack;
+            std::string bytes = readFile(p);
+            ASSERT_FALSE(bytes.empty());
+            if (e.kind == Kind::Picture) {
+                PngHeader h;
+                ASSERT_TRUE(readPngHeader(bytes, h)) << "not a PNG";
+                EXPECT_EQ(h.width, static_cast<uint32_t>(e.width));
+                EXPECT_EQ(h.height, static_cast<uint32_t>(e.height));
+                EXPECT_EQ(h.colorType, 6) << "pictures need an alpha channel (RGBA)";
+                EXPECT_EQ(h.bitDepth, 8);
+            } else if (e.kind == Kind::Sound) {
+                EXPECT_TRUE(looksLikeMp3(bytes)) << "neither an ID3 tag nor an MPEG frame";
+            } else {
+                PlistDoc doc(p);
+                EXPECT_TRUE(doc.root && plist_get_node_type(doc.root) == PLIST_DICT)
+                    << "not an XML property-list dictionary";
+            }
         }
-    }
 }
 
 TEST(ContentPack, MusicLoopsLastEightToFifteenSeconds) {
@@ -493,25 +543,38 @@ TEST(ContentPack, BurstsReadAsSmallAndLarge) {
 // ---- determinism -----------------------------------------------------------------------------
 
 TEST(ContentPack, SameManifestGivesSameBytes) {
-    const std::vector<std::string> files = {"Default.png",         "Korean.png",
-                                            "FlagNo_7.png",        "LS_HS_redmask.png",
-                                            "PARTICLE.mp3",        "Drsp_Tap Button.mp3",
-                                            "MultiLanguage.plist", "PhaseCompleteParticle.plist"};
-    fs::path out = fs::temp_directory_path() / ("plumora-content-" + std::to_string(getpid()));
-    fs::remove_all(out);
-    std::vector<std::string> args = {
-        "--manifest", PLUMORA_ASSETS_MANIFEST, "--out", out.string(), "--jobs", "2"};
-    for (const auto& f : files) {
-        args.push_back("--only");
-        args.push_back(f);
+    struct Pack {
+        const char* manifest;
+        std::string dir;
+        std::vector<std::string> files;
+    };
+    const Pack packs[] = {
+        {PLUMORA_ASSETS_MANIFEST,
+         kPack,
+         {"Default.png", "Korean.png", "FlagNo_7.png", "LS_HS_redmask.png", "PARTICLE.mp3",
+          "Drsp_Tap Button.mp3", "MultiLanguage.plist", "PhaseCompleteParticle.plist"}},
+        {PLUMORA_SAMPLES_MANIFEST,
+         kSamples,
+         {"Sample_CU_Hair_Back_Grey.png", "Sample_Spa_Dirt.png", "Sample_Thumb_Hair_2.png",
+          "Sample_Cream_2.png", "Sample_Shower.mp3", "Sample_Snip.mp3"}},
+    };
+    for (const Pack& pack : packs) {
+        fs::path out = fs::temp_directory_path() / ("plumora-content-" + std::to_string(getpid()));
+        fs::remove_all(out);
+        std::vector<std::string> args = {"--manifest", pack.manifest, "--out",
+                                         out.string(), "--jobs",      "2"};
+        for (const auto& f : pack.files) {
+            args.push_back("--only");
+            args.push_back(f);
+        }
+        ASSERT_EQ(runGenerator(args), 0) << pack.manifest;
+        for (const auto& f : pack.files) {
+            std::string again = readFile(out / f);
+            EXPECT_FALSE(again.empty()) << f;
+            EXPECT_TRUE(again == readFile(fs::path(pack.dir) / f)) << f << " differs between runs";
+        }
+        fs::remove_all(out);
     }
-    ASSERT_EQ(runGenerator(args), 0);
-    for (const auto& f : files) {
-        std::string again = readFile(out / f);
-        EXPECT_FALSE(again.empty()) << f;
-        EXPECT_TRUE(again == readFile(fs::path(kPack) / f)) << f << " differs between runs";
-    }
-    fs::remove_all(out);
 }
 
 TEST(ContentGenerator, FailsNamingTheFileWhenARecipeIsWrong) {
@@ -533,6 +596,126 @@ TEST(ContentGenerator, FailsNamingTheFileWhenARecipeIsWrong) {
     EXPECT_FALSE(fs::exists(dir / "out" / "Bad One.png")) << "no half-made file under its name";
     EXPECT_TRUE(fs::exists(dir / "out" / "Good.png"));
     fs::remove_all(dir);
+}
+
+// ---- the shared vocabulary ---------------------------------------------------------------------
+
+// Writes a manifest into a fresh folder, runs the generator on it and returns what it said.
+struct GeneratorRun {
+    fs::path dir;
+    int rc = -1;
+    std::string said;
+    explicit GeneratorRun(const std::string& manifestText) {
+        dir = fs::temp_directory_path() / ("plumora-vocab-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "manifest.txt") << manifestText;
+        rc = runGenerator(
+            {"--manifest", (dir / "manifest.txt").string(), "--out", (dir / "out").string()},
+            (dir / "log.txt").string());
+        said = readFile(dir / "log.txt");
+    }
+    ~GeneratorRun() { fs::remove_all(dir); }
+};
+
+// Pictures of one figure are placed by their at= points: whatever their sizes, a layer lands on
+// the same points of the screen's character layer.
+TEST(ContentVocabulary, LayersOfOneFigureLineUpWhateverTheirBoxes) {
+    GeneratorRun run(
+        "picture \"A.png\" 350x200 girl figure=closeup at=387,592 layer=eye-white\n"
+        "picture \"B.png\" 420x300 girl figure=closeup at=400,560 layer=eye-white\n"
+        "picture \"Half.png\" 700x400 girl figure=closeup at=387,592 scale=0.5 layer=eye-white\n"
+        "picture \"C.png\" 220x140 girl figure=dressup at=376,868 layer=eye-white\n");
+    ASSERT_EQ(run.rc, 0) << run.said;
+    struct Placed {
+        const char* file;
+        double x, y, scale;
+    };
+    auto layerBox = [&](const Placed& p) {
+        Image img(run.dir / "out" / p.file);
+        EXPECT_TRUE(img.ok()) << p.file;
+        std::vector<int> b = img.opaqueBox();
+        // Picture pixel (px, py) shows at layer point (x + (px - w/2) s, y - (py - h/2) s).
+        double s = p.scale, w = img.width(), h = img.height();
+        return std::vector<double>{p.x + (b[0] - w / 2) * s, p.y - (b[1] - h / 2) * s,
+                                   p.x + (b[2] - w / 2) * s, p.y - (b[3] - h / 2) * s};
+    };
+    std::vector<double> a = layerBox({"A.png", 387, 592, 1});
+    for (const Placed& other : {Placed{"B.png", 400, 560, 1}, Placed{"Half.png", 387, 592, 0.5}}) {
+        std::vector<double> b = layerBox(other);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 1.0) << other.file << " edge " << i;
+    }
+    // The dress-up shows her smaller: the same layer is a smaller box there.
+    std::vector<double> c = layerBox({"C.png", 376, 868, 1});
+    EXPECT_LT(c[2] - c[0], (a[2] - a[0]) * 0.7);
+}
+
+// The body has open eyes for the eye layers below it; a picture of the whole girl must still
+// show her eyes, not holes.
+TEST(ContentVocabulary, TheWholeGirlInOnePictureHasHerEyes) {
+    // The face view spans 280 x 305 girl units, so at this size one pixel is one unit and the
+    // eyes' centres are at (140 -+ 46, 165 + 8).
+    GeneratorRun run("picture \"Girl.png\" 280x305 girl view=face\n");
+    ASSERT_EQ(run.rc, 0) << run.said;
+    Image img(run.dir / "out" / "Girl.png");
+    ASSERT_TRUE(img.ok());
+    for (int x : {94, 186}) EXPECT_EQ(img.at(x, 173) >> 24, 255u) << "eye at x " << x;
+}
+
+TEST(ContentVocabulary, GreyHairIsGreyAndCoversTheColouredHairExactly) {
+    Image grey(fs::path(kSamples) / "Sample_CU_Hair_Back_Grey.png");
+    Image colour(fs::path(kSamples) / "Sample_CU_Hair_Back_6.png");
+    ASSERT_TRUE(grey.ok() && colour.ok());
+    ASSERT_EQ(grey.width(), colour.width());
+    ASSERT_EQ(grey.height(), colour.height());
+    long opaque = 0, coloured = 0;
+    double light = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            uint32_t g = grey.at(x, y), c = colour.at(x, y);
+            ASSERT_EQ(g >> 24, c >> 24) << "alpha differs at " << x << "," << y;
+            uint32_t r = (g >> 16) & 0xff, gr = (g >> 8) & 0xff, b = g & 0xff;
+            ASSERT_TRUE(r == gr && gr == b) << "not grey at " << x << "," << y;
+            if ((g >> 24) == 255) {
+                ++opaque;
+                light += r / 255.0;
+            }
+            if ((c >> 24) == 255 && ((c >> 16) & 0xff) != (c & 0xff)) ++coloured;
+        }
+    ASSERT_GT(opaque, 1000);
+    // Mostly light greys, so that a tint shows at nearly its full colour.
+    EXPECT_GT(light / opaque, 0.55);
+    EXPECT_GT(coloured, opaque / 2) << "the coloured hair should not be grey";
+}
+
+TEST(ContentVocabulary, BadChoicesAreNamedErrors) {
+    // Checked before anything is drawn: every bad line is reported.
+    GeneratorRun checked(
+        "picture \"Lips.png\" 100x100 girl figure=closeup at=387,431 layer=lips variant=11\n"
+        "picture \"Tail.png\" 100x100 girl figure=closeup at=387,431 layer=tail\n"
+        "picture \"Stage.png\" 100x100 girl figure=stage at=387,431 layer=lips\n"
+        "picture \"Nowhere.png\" 100x100 girl figure=spa layer=lips\n"
+        "picture \"Body.png\" 100x100 girl figure=spa at=1,1 view=bust layer=body\n"
+        "picture \"Eye.png\" 100x100 girl figure=spa at=1,1 layer=eye-white variant=2\n"
+        "sound \"Whistle.mp3\" noise style=whistle\n");
+    EXPECT_NE(checked.rc, 0);
+    for (const char* message :
+         {"variant must be 1 to 10 for layer lips", "unknown girl layer 'tail'",
+          "unknown figure 'stage'", "needs at=X,Y", "no view= or squash=",
+          "layer eye-white has no variants", "unknown noise style 'whistle'"})
+        EXPECT_NE(checked.said.find(message), std::string::npos) << message << "\n" << checked.said;
+
+    // Found while drawing: a picture too small for its layer names the size it needs.
+    GeneratorRun drawn(
+        "picture \"Small.png\" 120x60 girl figure=closeup at=387,592 layer=eye-white\n"
+        "picture \"Fx.png\" 40x40 effect kind=glitter\n"
+        "picture \"Tool.png\" 40x40 prop item=hammer\n");
+    EXPECT_NE(drawn.rc, 0);
+    for (const char* message :
+         {"\"Small.png\" (manifest line 1): layer eye-white is cut by", "it needs 3",
+          "unknown effect kind 'glitter'", "unknown prop item 'hammer'"})
+        EXPECT_NE(drawn.said.find(message), std::string::npos) << message << "\n" << drawn.said;
+    EXPECT_FALSE(fs::exists(drawn.dir / "out" / "Small.png"));
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ void HostFixture::boot(int width, int height, BootOptions options) {
         session_->setStateProvider(options.state);
     else if (defaultApplication)
         session_->setStateProvider(host::defaultApplicationState);
+    if (options.screen)
+        session_->setScreenDescriber(options.screen);
+    else if (defaultApplication)
+        session_->setScreenDescriber(host::defaultApplicationScreen);
     ASSERT_TRUE(session_->start()) << "the application did not launch";
 }
 

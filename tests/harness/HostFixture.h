@@ -26,8 +26,10 @@ struct BootOptions {
     bool render = false;    // draw every frame offscreen (screenshots draw on demand anyway)
     // Empty: the application the hosts run (host::createDefaultApplication) and its state.
     host::ApplicationFactory application;
-    // The dump's "state"; empty: the default application's when that runs, else none ({}).
+    // The dump's "state" and "screen"; empty: the default application's when that runs, else
+    // none ({} and null).
     host::StateProvider state;
+    host::ScreenDescriber screen;
 };
 
 // Boots an application as a host does, drives it in design coordinates on the virtual clock and

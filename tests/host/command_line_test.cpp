@@ -35,6 +35,9 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(cl.noRender);
     EXPECT_TRUE(cl.demo);
     EXPECT_EQ(cl.outDir, "o");
+    EXPECT_FALSE(cl.serve);
+    ASSERT_TRUE(parse({"--serve", "--out", "o"}, HostKind::Headless, cl, error)) << error;
+    EXPECT_TRUE(cl.serve);
 
     ASSERT_TRUE(parse({}, HostKind::Desktop, cl, error));
     EXPECT_EQ(cl.session.width, 768);
@@ -66,6 +69,9 @@ TEST(CommandLine, BadOptionsNameTheOptionAndTheValue) {
         {{"--script", "x", "--bogus"}, HostKind::Headless, "unknown option \"--bogus\""},
         {{"--script", "x"}, HostKind::Desktop, "unknown option \"--script\""},
         {{"--out", "o"}, HostKind::Desktop, "unknown option \"--out\""},
+        {{"--serve"}, HostKind::Desktop, "unknown option \"--serve\""},
+        {{"--serve=1"}, HostKind::Headless, "--serve takes no value"},
+        {{"--serve", "--script", "x"}, HostKind::Headless, "--serve reads its commands"},
         {{"stray"}, HostKind::Headless, "unknown option \"stray\""},
     };
     for (const Case& c : cases) {

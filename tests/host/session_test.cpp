@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -15,10 +16,12 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/NativeCallbacks.h"
+#include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "host/common/EngineDemo.h"
 #include "host/common/Script.h"
+#include "host/common/SessionDump.h"
 #include "tests/harness/HostFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -167,9 +170,11 @@ TEST_F(DemoSession, TheDumpHasExactlyTheDocumentedKeys) {
 
     std::set<std::string> keys;
     for (const auto& [key, value] : d.items()) keys.insert(key);
-    EXPECT_EQ(keys, (std::set<std::string>{"frame", "time", "scene", "state", "settings", "audio",
-                                           "music_volume", "effects_volume", "host", "log",
-                                           "warnings", "missing"}));
+    EXPECT_EQ(keys, (std::set<std::string>{"frame", "time", "scene", "screen", "outgoing", "state",
+                                           "settings", "audio", "music_volume", "effects_volume",
+                                           "host", "log", "warnings", "missing"}));
+    EXPECT_EQ(d["screen"], nullptr) << "the demo's layer is no game screen";
+    EXPECT_EQ(d["outgoing"], nullptr) << "no fade runs";
     EXPECT_EQ(d["frame"], 3);
     EXPECT_DOUBLE_EQ(d["time"].get<double>(), 0.05);
     EXPECT_EQ(d["state"], json::object());
@@ -220,6 +225,155 @@ TEST_F(DemoSession, TheDumpHasExactlyTheDocumentedKeys) {
     EXPECT_EQ((*button)["enabled"], true);
     // The menu sits at the window centre; its item's box is in window (design) coordinates.
     EXPECT_EQ((*button)["box"], json::array({104.0, 87.0, 220.0, 90.0}));
+}
+
+// The deepest nesting of a JSON text: what a recursive reader has to go through.
+int jsonNesting(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// A tree and a stored setting far deeper than a game builds: the dump is cut at a fixed depth,
+// says where, and stays readable by a JSON reader that recurses.
+TEST_F(DemoSession, ADeepTreeAndADeepSettingAreCutAtAFixedDepth) {
+    ScratchDir data("deep");
+    constexpr int kLevels = 1000;
+    {
+        std::ofstream file(data / engine::UserDefault::kFileName);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+             << "<key>deep</key>";
+        // As deep as the settings store reads (the root dictionary is one level), deeper than
+        // the dump writes.
+        static_assert(engine::kPlistMaxNesting - 1 > host::kMaxDumpValueDepth);
+        for (size_t i = 0; i < engine::kPlistMaxNesting - 1; ++i) file << "<array>";
+        file << "<integer>7</integer>";
+        for (size_t i = 0; i < engine::kPlistMaxNesting - 1; ++i) file << "</array>";
+        file << "<key>flat</key><integer>1</integer></dict></plist>\n";
+    }
+    harness::BootOptions options;
+    options.dataDir = data.str();
+    bootDemo(768, 1024, options);
+    frames(1);
+    engine::Node* parent = demo();
+    for (int i = 0; i < kLevels; ++i) {
+        engine::Node* child = engine::Node::create();
+        child->setTag(i == 0 ? 4242 : 1);
+        parent->addChild(child);
+        parent = child;
+    }
+    json d = dump();
+    std::string text = host::toJsonText(d);
+    EXPECT_LE(jsonNesting(text), 200);
+    EXPECT_TRUE(json::accept(text));
+
+    // The chain starts two levels below the scene (scene, demo layer); the last level written is
+    // kMaxDumpNodeDepth.
+    const json* node = findInDump(d["scene"], "Node", 4242);
+    ASSERT_NE(node, nullptr);
+    for (int depth = 2; depth < host::kMaxDumpNodeDepth; ++depth) {
+        ASSERT_EQ((*node)["children"].size(), 1u) << "depth " << depth;
+        EXPECT_FALSE(node->contains("children_cut"));
+        node = &(*node)["children"][0];
+    }
+    EXPECT_EQ((*node)["children"], json::array());
+    EXPECT_EQ((*node)["children_cut"], 1);
+    EXPECT_EQ((*node)["class"], "Node") << "the last node written keeps its own keys";
+
+    const json* value = &d["settings"]["deep"];
+    for (int depth = 1; depth < host::kMaxDumpValueDepth; ++depth) {
+        ASSERT_TRUE(value->is_array()) << "depth " << depth;
+        value = &(*value)[0];
+    }
+    EXPECT_EQ(*value, "<cut: 1 items>");
+    EXPECT_EQ(d["settings"]["flat"], 1);
+}
+
+// Each input line gets one answer line, in order, whatever the line holds; an error ends nothing.
+TEST_F(DemoSession, AServedSessionAnswersEveryLine) {
+    ScratchDir out("serve");
+    bootDemo();
+    std::istringstream in(
+        "frames 2\n"
+        "\n"
+        "  # a comment\n"
+        "tapp 1 2\n"
+        "dump -\n"
+        "dump missing/x.json\n"
+        "expect-scene Nope\n"
+        "wait 0.5\r\n" +
+        std::string(host::kMaxServeLine + 1, 'x') +
+        "\n"
+        "dump d.json\n"
+        "back");
+    std::ostringstream answered;
+    EXPECT_EQ(host::serveScript(session(), out.str(), in, answered), host::kScriptOk);
+
+    std::vector<json> answers;
+    std::istringstream lines(answered.str());
+    for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));
+    auto ok = [](int line, int frame) {
+        return json{{"line", line}, {"ok", true}, {"frame", frame}, {"time", frame / 60.0}};
+    };
+    auto error = [](int line, const std::string& message) {
+        return json{{"line", line}, {"error", message}};
+    };
+    ASSERT_EQ(answers.size(), 11u) << answered.str();
+    // Times are to the microsecond: compare them through the frame.
+    for (json& answer : answers)
+        if (answer.contains("time")) answer["time"] = answer["frame"].get<int>() / 60.0;
+    EXPECT_EQ(answers[0], ok(1, 2));
+    EXPECT_EQ(answers[1], ok(2, 2)) << "a blank line does nothing and says so";
+    EXPECT_EQ(answers[2], ok(3, 2));
+    EXPECT_EQ(answers[3], error(4, "unknown command \"tapp\""));
+    json dumped = answers[4]["dump"];
+    answers[4].erase("dump");
+    EXPECT_EQ(answers[4], ok(5, 2));
+    EXPECT_EQ(dumped["frame"], 2);
+    EXPECT_EQ(dumped["scene"]["children"][0]["class"], "EngineDemoLayer");
+    ASSERT_TRUE(answers[5].contains("error"));
+    EXPECT_NE(answers[5]["error"].get<std::string>().find("does not exist"), std::string::npos);
+    EXPECT_EQ(answers[6], error(7, "expected scene \"Nope\", running \"EngineDemoLayer\""));
+    EXPECT_EQ(answers[7], ok(8, 32));
+    EXPECT_EQ(answers[8], error(9, "line is longer than 65536 bytes"));
+    EXPECT_EQ(answers[9], ok(10, 32));
+    EXPECT_TRUE(fs::exists(out / "d.json")) << "relative files go under the output folder";
+    EXPECT_EQ(answers[10], ok(11, 33)) << "the last line needs no newline";
+    EXPECT_EQ(logCount("demo: back key"), 1u);
+
+    // Nobody reading the answers any more ends the session.
+    std::istringstream more("frames 1\nframes 1\n");
+    std::ostringstream closed;
+    closed.setstate(std::ios::badbit);
+    EXPECT_EQ(host::serveScript(session(), out.str(), more, closed), host::kScriptBad);
+    EXPECT_EQ(engine::FrameClock::frame(), 34) << "it stops at the first answer it cannot give";
+
+    // In a script, `dump -` goes to standard output, one line.
+    host::Script script;
+    host::ScriptError parseError;
+    ASSERT_TRUE(host::parseScript("dump -\nframes 1\ndump -", script, parseError));
+    std::ostringstream err, output;
+    EXPECT_EQ(host::runScript(session(), script, err, output), host::kScriptOk);
+    std::istringstream dumps(output.str());
+    std::string first, second;
+    ASSERT_TRUE(std::getline(dumps, first) && std::getline(dumps, second)) << output.str();
+    EXPECT_EQ(json::parse(first)["frame"], 34);
+    EXPECT_EQ(json::parse(second)["frame"], 35);
 }
 
 TEST_F(DemoSession, FindersWalkTheWholeTreeInDrawingOrder) {

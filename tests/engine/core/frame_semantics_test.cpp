@@ -237,10 +237,11 @@ TEST_F(FrameSemantics, ReplacedSceneTakesOverAtTheEndOfTheFrame) {
 
 namespace {
 struct CountingLayer : Layer {
-    int began = 0, ended = 0, back = 0;
+    int began = 0, ended = 0, cancelled = 0, back = 0;
     static CountingLayer* create() { return makeAutoreleased<CountingLayer>(); }
     void onTouchesBegan(const std::vector<Touch*>& t) override { began += int(t.size()); }
     void onTouchesEnded(const std::vector<Touch*>& t) override { ended += int(t.size()); }
+    void onTouchesCancelled(const std::vector<Touch*>& t) override { cancelled += int(t.size()); }
     void onKeyBackClicked() override { ++back; }
 };
 }  // namespace
@@ -274,6 +275,50 @@ TEST_F(FrameSemantics, FadeRunsTheNewSceneAtOnceButHoldsInputUntilItEnds) {
     EXPECT_EQ(layer->began, 1);
     EXPECT_EQ(layer->ended, 0) << "a finger that went down during the fade is ignored";
     EXPECT_EQ(layer->back, 1);
+}
+
+TEST_F(FrameSemantics, TheOutgoingScenePlaysOutTheFadeDeafAndRefusesAnotherReplacement) {
+    Director& d = Director::shared();
+    Scene* old = Scene::create();
+    CountingLayer* layer = CountingLayer::create();
+    layer->retain();  // looked at after its scene is gone
+    layer->setTouchEnabled(true);
+    layer->setKeypadEnabled(true);
+    old->addChild(layer);
+    Node* node = Node::create();
+    layer->addChild(node);
+    d.runWithScene(old);
+    frames(1);
+    d.queueTouch(TouchPhase::Began, 1, {100, 100});
+    frames(1);
+    ASSERT_EQ(layer->began, 1);
+
+    node->runAction(MoveBy::create(1, {60, 0}));
+    int ticks = 0;
+    layer->schedule("tick", [&](float) { ++ticks; });
+    Scene* next = Scene::create();
+    d.replaceSceneWithFade(next, 1.5f);
+    frames(1);
+    EXPECT_EQ(layer->cancelled, 1) << "the finger down when the fade began ends as a cancel";
+    d.queueTouch(TouchPhase::Began, 2, {100, 100});
+    d.queueTouch(TouchPhase::Ended, 2, {100, 100});
+    d.queueBackKey();
+    d.replaceScene(Scene::create());
+    frames(29);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30) << "its actions run through the fade";
+    EXPECT_EQ(ticks, 30) << "and its timers";
+    EXPECT_EQ(layer->began + layer->ended + layer->back, 1) << "but it takes no input";
+    EXPECT_TRUE(Log::contains("refused"));
+    frames(60);
+    EXPECT_TRUE(layer->isRunning());
+    frames(1);
+    EXPECT_FALSE(d.isInTransition());
+    EXPECT_EQ(d.getRunningScene(), next) << "the refused replacement never happens";
+    EXPECT_FALSE(layer->isRunning()) << "it exits when the fade ends";
+    int ticksAtTheEnd = ticks;
+    frames(5);
+    EXPECT_EQ(ticks, ticksAtTheEnd);
+    layer->release();
 }
 
 TEST_F(FrameSemantics, ReplacingTheSceneFromATouchHandlerIsSafe) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "EngineTest.h"
 #include "engine/runtime/InputDispatcher.h"
 #include "engine/scene/Menu.h"
@@ -19,6 +21,7 @@ struct RecordingLayer : Layer {
     void onTouchesBegan(const std::vector<Touch*>& t) override { record("began", t); }
     void onTouchesMoved(const std::vector<Touch*>& t) override { record("moved", t); }
     void onTouchesEnded(const std::vector<Touch*>& t) override { record("ended", t); }
+    void onTouchesCancelled(const std::vector<Touch*>& t) override { record("cancelled", t); }
     void onKeyBackClicked() override { events.push_back("back"); }
 };
 
@@ -41,6 +44,20 @@ protected:
     // Pixels of the 384 × 512 window, y down.
     void touch(TouchPhase phase, int id, float px, float py) {
         Director::shared().queueTouch(phase, id, {px, py});
+    }
+    // A menu of one 100 × 100 item centred on design (100, 100), window pixels (50, 462).
+    Menu* addMenu(int z, int& activated, Node* parent = nullptr) {
+        MenuItemImage* item =
+            MenuItemImage::create("", "", [&activated](MenuItem*) { ++activated; });
+        item->setContentSize({100, 100});
+        item->setPosition(100, 100);
+        Menu* menu = Menu::create({item});
+        menu->setPosition(0, 0);
+        (parent ? parent : scene)->addChild(menu, z);
+        return menu;
+    }
+    static MenuItem* itemOf(const Menu* menu) {
+        return static_cast<MenuItem*>(menu->getChildren().front());
     }
 };
 
@@ -132,4 +149,125 @@ TEST_F(InputTest, TouchOffBetweenDownAndUpLosesTheEnd) {
     touch(TouchPhase::Began, 2, 0, 0);
     frames(1);
     EXPECT_EQ(layer->events, (std::vector<std::string>{"began 1@0,1024", "began 2@0,1024"}));
+}
+
+TEST_F(InputTest, ADroppedFingerEndsAsACancelForWhoeverHoldsIt) {
+    Director& d = Director::shared();
+    struct Case {
+        const char* name;
+        std::function<void()> loseTheEnds;
+    };
+    // Both fingers' next events arrive while the application is in the background.
+    auto whilePaused = [&](TouchPhase phase) {
+        return [&, phase] {
+            d.pause();
+            touch(phase, 1, 55, 462);
+            touch(phase, 2, 155, 100);
+            frames(1);
+            d.resume();
+        };
+    };
+    const Case cases[] = {
+        {"lifted while paused", whilePaused(TouchPhase::Ended)},
+        {"moved while paused", whilePaused(TouchPhase::Moved)},
+        {"beyond the frame's cap",
+         [&] {
+             for (int i = 0; i < 600; ++i) touch(TouchPhase::Moved, 9, 5, 5);
+             touch(TouchPhase::Ended, 1, 50, 462);
+             touch(TouchPhase::Ended, 2, 150, 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int activated = 0;
+        Menu* menu = addMenu(5, activated);
+        layer->events.clear();
+        touch(TouchPhase::Began, 1, 50, 462);   // on the item: the menu holds it
+        touch(TouchPhase::Began, 2, 150, 100);  // beside it: the layer holds it
+        frames(1);
+        ASSERT_TRUE(itemOf(menu)->isSelected());
+        c.loseTheEnds();
+        frames(1);
+        EXPECT_FALSE(itemOf(menu)->isSelected()) << "the pressed picture goes";
+        EXPECT_EQ(layer->events,
+                  (std::vector<std::string>{"began 2@300,824", "cancelled 2@300,824"}));
+        // What arrives later for the lost fingers is ignored; the menu takes the next tap.
+        touch(TouchPhase::Ended, 1, 50, 462);
+        touch(TouchPhase::Ended, 2, 150, 100);
+        touch(TouchPhase::Began, 3, 50, 462);
+        touch(TouchPhase::Ended, 3, 50, 462);
+        frames(1);
+        EXPECT_EQ(activated, 1);
+        EXPECT_EQ(layer->events.size(), 2u);
+        menu->removeFromParent();
+    }
+}
+
+TEST_F(InputTest, AClaimedFingerGoesToNoOneOnceItsMenuStopsListening) {
+    int activated = 0;
+    Menu* menu = addMenu(5, activated);
+    touch(TouchPhase::Began, 1, 50, 462);
+    frames(1);
+    menu->setTouchEnabled(false);
+    touch(TouchPhase::Moved, 1, 150, 100);
+    touch(TouchPhase::Ended, 1, 150, 100);
+    frames(1);
+    EXPECT_TRUE(layer->events.empty()) << "the layers never saw it begin";
+    EXPECT_EQ(activated, 0);
+}
+
+TEST_F(InputTest, OverlappingMenusOfferANewTouchTopmostFirst) {
+    enum Place { InScene, InLayerAbove, UnderFirstMenu };
+    struct Case {
+        const char* name;
+        int zFirst, zSecond;
+        Place second;
+        bool secondWins;
+    };
+    const Case cases[] = {
+        {"the second drawn later by its z", 1, 2, InScene, true},
+        {"the second drawn earlier by its z", 2, 1, InScene, false},
+        {"same z: the one added later is drawn later", 0, 0, InScene, true},
+        {"the second in a layer drawn later", 2, 0, InLayerAbove, true},
+        {"the second a child drawn below the first", 0, -1, UnderFirstMenu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int first = 0, second = 0;
+        Menu* a = addMenu(c.zFirst, first);
+        Layer* above = nullptr;
+        Node* parent = scene;
+        if (c.second == InLayerAbove) {
+            above = Layer::create();
+            scene->addChild(above, 3);
+            parent = above;
+        } else if (c.second == UnderFirstMenu) {
+            parent = a;
+        }
+        Menu* b = addMenu(c.zSecond, second, parent);
+        if (c.second == UnderFirstMenu) b->setPosition(0, 0);
+        touch(TouchPhase::Began, 1, 50, 462);
+        touch(TouchPhase::Ended, 1, 50, 462);
+        frames(1);
+        EXPECT_EQ(first, c.secondWins ? 0 : 1);
+        EXPECT_EQ(second, c.secondWins ? 1 : 0);
+        b->removeFromParent();
+        a->removeFromParent();
+        if (above) above->removeFromParent();
+    }
+}
+
+TEST_F(InputTest, AnItemScaledToZeroTakesNoTaps) {
+    int hidden = 0;
+    Menu* menu = addMenu(1, hidden);
+    itemOf(menu)->setScale(0);
+    touch(TouchPhase::Began, 1, 50, 462);  // the item's position itself
+    touch(TouchPhase::Ended, 1, 50, 462);
+    touch(TouchPhase::Began, 2, 60, 452);  // inside its unscaled area
+    touch(TouchPhase::Ended, 2, 60, 452);
+    frames(1);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(layer->events, (std::vector<std::string>{"began 1@100,100", "ended 1@100,100",
+                                                       "began 2@120,120", "ended 2@120,120"}))
+        << "the layer under it gets them";
 }

@@ -72,6 +72,37 @@ TEST_F(NodeTest, NodeScaledToZeroConvertsWithoutNaN) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
+TEST_F(NodeTest, ANodeScaledToZeroContainsNoPoint) {
+    struct Case {
+        const char* name;
+        float scaleX, scaleY, parentScale;
+        bool hit;
+    };
+    const Case cases[] = {{"shown", 1, 1, 1, true},
+                          {"flat", 1, 0, 1, false},
+                          {"thin", 0, 1, 1, false},
+                          {"hidden", 0, 0, 1, false},
+                          {"in a hidden parent", 1, 1, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* parent = Node::create();
+        parent->setScale(c.parentScale);
+        Node* node = Node::create();
+        node->setContentSize({100, 100});
+        node->setAnchorPoint({0.5f, 0.5f});
+        node->setPosition(200, 200);
+        node->setScale(c.scaleX, c.scaleY);
+        parent->addChild(node);
+        // The centre (the node's position) and a point inside its unscaled area.
+        for (Vec2 p : {Vec2(200, 200), Vec2(230, 240)}) {
+            EXPECT_EQ(node->containsWorldPoint(p), c.hit) << p.x << "," << p.y;
+            if (c.parentScale == 1) {  // the parent's space is the world's
+                EXPECT_EQ(node->boundingBoxContains(p), c.hit);
+            }
+        }
+    }
+}
+
 TEST_F(NodeTest, ZOrderTiesKeepInsertionOrderAndReorderMovesToTheEnd) {
     Node* parent = Node::create();
     Node* a = Node::create();

@@ -210,6 +210,99 @@ TEST(Plist, MarkupInsideCommentsCdataAndAByteOrderMarkIsNotContent) {
     EXPECT_EQ((*cdata)["k"].asString(), "<key>in</key>");
 }
 
+// `depth` arrays, each inside the one before.
+std::string nestedXmlArrays(size_t depth) {
+    std::string body;
+    body.reserve(depth * 15);
+    for (size_t i = 0; i < depth; ++i) body += "<array>";
+    for (size_t i = 0; i < depth; ++i) body += "</array>";
+    return document(body);
+}
+
+// A binary plist of `depth` arrays, each inside the one before: every array but the innermost
+// holds `references` references to the next one (one object shared by them all). With `loop`,
+// the innermost holds the outermost.
+std::string nestedBinaryArrays(size_t depth, size_t references = 1, bool loop = false) {
+    std::string data = "bplist00";
+    auto put = [&](uint64_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) data += static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    std::vector<uint64_t> offsets;
+    for (size_t i = 0; i < depth; ++i) {
+        offsets.push_back(data.size());
+        const bool innermost = i + 1 == depth;
+        const size_t count = innermost ? (loop ? 1 : 0) : references;
+        data += static_cast<char>(0xA0 | count);
+        for (size_t k = 0; k < count; ++k) put(innermost ? 0 : i + 1, 4);
+    }
+    const uint64_t table = data.size();
+    for (uint64_t offset : offsets) put(offset, 4);
+    data += std::string(6, '\0');
+    data += '\x04';  // offset size
+    data += '\x04';  // reference size
+    put(offsets.size(), 8);
+    put(0, 8);  // the top object
+    put(table, 8);
+    return data;
+}
+
+// libplist's binary reader, its tree release and our conversion recurse once per level: deep
+// documents are refused before they reach it, however they are written.
+TEST(Plist, NestingBeyondTheLimitIsRefusedInXmlAndBinary) {
+    struct Case {
+        const char* what;
+        std::string data;
+        bool parses;
+    };
+    const size_t limit = kPlistMaxNesting;
+    const Case cases[] = {
+        {"xml at the limit", nestedXmlArrays(limit), true},
+        {"xml one deeper", nestedXmlArrays(limit + 1), false},
+        {"xml 100000 deep", nestedXmlArrays(100000), false},
+        {"dictionaries one deeper", document([&] {
+             std::string body;
+             for (size_t i = 0; i <= limit; ++i) body += "<dict><key>k</key>";
+             body += "<dict/>";
+             for (size_t i = 0; i <= limit; ++i) body += "</dict>";
+             return body;
+         }()),
+         false},
+        // Closing tags that a reader does not take as closing must not hide the nesting.
+        {"closing tags inside attribute values", document([] {
+             std::string body;
+             for (int i = 0; i < 200; ++i) body += "<array a=\"</array>\">";
+             for (int i = 0; i < 200; ++i) body += "</array>";
+             return body;
+         }()),
+         false},
+        {"siblings do not add up",
+         document("<array>" +
+                  [] {
+                      std::string items;
+                      for (int i = 0; i < 500; ++i) items += "<array><dict/></array><array/>";
+                      return items;
+                  }() +
+                  "</array>"),
+         true},
+        {"binary at the limit", nestedBinaryArrays(limit), true},
+        {"binary one deeper", nestedBinaryArrays(limit + 1), false},
+        {"binary 100000 deep", nestedBinaryArrays(100000), false},
+        // 2^40 arrays once each shared one is copied where it is referenced.
+        {"binary sharing one object twice per level", nestedBinaryArrays(41, 2), false},
+        {"binary containing itself", nestedBinaryArrays(3, 1, true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        std::optional<PlistValue> value =
+            parsePlist(std::string_view(c.data), PlistRoot::Any, &why);
+        EXPECT_EQ(value.has_value(), c.parses) << why;
+        if (!c.parses) {
+            EXPECT_NE(why, "");
+        }
+    }
+}
+
 TEST(Plist, RequiredRootKindIsEnforced) {
     std::string array = document("<array><integer>1</integer></array>");
     std::string why;

@@ -94,9 +94,17 @@ TEST_F(UserDefaultTest, ACorruptFileIsMovedAsideWithOneWarningAndDefaultsUsed) {
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>IsLocalAppLanguage</key><tr",
         "<plist version=\"1.0\"><array><integer>1</integer></array></plist>",  // not a dictionary
         "",
+        // Nested too deeply to read (reading it crashed every start, before the file could be
+        // moved aside).
+        [] {
+            std::string deep = "<plist version=\"1.0\"><dict><key>k</key>";
+            for (int i = 0; i < 100000; ++i) deep += "<array>";
+            for (int i = 0; i < 100000; ++i) deep += "</array>";
+            return deep + "</dict></plist>";
+        }(),
     };
     for (const std::string& content : cases) {
-        SCOPED_TRACE(content);
+        SCOPED_TRACE(content.substr(0, 100));
         Log::clear();
         UserDefault::reset();
         std::filesystem::remove(file() + ".corrupt");
@@ -114,6 +122,38 @@ TEST_F(UserDefaultTest, ACorruptFileIsMovedAsideWithOneWarningAndDefaultsUsed) {
         UserDefault::reset();
         EXPECT_EQ(store().getInt("MyMultiLanguageID"), 8);
         EXPECT_EQ(warningCount(), 1);
+    }
+}
+
+// A save cut short (the process killed between creating and renaming the temporary file) leaves
+// it behind; the next start removes it.
+TEST_F(UserDefaultTest, AStaleTemporaryFileIsRemovedAtTheFirstUse) {
+    store().setInt("a", 1);
+    ASSERT_TRUE(store().flush());
+    dir.write("save/UserDefault.plist.tmp", "<?xml version=\"1.0\"?><plist><dict><key>a</k");
+    UserDefault::reset();
+    EXPECT_EQ(store().getInt("a"), 1);
+    EXPECT_FALSE(std::filesystem::exists(file() + ".tmp"));
+    EXPECT_EQ(warningCount(), 0);
+}
+
+// Whatever sits at the temporary file's name is replaced, never written through.
+TEST_F(UserDefaultTest, ASaveDoesNotWriteThroughALinkAtTheTemporaryName) {
+    const std::string victim = dir.write("victim.txt", "keep me");
+    for (const std::string& target : {victim, dir / "nowhere.txt"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(store().getInt("n", 0), 0);  // the first use has run: the link stays in place
+        std::filesystem::create_symlink(target, file() + ".tmp");
+        store().setInt("n", 7);
+        ASSERT_TRUE(store().flush());
+        EXPECT_EQ(readFile(victim), "keep me");
+        EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.txt"));
+        EXPECT_FALSE(std::filesystem::is_symlink(file()));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file() + ".tmp")));
+        UserDefault::reset();
+        EXPECT_EQ(store().getInt("n"), 7);
+        store().setInt("n", 0);
+        ASSERT_TRUE(store().flush());
     }
 }
 

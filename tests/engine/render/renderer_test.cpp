@@ -182,6 +182,7 @@ TEST_F(RendererTest, LargeRotatedAndShearedQuadsDrawWithoutCrashing) {
     draw(*r, s.get());
     EXPECT_EQ(r->stats().rotatedCopies, 0);
     EXPECT_EQ(r->stats().geometryQuads, 1);
+    EXPECT_LE(r->stats().pixels, 768 * 1024);
     EXPECT_EQ(countPixels(r->surface(), [](uint32_t p) { return p != kBlue; }), 0);
 }
 
@@ -216,6 +217,31 @@ TEST_F(RendererTest, WindowRendererSplitsLargeShearedQuads) {
         TempDir dir;
         EXPECT_TRUE(r->savePNG(dir / "window.png"));  // read back before the present
         r->endFrame();
+
+        // Quads ten million times the window, and ones with transparent margins, are cut to
+        // what can show on it.
+        std::vector<uint32_t> margined(64, kClear);
+        margined[27] = margined[28] = kGreen;
+        RefPtr<Texture> dot = makeTexture(8, 8, margined);
+        for (float rotation : {0.0f, 0.001f, 30.0f}) {
+            for (float scale : {1e7f, 3.0f}) {
+                r->beginFrame({768, 1024});
+                r->resetStats();
+                RefPtr<Node> sheared = Node::create();
+                sheared->setScale(1, rotation == 30 ? 0.75f : 1);
+                Sprite* huge = sprite(dot.get(), {384, 512 / sheared->getScaleY()}, {0.5f, 0.5f});
+                huge->setScale(scale);
+                huge->setRotation(rotation);
+                sheared->addChild(huge);
+                sheared->visit(*r, AffineTransform::identity(), 1);
+                EXPECT_EQ(r->stats().skipped, 0) << rotation << " " << scale;
+                EXPECT_LE(r->stats().pixels, 4 * 768 * 1024) << rotation << " " << scale;
+                if (scale == 3) {
+                    EXPECT_LT(r->stats().pixels, 24 * 24 / 2) << rotation;  // of 24 × 24
+                }
+                r->endFrame();
+            }
+        }
     }
     SDL_DestroyWindow(window);
     SDL_VideoQuit();

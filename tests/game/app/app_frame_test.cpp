@@ -9,10 +9,14 @@
 #include "app/PlatformBridge.h"
 #include "app/Screen.h"
 #include "app/SplashActivity.h"
+#include "engine/action/Actions.h"
+#include "engine/media/Audio.h"
+#include "engine/media/Texture.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
 
@@ -186,13 +190,29 @@ TEST_F(AppFrameTest, ViewScaleCallbackSetsThePercentPlusOne) {
         const char* text;
         float expected;
     };
-    for (const Case& c : {Case{"89", 90.0f}, Case{"-41", -40.0f}, Case{"abc", 1.0f},
-                          Case{"99999999999", 2147483648.0f}}) {
+    // Beyond ±1000 % the scale is held at the bound.
+    for (const Case& c :
+         {Case{"89", 90.0f}, Case{"-41", -40.0f}, Case{"abc", 1.0f}, Case{"999", 1000.0f},
+          Case{"1000", 1000.0f}, Case{"-1001", -1000.0f}, Case{"-1002", -1000.0f},
+          Case{"99999999999", 1000.0f}, Case{"-2147483649", -1000.0f}}) {
         ASSERT_TRUE(hostCallback("ScaleMyView", c.text));
         EXPECT_EQ(ScalePixels, c.expected) << c.text;
         EXPECT_TRUE(IsScaleWithAnimation);
     }
     EXPECT_TRUE(logContains("89 View Scale"));
+}
+
+TEST_F(AppFrameTest, HugeViewScalesAreDrawnAtTheBound) {
+    harness::BootOptions options;
+    options.render = true;  // every frame drawn, on a small window
+    boot(96, 128, options);
+    frames(2);  // the title screen
+    for (auto [text, scale] : {std::pair{"99999999999", 10.0f}, std::pair{"-2147483649", -10.0f}}) {
+        ASSERT_TRUE(hostCallback("ScaleMyView", text));
+        seconds(1);
+        ASSERT_TRUE(screen());
+        EXPECT_EQ(screen()->getScaleY(), scale) << text;
+    }
 }
 
 TEST_F(AppFrameTest, SplashShrinksTowardsTheBottomAndClearsTheFlag) {
@@ -383,6 +403,74 @@ TEST_F(AppFrameTest, DelayedTouchSwitchRestartsItsWait) {
     EXPECT_FALSE(probe->isTouchEnabled());
     frames(1);
     EXPECT_TRUE(probe->isTouchEnabled());
+}
+
+namespace {
+
+// An activity's way out, taken by a probe that shows one picture and has a timer and an action.
+class LeavingProbe : public ProbeScreen {
+public:
+    static LeavingProbe* create() { return CreateScreen<LeavingProbe>(); }
+    bool init() override {
+        if (!ProbeScreen::init()) return false;
+        addChild(Sprite::create("MS_play.png"));
+        schedule("tick", [](float) {});
+        runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        return true;
+    }
+    void leave(const SceneBuilder& next, bool withClick) { LeaveActivity(next, withClick); }
+};
+
+}  // namespace
+
+TEST_F(AppFrameTest, AnActivityLeavesInTheFixedOrderAndBuildsTheNextSceneAfterThePurge) {
+    for (bool withClick : {false, true}) {
+        SCOPED_TRACE(withClick ? "home button" : "back key");
+        SplashActivity::MainScreenScene = [] {
+            Scene* scene = Scene::create();
+            scene->addChild(LeavingProbe::create());
+            return scene;
+        };
+        bootGame();
+        seconds(1.6);  // the back key is armed
+        auto* probe = screenAs<LeavingProbe>();
+        ASSERT_NE(probe, nullptr);
+        ASSERT_GT(TextureCache::shared().size(), 0u);
+        Audio::shared().clearLog();
+        size_t cachedWhenBuilt = 99;
+        Scene* next = nullptr;
+        auto build = [&] {
+            cachedWhenBuilt = TextureCache::shared().size();
+            next = Scene::create();
+            next->addChild(Sprite::create("LS_cloud.png"));
+            return next;
+        };
+        probe->leave(build, withClick);
+        EXPECT_FALSE(probe->isTouchEnabled());
+        EXPECT_FALSE(probe->isKeypadEnabled());
+        EXPECT_FALSE(probe->isScheduled("tick"));
+        EXPECT_FALSE(probe->isScheduled("ScaleMyView"));
+        EXPECT_EQ(probe->getNumberOfRunningActions(), 0u);
+        std::vector<std::string> sounds;
+        for (const AudioLogEntry& entry : audioLog()) sounds.push_back(entry.op + " " + entry.file);
+        std::vector<std::string> expected = {"stopAllEffects "};
+        if (withClick) expected.push_back(std::string("playEffect ") + kOtherButtonSound);
+        EXPECT_EQ(sounds, expected);
+        EXPECT_EQ(cachedWhenBuilt, 0u) << "built after the purge";
+        EXPECT_NE(TextureCache::shared().getTextureForKey("LS_cloud.png"), nullptr);
+        frames(1);
+        EXPECT_TRUE(Director::shared().isInTransition());
+
+        // Leaving again during the fade is refused, and nothing is built.
+        Scene* built = next;
+        next = nullptr;
+        probe->leave(build, withClick);
+        EXPECT_EQ(next, nullptr);
+        EXPECT_EQ(logCount("cannot leave while a scene transition runs"), 1u);
+        seconds(1.5);
+        EXPECT_FALSE(Director::shared().isInTransition());
+        EXPECT_EQ(scene(), built);
+    }
 }
 
 TEST(GameState, MakeoverClearsSelectionsAndDyeIndexButKeepsTheDyeColour) {

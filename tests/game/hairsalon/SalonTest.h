@@ -97,6 +97,20 @@ protected:
         pickUp(salon, HairSalon::kDryerTool);
         move({120, 800});
     }
+    // From page 1: to page 2, the hair dried until the dryer flies home (`dried` looks at the
+    // salon then), back to page 1 and a full wetting.
+    template <typename Check>
+    void dryAndWetAgain(HairSalon* salon, Check dried) {
+        nextPage(salon);
+        holdDryerLeft(salon);
+        seconds(5.3);
+        up({120, 800});
+        seconds(0.5);
+        dried();
+        tapNode(salon->prevButton);
+        seconds(1.1);
+        showerAll(salon);
+    }
     // The scissors over the ring: the cut (2.8 s of paused touches).
     void cut(HairSalon* salon) {
         pickUp(salon, HairSalon::kScissorsTool);

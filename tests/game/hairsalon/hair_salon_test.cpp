@@ -40,10 +40,13 @@ TEST_F(HairSalonTest, TheSceneComesUpInItsOrder) {
     EXPECT_EQ(salon->toolPage, 1);
     EXPECT_EQ(hostCalls("sendScreen").size(), 1u);
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
-    // The girl's layers stand on one point, so they make one figure.
-    for (Sprite* layer : {salon->bodySprite, salon->hairSprite, salon->eyeClosedSprite,
-                          salon->eyeLashSprite, salon->frontUpHair, salon->backHair})
-        EXPECT_EQ(layer->getPosition(), salon->bodySprite->getPosition());
+    // The dump's screen state lists the progress under the game's names.
+    nlohmann::json state = dump()["screen"];
+    EXPECT_EQ(state["class"], "HairSalon");
+    for (const char* name : {"heldTool", "toolPage", "wetStateA", "dryStateB", "handState",
+                             "rinsedAfterCream", "salonComplete", "spraySoundOn"})
+        EXPECT_TRUE(state.contains(name)) << name;
+    EXPECT_EQ(state["settingPanel"]["placementFlag"], 0);
 
     struct Moment {
         double at;  // seconds after building
@@ -529,15 +532,7 @@ TEST_F(HairSalonTest, CompletionWaitsForARinseAfterTheCream) {
     salon->rinsedAfterCream = false;
     salon->Level_Complete(0);
     EXPECT_EQ(salon->salonComplete, 0);
-    nextPage(salon);
-    holdDryerLeft(salon);
-    seconds(5.3);
-    up({120, 800});
-    seconds(0.5);
-    EXPECT_EQ(salon->salonComplete, 0);
-    tapNode(salon->prevButton);
-    seconds(1.1);
-    showerAll(salon);
+    dryAndWetAgain(salon, [&] { EXPECT_EQ(salon->salonComplete, 0) << "dried, not rinsed"; });
     seconds(0.2);
     EXPECT_EQ(salon->salonComplete, 1);
     EXPECT_EQ(plays(HairSalon::kCompleteVoice), 1u);
@@ -551,14 +546,7 @@ TEST_F(HairSalonTest, AWholeVisitByTouchesCompletesOnceAndInvitesToTheSpa) {
     creamAll(salon);
     EXPECT_FALSE(salon->rinsedAfterShampoo);
     EXPECT_FALSE(salon->rinsedAfterCream);
-    nextPage(salon);
-    holdDryerLeft(salon);
-    seconds(5.3);
-    up({120, 800});
-    seconds(0.5);
-    tapNode(salon->prevButton);
-    seconds(1.1);
-    showerAll(salon);
+    dryAndWetAgain(salon, [] {});
     EXPECT_TRUE(salon->rinsedAfterShampoo && salon->rinsedAfterCream);
     nextPage(salon);
     cut(salon);

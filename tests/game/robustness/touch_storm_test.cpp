@@ -8,7 +8,12 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "hairsalon/HairSalon.h"
+#include "screens/Level_Screen.h"
+#include "screens/Main_screen.h"
+#include "screens/SettingPanel.h"
 #include "tests/harness/HostFixture.h"
+
+using engine::Vec2;
 
 namespace {
 
@@ -17,6 +22,25 @@ protected:
     void TearDown() override {
         SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
         HostFixture::TearDown();
+    }
+    // Once the storm is over and everything has settled, the screen it left answers a tap: the
+    // title's settings button slides its panel, the activity selection's language button opens
+    // the popup.
+    void expectTheScreenStillAnswers() {
+        hostCallback("ScaleMyView", "99");  // the host puts the view back to its full height
+        seconds(3.5);
+        if (findByClass("LanguageSelection")) back();  // the popup's own way out
+        seconds(0.5);
+        if (auto* title = screenAs<Main_screen>()) {
+            SettingPanel* panel = title->settingPanel;
+            const int open = panel->isPanelOpen;
+            tapNode(panel->settingButton);
+            EXPECT_NE(panel->isPanelOpen, open) << "the settings button answers";
+        } else if (auto* level = screenAs<Level_Screen>()) {
+            Vec2 at = level->convertToWorldSpace(level->languageButton->getPosition());
+            tap(at.x, at.y);
+            EXPECT_NE(findByClass("LanguageSelection"), nullptr) << "the language button answers";
+        }
     }
 };
 
@@ -57,6 +81,7 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
         else
             boot(768, 1024, options);
         StormDice dice{seed};
+        StormDice fingers{seed + 1000};
         for (int step = 0; step < storm.steps; ++step) {
             uint32_t what = dice.next() % 100;
             float x = dice.coordinate(768), y = dice.coordinate(1024);
@@ -74,9 +99,29 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
             } else if (what < 84) {
                 back();
             } else if (what < 86) {
+                // Sometimes with fingers down, lifted or moved while in the background (the
+                // other lifted once back). Drawn from dice of their own: the storm's own course
+                // stays as it was.
+                const bool withFingers = fingers.next() % 2;
+                const int lifted = int(fingers.next() % 2);
+                const float fx = fingers.coordinate(768), fy = fingers.coordinate(1024);
+                if (withFingers) {
+                    touchDown(x, y, 0);
+                    touchDown(fx, fy, 1);
+                    frames(1);
+                }
                 background();
+                if (withFingers) {
+                    touchUp(x, y, lifted);
+                    touchMove(fy * 0.75f, fx * 1.33f, 1 - lifted);
+                }
                 frames(3);
                 foreground();
+                if (withFingers) {
+                    frames(1);
+                    touchUp(fx, fy, 1 - lifted);
+                    frames(1);
+                }
             } else if (what < 90) {
                 hostCallback("ScaleMyView", oddStrings[dice.next() % std::size(oddStrings)]);
                 frames(1);
@@ -89,6 +134,7 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
             popupSeen = popupSeen || findByClass("LanguageSelection") != nullptr;
         }
         EXPECT_TRUE(missingFiles().empty());
+        expectTheScreenStillAnswers();
     }
     // The storm reached every menu screen and the popup, so it tested them all.
     EXPECT_TRUE(visited.count("Main_screen") && visited.count("Level_Screen"));
@@ -143,6 +189,15 @@ TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
             salonSteps += screenClass() == "HairSalon";
         }
         EXPECT_TRUE(missingFiles().empty());
+        // Whatever the storm left running, the salon's touches come back and its home button
+        // leads out.
+        touchUp(0, 0, 0);
+        touchUp(0, 0, 1);
+        seconds(8);
+        if (screenClass() == "HairSalon") {
+            tap(60, 955);
+            EXPECT_TRUE(engine::Director::shared().isInTransition()) << "the home button answers";
+        }
     }
     EXPECT_GT(salonSteps, 500) << "the storm spent its time in the salon";
 }

@@ -147,6 +147,27 @@ TEST_F(LanguageSelectionTest, ADragScrollsWithoutPicking) {
     EXPECT_NE(screenAs<Main_screen>(), nullptr);
 }
 
+TEST_F(LanguageSelectionTest, AListPulledPastItsEndInTheBackgroundEasesBack) {
+    LanguageSelection* popup = popupOverTitle();
+    ASSERT_NE(popup, nullptr);
+    Rect view = viewInWindow(popup->scrollView);
+    // Pull the first row down, past the top end of the list.
+    touchDown(view.midX(), view.midY());
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        touchMove(view.midX(), view.midY() - 15.0f * float(i));
+        frames(1);
+    }
+    ASSERT_LT(popup->scrollView->getContentOffset().y, 0);
+    background();
+    touchUp(view.midX(), view.midY() - 150);
+    frames(1);
+    foreground();
+    seconds(1);
+    EXPECT_FLOAT_EQ(popup->scrollView->getContentOffset().y, 0);
+    EXPECT_TRUE(isMultiLanguagePopupOpen) << "nothing was picked";
+}
+
 TEST_F(LanguageSelectionTest, CloseLeavesEverythingAndOnlyTheTitleBringsBackItsPopup) {
     for (bool overTitle : {true, false}) {
         SCOPED_TRACE(overTitle ? "over the title" : "over the activity selection");

@@ -1,3 +1,4 @@
+#include "engine/media/Texture.h"
 #include "tests/game/screens/ScreensTest.h"
 #include "toolkit/ParticleSetup.h"
 
@@ -10,9 +11,11 @@ using LevelScreenTest = ScreensTest;
 // An activity scene standing in for one that is not built yet.
 class ActivityStandIn : public Screen {
 public:
+    static constexpr const char* kPicture = "Setting_home.png";
     bool init() override {
         if (!Layer::init()) return false;
         BeginScreen(true);
+        addChild(Sprite::create(kPicture));
         return true;
     }
     const char* className() const override { return "ActivityStandIn"; }
@@ -178,7 +181,13 @@ TEST_F(LevelScreenTest, ATilePressesItsLayerAndOpensItsActivity) {
     EXPECT_EQ(hostCalls("hideMore").size(), 1u);
     EXPECT_EQ(audioCalls("playEffect", ParticleSetup::kToolCompleteSound).size(), 1u);
     EXPECT_TRUE(Director::shared().isInTransition());
-    seconds(1.5);
+    // The activity was built after the purge: its pictures are the ones in the cache.
+    EXPECT_NE(TextureCache::shared().getTextureForKey(ActivityStandIn::kPicture), nullptr);
+    // The tile's press plays out during the fade.
+    EXPECT_LT(level->tiles[1].tileLayer->getScale(), 1);
+    seconds(0.2);
+    EXPECT_FLOAT_EQ(level->tiles[1].tileLayer->getScale(), 1);
+    seconds(1.3);
     EXPECT_EQ(screenClass(), "ActivityStandIn");
 }
 

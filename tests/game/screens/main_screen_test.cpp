@@ -128,7 +128,11 @@ TEST_F(MainScreenTest, TheTitleIsAPictureForElevenLanguagesAndBlueTextForTheOthe
         EXPECT_LE(label->getFontSize(), 80);
         EXPECT_LE(label->getLineSize().width, 1024);
         EXPECT_EQ(label->getDimensions().width, 600);
-        EXPECT_EQ(label->getPosition(), Vec2(395.0977f, 896.3594f));
+        // From (395.0977, 896.3594), lowered until its top is under the settings row.
+        EXPECT_EQ(label->getPositionX(), 395.0977f);
+        EXPECT_LT(label->getPositionY(), 896.3594f);
+        EXPECT_FLOAT_EQ(label->getWorldBoundingBox().maxY(),
+                        title->settingPanel->settingButton->getWorldBoundingBox().minY());
         EXPECT_EQ(title->title->getFileName(), "title.png");
         EXPECT_FALSE(title->title->isVisible());
     }
@@ -303,9 +307,32 @@ TEST_F(MainScreenTest, PlayBurstsAndFadesToTheActivitySelection) {
     auto effects = audioCalls("playEffect");
     ASSERT_EQ(effects.size(), 1u) << "the burst's chime is the only sound";
     EXPECT_EQ(effects[0].file, ParticleSetup::kToolCompleteSound);
-    EXPECT_NE(findByClass("ParticleSystem", title->particleLayer), nullptr);
+    auto* burst =
+        dynamic_cast<ParticleSystem*>(findByClass("ParticleSystem", title->particleLayer));
+    ASSERT_NE(burst, nullptr);
     EXPECT_FALSE(hostCalls("hideMore").empty());
-    seconds(1.5);
+    // The squeeze and the burst play out while the title fades.
+    const float before = title->playButton->getScale();
+    frames(5);
+    EXPECT_LT(title->playButton->getScale(), before);
+    EXPECT_GT(burst->getParticleCount(), 0u);
+    seconds(1);
+    burst = dynamic_cast<ParticleSystem*>(findByClass("ParticleSystem", title->particleLayer));
+    EXPECT_TRUE(!burst || burst->getParticleCount() == 0) << "its particles lived their life";
+    EXPECT_TRUE(Director::shared().isInTransition());
+    seconds(0.5);
     EXPECT_NE(screenAs<Level_Screen>(), nullptr);
     EXPECT_FALSE(Director::shared().isInTransition());
+}
+
+TEST_F(MainScreenTest, AViewScaleAskedForDuringTheFadeGoesToTheScreenComingIn) {
+    Main_screen* title = titleReady();
+    ASSERT_NE(title, nullptr);
+    tapAt(title, title->playButton);
+    ASSERT_TRUE(Director::shared().isInTransition());
+    ASSERT_TRUE(hostCallback("ScaleMyView", "89"));
+    seconds(1.5);
+    auto* level = screenAs<Level_Screen>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FLOAT_EQ(level->getScaleY(), 0.9f);
 }

@@ -4,6 +4,7 @@
 #include "app/Localisation.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/game/screens/ScreensTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -19,7 +20,8 @@ using MenuTourTest = ScreensTest;
 TEST_F(MenuTourTest, TheScriptedTourVisitsEveryMenuScreenAndRepeatsExactly) {
     std::string hashes[2];
     for (std::string& hash : hashes) {
-        std::string out = testing::TempDir() + "plumora-menu-tour";
+        engine::testing::TempDir outDir;
+        const std::string out = outDir.str();
         ASSERT_NO_FATAL_FAILURE(playScript("menu_tour.txt", out));
         EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
         EXPECT_TRUE(warnings().empty()) << warnings().front();

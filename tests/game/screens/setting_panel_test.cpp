@@ -304,6 +304,24 @@ TEST_F(SettingPanelTest, WithTheLanguagePopupOpenNoButtonActs) {
     EXPECT_EQ(panel->settingButton->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(SettingPanelTest, AFingerLiftedInTheBackgroundLetsGoOfTheSettingsButton) {
+    SettingPanel* panel = titlePanel();
+    ASSERT_NE(panel, nullptr);
+    Rect box = panel->settingButton->getWorldBoundingBox();
+    touchDown(box.midX(), box.midY());
+    frames(1);
+    ASSERT_TRUE(panel->settingButton->isSelected());
+    background();
+    touchUp(box.midX(), box.midY());
+    frames(1);
+    foreground();
+    frames(1);
+    EXPECT_FALSE(panel->settingButton->isSelected()) << "the pressed picture goes";
+    EXPECT_EQ(panel->isPanelOpen, 0) << "a lost finger presses nothing";
+    tapButton(panel->settingButton);
+    EXPECT_EQ(panel->isPanelOpen, 1) << "the panel takes touches again";
+}
+
 TEST_F(SettingPanelTest, TheMenuButtonLeadsToTheActivitySelection) {
     SettingPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
@@ -315,7 +333,11 @@ TEST_F(SettingPanelTest, TheMenuButtonLeadsToTheActivitySelection) {
     EXPECT_EQ(audioLog().front().op, "stopAllEffects");
     EXPECT_EQ(audioCalls("playEffect", kOtherButtonSound).size(), 1u);
     EXPECT_FALSE(isMainScreen) << "the title screen is no longer showing";
-    seconds(1.5);
+    // The button's wobble plays on while the title fades.
+    const float wobble = panel->menuButton->getScaleX();
+    frames(3);
+    EXPECT_NE(panel->menuButton->getScaleX(), wobble);
+    seconds(1.45);
     ASSERT_NE(screenAs<Level_Screen>(), nullptr);
     EXPECT_EQ(MainScreen_Setting, nullptr) << "no pointer to a panel that is gone";
 

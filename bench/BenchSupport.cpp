@@ -1,0 +1,84 @@
+#include "bench/BenchSupport.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+#include "engine/media/Texture.h"
+
+namespace bench {
+
+Summary summarize(std::vector<double> samples) {
+    if (samples.empty()) return {};
+    std::sort(samples.begin(), samples.end());
+    auto percentile = [&](double p) {
+        double at = p * double(samples.size() - 1);
+        size_t below = static_cast<size_t>(at);
+        size_t above = std::min(below + 1, samples.size() - 1);
+        return samples[below] + (samples[above] - samples[below]) * (at - double(below));
+    };
+    double sum = std::accumulate(samples.begin(), samples.end(), 0.0);
+    return {percentile(0.5), sum / double(samples.size()), percentile(0.1), percentile(0.9)};
+}
+
+CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& numbers,
+                         const std::vector<std::string>& switches) {
+    auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (int i = 1; i < argc && valid(); ++i) {
+        std::string name = argv[i];
+        if (given_.count(name)) {
+            error_ = name + " given twice";
+        } else if (listed(switches, name)) {
+            given_[name] = 1;
+        } else if (!listed(numbers, name)) {
+            error_ = "unknown argument " + name;
+        } else if (i + 1 >= argc) {
+            error_ = name + " needs a value";
+        } else {
+            const char* text = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            long value = std::strtol(text, &end, 10);
+            if (end == text || *end != '\0' || errno == ERANGE)
+                error_ = name + " needs a whole number, not \"" + text + "\"";
+            else
+                given_[name] = value;
+        }
+    }
+}
+
+long CommandLine::number(const std::string& name, long fallback) const {
+    auto it = given_.find(name);
+    return it == given_.end() ? fallback : it->second;
+}
+
+engine::Texture* makeAlphaPicture(int size) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    const float radius = size / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                y * surface->pitch);
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
+            // One pixel of soft edge around an opaque disc.
+            float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            auto alpha = static_cast<uint32_t>(coverage * 255 + 0.5f);
+            // Shaded so that a misplaced or mis-sampled texel shows in a pixel comparison.
+            auto red = static_cast<uint32_t>(255 * x / size);
+            auto green = static_cast<uint32_t>(255 * y / size);
+            row[x] = alpha << 24 | red << 16 | green << 8 | 0xC0u;
+        }
+    }
+    return engine::Texture::createWithSurface(surface,
+                                              "(bench picture " + std::to_string(size) + ")");
+}
+
+}  // namespace bench

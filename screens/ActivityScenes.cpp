@@ -1,11 +1,16 @@
 #include "screens/ActivityScenes.h"
 
 #include "engine/core/Log.h"
+#include "hairsalon/HairSalon.h"
 
 namespace {
 
 // The activities of this build. Each activity's folder fills in its entry when it arrives.
-std::array<ActivitySceneBuilder, kLastActivity + 1> BuiltActivities() { return {}; }
+std::array<ActivitySceneBuilder, kLastActivity + 1> BuiltActivities() {
+    std::array<ActivitySceneBuilder, kLastActivity + 1> built{};
+    built[1] = [] { return HairSalon::scene(); };
+    return built;
+}
 
 bool InChain(int level) { return level >= kFirstActivity && level <= kLastActivity; }
 

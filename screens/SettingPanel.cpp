@@ -91,6 +91,10 @@ void SettingPanel::ReAlignPanel() {
         menu->setPosition(DesignPoint(780, 10));
 }
 
+void SettingPanel::KeepTopRowInWindow() {
+    menu->setPositionY(menu->getPositionY() - 2 * static_cast<float>(I5_Height));
+}
+
 void SettingPanel::HideButtons() {
     settingButton->setPosition(kOffScreenX, kOffScreenY);
     for (MenuItemImage* button : sideButtons()) button->setPosition(kOffScreenX, kOffScreenY);

@@ -24,6 +24,10 @@ public:
     // placementFlag 0: the menu at the top left (side buttons open rightwards); otherwise at the
     // bottom right.
     void ReAlignPanel();
+    // For a screen whose whole layer is lifted by the tall-phone inset: the panel's own inset
+    // and that lift would put the top-left placement above the window, out of reach, so the
+    // menu keeps its place at the top edge instead.
+    void KeepTopRowInWindow();
     // The settings button and the side buttons go off-screen; previous and next stay.
     void HideButtons();
     // Previous goes off-screen; next becomes invisible and disabled.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/media/Audio.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/runtime/Director.h"
+#include "host/common/Script.h"
 #include "screens/ActivityScenes.h"
 #include "screens/LanguageSelection.h"
 #include "screens/Level_Screen.h"
@@ -71,6 +73,25 @@ protected:
         tapAt(title, title->playButton);
         seconds(1.6);
         return screenAs<Level_Screen>();
+    }
+
+    // Boots and plays tests/scripts/`name` as plumora-headless does, writing its files into the
+    // fresh folder `out`; fails when the script does not run to its end (wrap the call in
+    // ASSERT_NO_FATAL_FAILURE).
+    void playScript(const std::string& name, const std::string& out) {
+        std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../../scripts" / name);
+        std::ostringstream text;
+        text << file.rdbuf();
+        ASSERT_FALSE(text.str().empty()) << "tests/scripts/" << name;
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        host::Script script;
+        host::ScriptError error;
+        ASSERT_TRUE(host::parseScript(text.str(), script, error)) << error.text();
+        ASSERT_TRUE(host::resolveScriptFiles(script, out, error)) << error.text();
+        boot();
+        std::ostringstream err;
+        ASSERT_EQ(host::runScript(session(), script, err), host::kScriptOk) << err.str();
     }
 
     // Taps where `node`, a child of `screen`, sits in the window (the screen may be shifted or

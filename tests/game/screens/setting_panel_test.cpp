@@ -363,6 +363,7 @@ TEST_F(SettingPanelTest, PreviousAndNextMoveAlongTheChainWhenThereIsSomewhereToG
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Cur_Level " << c.level << (c.next ? " next" : " prev"));
         ResetActivitySceneBuilders();
+        if (c.target != 0) ActivitySceneBuilders[static_cast<size_t>(c.target)] = {};
         SettingPanel* panel = activityPanel(c.level);
         ASSERT_NE(panel, nullptr);
         MenuItemImage* button = c.next ? panel->nextButton : panel->prevButton;

@@ -295,7 +295,6 @@ void clipping(cairo_t* cr, const Style& st) {
     cairo_rectangle(cr, -260, -260, 520, 260 + 0.4 * 222);
     cairo_rectangle(cr, st.index == 1 ? 0 : -260, -260, 260, 560);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     endGroup(cr, 1);

@@ -710,11 +710,13 @@ TEST(ContentVocabulary, BadChoicesAreNamedErrors) {
     GeneratorRun drawn(
         "picture \"Small.png\" 120x60 girl figure=closeup at=387,592 layer=eye-white\n"
         "picture \"Fx.png\" 40x40 effect kind=glitter\n"
-        "picture \"Tool.png\" 40x40 prop item=hammer\n");
+        "picture \"Tool.png\" 40x40 prop item=hammer\n"
+        "picture \"Held.png\" 240x2200 prop item=shower water=100,220\n");
     EXPECT_NE(drawn.rc, 0);
     for (const char* message :
          {"\"Small.png\" (manifest line 1): layer eye-white is cut by", "it needs 3",
-          "unknown effect kind 'glitter'", "unknown prop item 'hammer'"})
+          "unknown effect kind 'glitter'", "unknown prop item 'hammer'",
+          "a held shower needs anchor=X,Y water=X,Y"})
         EXPECT_NE(drawn.said.find(message), std::string::npos) << message << "\n" << drawn.said;
     EXPECT_FALSE(fs::exists(drawn.dir / "out" / "Small.png"));
 }

@@ -385,16 +385,19 @@ void blowDryer(cairo_t* cr, const Entry&, Rgb c, double lw) {
 }
 
 void hairSpray(cairo_t* cr, const Entry&, Rgb c, double lw) {
-    roundRectPath(cr, -10, -82, 20, 18, 4);
+    // The pump button with its spout pointing left, where the mist comes out.
+    roundRectPath(cr, -30, -80, 24, 11, 3);
     inkFill(cr, pal::silver, lw);
+    roundRectPath(cr, -10, -86, 20, 22, 4);
+    inkFill(cr, pal::silver, lw);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, -27, -74.5, 2.6, 0, 2 * M_PI);
+    setColor(cr, pal::ink);
+    cairo_fill(cr);
     roundRectPath(cr, -26, -66, 52, 24, 8);
     inkFill(cr, pal::white, lw);
     roundRectPath(cr, -32, -46, 64, 124, 16);
     inkFillGradient(cr, lighter(c, 0.35), c, -46, 78, lw);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, -16, -74, 4, 0, 2 * M_PI);
-    setColor(cr, pal::ink);
-    cairo_fill(cr);
     starPath(cr, 0, 16, 20, 9, 5);
     inkFill(cr, pal::white, lw * 0.6);
     gloss(cr, -14, 10, 8, 40, 0.5);
@@ -613,12 +616,15 @@ void dyeCap(cairo_t* cr, const Entry&, Rgb c, double lw) {
 
 void sprayCan(cairo_t* cr, const Entry& e, Rgb c, double lw) {
     hairSpray(cr, e, c, lw);
-    for (int i = 0; i < 3; ++i) {
+    // A puff of mist fanning out of the spout.
+    for (auto [x, y, r] : {std::tuple{-40.0, -75.0, 5.0},
+                           {-50.0, -84.0, 4.5},
+                           {-52.0, -68.0, 4.5},
+                           {-57.0, -77.0, 3.5}}) {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, -24 - i * 12, -78 - i * 6, 4 - i, 0, 2 * M_PI);
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        inkFill(cr, lighter(c, 0.5), lw * 0.5);
     }
-    setColor(cr, c, 0.8);
-    cairo_fill(cr);
 }
 
 void compact(cairo_t* cr, const Entry&, Rgb c, double lw) {

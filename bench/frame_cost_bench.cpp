@@ -1,6 +1,7 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
-// the tests pay): the director's step with the title screen, the activity selection or the
-// make-up (its girl on screen) drawn offscreen, at the design size and at a tall phone's size.
+// the tests pay): the director's step with the title screen, the activity selection, the hair
+// salon or the make-up (their girl on screen) drawn offscreen, at the design size and at a tall
+// phone's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,7 +13,8 @@
 namespace {
 
 // The screens measured and the taps that lead to each from the title screen (the activity
-// selection is drawn at 85 % from the top: its tile 3 is seen at (233, 340)).
+// selection is drawn at 85 % from the top: its tiles 1 and 3 are seen at (237, 681) and
+// (233, 340)).
 struct ScreenRow {
     const char* name;
     int taps;
@@ -21,6 +23,7 @@ struct ScreenRow {
 constexpr ScreenRow kScreens[] = {
     {"title", 0, {}},
     {"activity selection", 1, {{384, 110}}},
+    {"hair salon", 2, {{384, 110}, {237, 681}}},
     {"make-up", 2, {{384, 110}, {233, 340}}},
 };
 
@@ -57,8 +60,10 @@ BENCHMARK(BM_Frame)
     ->Args({768, 1024, 0})
     ->Args({768, 1024, 1})
     ->Args({768, 1024, 2})
+    ->Args({768, 1024, 3})
     ->Args({640, 1136, 0})
     ->Args({640, 1136, 2})
+    ->Args({640, 1136, 3})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

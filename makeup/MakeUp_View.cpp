@@ -187,15 +187,8 @@ bool MakeUp_View::init() {
     scheduleOnce(
         "viewStart", [this](float dt) { viewStart(dt); }, 1.0f);
 
-    const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
-    if (isIphone5) {
-        background = Sprite::create("Hair_Saloon_Background_i-phone.png");
-    } else {
-        background = Sprite::create("Hair_Saloon_Background_i-pad.png");
-        background->setScale(POSX(), POSY());
-    }
-    background->setPosition(centre);
-    addChild(background, 0);
+    background = AddRoomBackground(this, "Hair_Saloon_Background_i-pad.png",
+                                   "Hair_Saloon_Background_i-phone.png");
 
     createCharacter();
     Back_ground_setup();

@@ -1,6 +1,7 @@
 #include "screens/ActivityScenes.h"
 
 #include "engine/core/Log.h"
+#include "hairsalon/HairSalon.h"
 #include "makeup/MakeUp_View.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 // The activities of this build. Each activity's folder fills in its entry when it arrives.
 std::array<ActivitySceneBuilder, kLastActivity + 1> BuiltActivities() {
     std::array<ActivitySceneBuilder, kLastActivity + 1> built{};
+    built[1] = [] { return HairSalon::scene(); };
     built[3] = [] { return MakeUp_View::scene(); };
     return built;
 }

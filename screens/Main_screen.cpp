@@ -100,10 +100,7 @@ bool Main_screen::init() {
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();
     settingPanel->HideNext_Prev();
-    // On tall phones the panel's own inset and this layer's lift would put the settings group
-    // above the window, out of reach: it keeps its place at the top edge instead.
-    settingPanel->menu->setPositionY(settingPanel->menu->getPositionY() -
-                                     2 * static_cast<float>(I5_Height));
+    settingPanel->KeepTopRowInWindow();
 
     Set_Sprite();
     create_character();

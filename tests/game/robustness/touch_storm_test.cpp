@@ -4,8 +4,10 @@
 #include <set>
 #include <string>
 
+#include "app/SplashActivity.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
+#include "hairsalon/HairSalon.h"
 #include "screens/Level_Screen.h"
 #include "screens/Main_screen.h"
 #include "screens/SettingPanel.h"
@@ -17,6 +19,10 @@ namespace {
 
 class TouchStormTest : public harness::HostFixture {
 protected:
+    void TearDown() override {
+        SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+        HostFixture::TearDown();
+    }
     // Once the storm is over and everything has settled, the screen it left answers a tap: the
     // title's settings button slides its panel, the activity selection's language button opens
     // the popup.
@@ -53,7 +59,8 @@ struct StormDice {
 }  // namespace
 
 TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
-    const std::set<std::string> screens = {"SplashActivity", "Main_screen", "Level_Screen"};
+    const std::set<std::string> screens = {"SplashActivity", "Main_screen", "Level_Screen",
+                                           "HairSalon"};
     const char* oddStrings[] = {"", "-", "999999999999999999999", "  +7 px", "\xff\xfe", "NaN"};
     std::set<std::string> visited;
     bool popupSeen = false;
@@ -132,4 +139,65 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
     // The storm reached every menu screen and the popup, so it tested them all.
     EXPECT_TRUE(visited.count("Main_screen") && visited.count("Level_Screen"));
     EXPECT_TRUE(popupSeen);
+}
+
+// The salon under the same fingers, started right in it: tools grabbed from the panel and
+// dragged anywhere, several fingers, page buttons, the hand, the back key now and then.
+TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
+    const std::set<std::string> screens = {"HairSalon", "Level_Screen", "Main_screen"};
+    // Where the icons, the page buttons and the rubbing hand are seen.
+    const float grips[][2] = {{169, 88}, {385, 112}, {582, 112}, {150, 112}, {325, 112}, {567, 96},
+                              {44, 75},  {724, 75},  {506, 783}, {680, 951}, {384, 600}};
+    int salonSteps = 0;
+    for (uint64_t seed : {11u, 12u}) {
+        SCOPED_TRACE(testing::Message() << "storm " << seed);
+        SplashActivity::MainScreenScene = [] { return HairSalon::scene(); };
+        harness::BootOptions options;
+        options.seed = seed;
+        boot(768, 1024, options);
+        frames(200);
+        StormDice dice{seed};
+        for (int step = 0; step < 500; ++step) {
+            // Led out of the salon, the child goes straight back in.
+            if (screenClass() == "Level_Screen") tap(237, 681);
+            if (screenClass() == "Main_screen") tap(385, 110);
+            uint32_t what = dice.next() % 100;
+            const float* grip = grips[dice.next() % std::size(grips)];
+            float x = dice.coordinate(768), y = dice.coordinate(1024);
+            if (what < 55) {
+                drag(grip[0], grip[1], x, y, 1 + int(dice.next() % 30));
+            } else if (what < 70) {
+                tap(grip[0], grip[1], int(dice.next() % 2));
+            } else if (what < 80) {
+                touchDown(grip[0], grip[1], 0);
+                frames(1);
+                touchMove(x, y, 0);
+                touchDown(dice.coordinate(768), dice.coordinate(1024), 1);
+                frames(int(dice.next() % 120));
+                touchUp(x, y, 0);
+                touchUp(x, y, 1);
+                frames(1);
+            } else if (what < 81) {
+                back();
+            } else if (what < 82) {
+                tap(60, 955);  // home
+            } else {
+                frames(int(dice.next() % 90));
+            }
+            ASSERT_TRUE(screens.count(screenClass()))
+                << "on " << screenClass() << " at step " << step;
+            salonSteps += screenClass() == "HairSalon";
+        }
+        EXPECT_TRUE(missingFiles().empty());
+        // Whatever the storm left running, the salon's touches come back and its home button
+        // leads out.
+        touchUp(0, 0, 0);
+        touchUp(0, 0, 1);
+        seconds(8);
+        if (screenClass() == "HairSalon") {
+            tap(60, 955);
+            EXPECT_TRUE(engine::Director::shared().isInTransition()) << "the home button answers";
+        }
+    }
+    EXPECT_GT(salonSteps, 500) << "the storm spent its time in the salon";
 }

@@ -1,10 +1,8 @@
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/Localisation.h"
 #include "engine/platform/FileUtils.h"
-#include "host/common/Script.h"
 #include "tests/game/screens/ScreensTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,34 +12,17 @@ namespace {
 
 using MenuTourTest = ScreensTest;
 
-std::string tourScript() {
-    std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path() / "../../scripts/menu_tour.txt";
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 // The headless session of tests/scripts/menu_tour.txt, run twice: every screen on its way is
 // where the script expects it, every content file the menu screens name is there, and two runs
 // with one seed end in the same state.
 TEST_F(MenuTourTest, TheScriptedTourVisitsEveryMenuScreenAndRepeatsExactly) {
-    std::string text = tourScript();
-    ASSERT_FALSE(text.empty()) << "tests/scripts/menu_tour.txt";
     std::string hashes[2];
     for (std::string& hash : hashes) {
         engine::testing::TempDir outDir;
         const std::string out = outDir.str();
-        host::Script script;
-        host::ScriptError error;
-        ASSERT_TRUE(host::parseScript(text, script, error)) << error.text();
-        ASSERT_TRUE(host::resolveScriptFiles(script, out, error)) << error.text();
-        boot();
-        std::ostringstream err;
-        ASSERT_EQ(host::runScript(session(), script, err), host::kScriptOk) << err.str();
+        ASSERT_NO_FATAL_FAILURE(playScript("menu_tour.txt", out));
         EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
         EXPECT_TRUE(warnings().empty()) << warnings().front();
         EXPECT_EQ(LanguageID, 6) << "Bosanski was picked";

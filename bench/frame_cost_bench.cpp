@@ -1,6 +1,7 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
-// the tests pay): the director's step with the title screen, the activity selection or the hair
-// salon (its girl on screen) drawn offscreen, at the design size and at a tall phone's size.
+// the tests pay): the director's step with the title screen, the activity selection, the hair
+// salon or the make-up (their girl on screen) drawn offscreen, at the design size and at a tall
+// phone's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,13 +12,24 @@
 
 namespace {
 
-// The taps that lead from the title screen to screen n: play, then the salon's tile.
-constexpr float kWayIn[][2] = {{384, 110}, {237, 681}};
-constexpr const char* kScreenNames[] = {"title", "activity selection", "hair salon"};
+// The screens measured and the taps that lead to each from the title screen (the activity
+// selection is drawn at 85 % from the top: its tiles 1 and 3 are seen at (237, 681) and
+// (233, 340)).
+struct ScreenRow {
+    const char* name;
+    int taps;
+    float way[2][2];
+};
+constexpr ScreenRow kScreens[] = {
+    {"title", 0, {}},
+    {"activity selection", 1, {{384, 110}}},
+    {"hair salon", 2, {{384, 110}, {237, 681}}},
+    {"make-up", 2, {{384, 110}, {233, 340}}},
+};
 
 // Boots the game with drawing on and lets it settle on the title screen, then taps its way to
-// screen `screen` and lets that settle too.
-std::unique_ptr<host::HostSession> boot(int width, int height, int screen) {
+// `screen` and lets that settle too.
+std::unique_ptr<host::HostSession> boot(int width, int height, const ScreenRow& screen) {
     engine::Log::setEcho(false);
     host::SessionOptions options;
     options.width = width;
@@ -27,19 +39,20 @@ std::unique_ptr<host::HostSession> boot(int width, int height, int screen) {
     auto session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     session->start();
     session->stepFrames(60 * 5);  // past the title's entrance and its delayed start
-    for (int i = 0; i < screen; ++i) {
-        session->touchDown(0, kWayIn[i][0], kWayIn[i][1]);
+    for (int i = 0; i < screen.taps; ++i) {
+        session->touchDown(0, screen.way[i][0], screen.way[i][1]);
         session->stepFrames(1);
-        session->touchUp(0, kWayIn[i][0], kWayIn[i][1]);
+        session->touchUp(0, screen.way[i][0], screen.way[i][1]);
         session->stepFrames(60 * 4);
     }
     return session;
 }
 
 void BM_Frame(benchmark::State& state) {
-    auto session = boot(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    const ScreenRow& screen = kScreens[state.range(2)];
+    auto session = boot(int(state.range(0)), int(state.range(1)), screen);
     for (auto _ : state) session->stepFrames(1);
-    state.SetLabel(kScreenNames[state.range(2)]);
+    state.SetLabel(screen.name);
 }
 
 BENCHMARK(BM_Frame)
@@ -47,8 +60,10 @@ BENCHMARK(BM_Frame)
     ->Args({768, 1024, 0})
     ->Args({768, 1024, 1})
     ->Args({768, 1024, 2})
+    ->Args({768, 1024, 3})
     ->Args({640, 1136, 0})
     ->Args({640, 1136, 2})
+    ->Args({640, 1136, 3})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
-// the tests pay): the director's step with the title screen, the activity selection or the hair
-// salon (its girl on screen) drawn offscreen, at the design size and at a tall phone's size.
+// the tests pay): the director's step with the title screen, the activity selection, the hair
+// salon or the dress-up (their girls on screen) drawn offscreen, at the design size and at a tall
+// phone's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "host/common/DefaultApplication.h"
@@ -11,9 +13,21 @@
 
 namespace {
 
-// The taps that lead from the title screen to screen n: play, then the salon's tile.
-constexpr float kWayIn[][2] = {{384, 110}, {237, 681}};
-constexpr const char* kScreenNames[] = {"title", "activity selection", "hair salon"};
+// Each screen measured and the taps that lead to it from the title screen.
+struct Tap {
+    float x, y;
+};
+constexpr Tap kPlay = {384, 110};
+struct ScreenRow {
+    const char* name;
+    std::vector<Tap> wayIn;
+};
+const ScreenRow kScreens[] = {
+    {"title", {}},
+    {"activity selection", {kPlay}},
+    {"hair salon", {kPlay, {237, 681}}},
+    {"dress-up", {kPlay, {528, 345}}},
+};
 
 // Boots the game with drawing on and lets it settle on the title screen, then taps its way to
 // screen `screen` and lets that settle too.
@@ -27,10 +41,10 @@ std::unique_ptr<host::HostSession> boot(int width, int height, int screen) {
     auto session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     session->start();
     session->stepFrames(60 * 5);  // past the title's entrance and its delayed start
-    for (int i = 0; i < screen; ++i) {
-        session->touchDown(0, kWayIn[i][0], kWayIn[i][1]);
+    for (const Tap& tap : kScreens[screen].wayIn) {
+        session->touchDown(0, tap.x, tap.y);
         session->stepFrames(1);
-        session->touchUp(0, kWayIn[i][0], kWayIn[i][1]);
+        session->touchUp(0, tap.x, tap.y);
         session->stepFrames(60 * 4);
     }
     return session;
@@ -39,7 +53,7 @@ std::unique_ptr<host::HostSession> boot(int width, int height, int screen) {
 void BM_Frame(benchmark::State& state) {
     auto session = boot(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     for (auto _ : state) session->stepFrames(1);
-    state.SetLabel(kScreenNames[state.range(2)]);
+    state.SetLabel(kScreens[state.range(2)].name);
 }
 
 BENCHMARK(BM_Frame)
@@ -47,8 +61,10 @@ BENCHMARK(BM_Frame)
     ->Args({768, 1024, 0})
     ->Args({768, 1024, 1})
     ->Args({768, 1024, 2})
+    ->Args({768, 1024, 3})
     ->Args({640, 1136, 0})
     ->Args({640, 1136, 2})
+    ->Args({640, 1136, 3})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -418,13 +418,13 @@ void DressupView::createLeftPanel() {
         button->setPosition(LeftSlot(k));
         button->setTag(100 + k);
         addChild(button, kThumbnailZ);
+        Log::debug("button %d at %.0f,%.0f", k, button->getPositionX(), button->getPositionY());
         EntryActions::EntryAction(button, 1.3f, 0.2f * static_cast<float>(k - 1), EnterFromLeft);
         Sprite* icon = Sprite::create(Numbered("Tool_%d.png", k));
         const Size size = button->getContentSize();
         icon->setPosition(size.width / 2, size.height / 2);
         button->addChild(icon, kThumbnailZ);
         categoryButtons[static_cast<size_t>(k)] = button;
-        Log::debug("button %d at %.0f,%.0f", k, button->getPositionX(), button->getPositionY());
     }
     categoryButtons[static_cast<size_t>(whichThumb)]->setTexture(kSelectedButtonImage);
 }

@@ -406,6 +406,32 @@ TEST_F(DressupViewTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
     }
 }
 
+TEST_F(DressupViewTest, TheBackKeyWaitsForItsGateAndLeavesInEitherState) {
+    struct Case {
+        double wait;  // after building
+        bool finished;
+        bool leaves;
+    };
+    for (const Case& c : {Case{1.4, false, false}, Case{1.6, false, true}, Case{3.3, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "at " << c.wait << (c.finished ? " finished" : ""));
+        DressupView* view = dressupBuilt();
+        ASSERT_NE(view, nullptr);
+        seconds(c.wait);
+        if (c.finished) {
+            tapAt(view, view->doneButton);
+            seconds(0.5);
+        }
+        forgetCalls();
+        back();
+        EXPECT_EQ(Director::shared().isInTransition(), c.leaves);
+        if (!c.leaves) continue;
+        EXPECT_EQ(audioCalls("stopAllEffects").size(), 1u);
+        EXPECT_EQ(plays(kOtherButtonSound), 0u);
+        seconds(1.6);
+        EXPECT_NE(screenAs<Level_Screen>(), nullptr);
+    }
+}
+
 TEST_F(DressupViewTest, AVoiceStillDueDoesNotFollowTheDoneButtonOut) {
     DressupView* view = dressupReady();
     ASSERT_NE(view, nullptr);

@@ -459,8 +459,12 @@ void DressupView::createSubPanels() {
     }
 }
 
-std::span<Sprite* const> DressupView::shownThumbnails() const {
+std::span<Sprite* const> DressupView::categoryThumbnails() const {
     return thumbnails[static_cast<size_t>(whichThumb)];
+}
+
+std::span<Sprite* const> DressupView::ShownHalf(std::span<Sprite* const> list, bool secondHalf) {
+    return list.subspan(secondHalf ? 5 : 0, 5);
 }
 
 std::span<Sprite* const> DressupView::buttons() const {
@@ -470,7 +474,7 @@ std::span<Sprite* const> DressupView::buttons() const {
 void DressupView::subpanelEntry() {
     itemUpArrow->setOpacity(150);
     itemDownArrow->setOpacity(255);
-    std::span<Sprite* const> list = shownThumbnails();
+    std::span<Sprite* const> list = categoryThumbnails();
     for (size_t j = 0; j < 5; ++j) {
         list[j]->stopAllActions();
         list[j]->setScale(POSX(), POSY());
@@ -480,7 +484,7 @@ void DressupView::subpanelEntry() {
 
 void DressupView::subpanelExit() {
     // An arrow's scaling that is still running would grow the old items back over the new ones.
-    for (Sprite* thumb : shownThumbnails()) {
+    for (Sprite* thumb : categoryThumbnails()) {
         thumb->stopAllActions();
         thumb->setScale(0);
     }
@@ -724,17 +728,18 @@ void DressupView::sharePressed() {
 void DressupView::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    if (arrowTap(itemDownArrow, itemUpArrow, shownThumbnails(), true, ScaleP()) ||
-        arrowTap(itemUpArrow, itemDownArrow, shownThumbnails(), false, ScaleP()) ||
+    if (arrowTap(itemDownArrow, itemUpArrow, categoryThumbnails(), true, ScaleP()) ||
+        arrowTap(itemUpArrow, itemDownArrow, categoryThumbnails(), false, ScaleP()) ||
         arrowTap(categoryDownArrow, categoryUpArrow, buttons(), true, ScaleM()) ||
         arrowTap(categoryUpArrow, categoryDownArrow, buttons(), false, ScaleM()))
         return;
     if (itemPanel->boundingBoxContains(touchPoint)) {
-        chechBondingBox(shownThumbnails());
+        // Only the half the arrows show: one still shrinking away would grow back when pressed.
+        chechBondingBox(ShownHalf(categoryThumbnails(), itemUpArrow->getOpacity() == 255));
         return;
     }
     if (categoryArea->boundingBoxContains(touchPoint)) {
-        for (Sprite* button : buttons()) {
+        for (Sprite* button : ShownHalf(buttons(), categoryDownArrow->getOpacity() != 255)) {
             if (!button->boundingBoxContains(touchPoint)) continue;
             LeftmenuClk(button);
             break;

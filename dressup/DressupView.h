@@ -52,6 +52,7 @@ public:
     void isallToolsVisible(bool visible);
 
     // ---- wearing ----
+    // The item tap on the shown thumbnails `list`.
     void chechBondingBox(std::span<engine::Sprite* const> list);
     void randum_voice(float dt);
     void play_sound(float dt);
@@ -150,6 +151,10 @@ private:
     void showHalf(std::span<engine::Sprite* const> list, bool secondHalf, engine::Vec2 shownScale);
     bool arrowTap(engine::Sprite* arrow, engine::Sprite* other,
                   std::span<engine::Sprite* const> list, bool down, engine::Vec2 shownScale);
-    std::span<engine::Sprite* const> shownThumbnails() const;
+    // The ten thumbnails of whichThumb, the ten category buttons, and the half of such a list
+    // that its arrows show.
+    std::span<engine::Sprite* const> categoryThumbnails() const;
     std::span<engine::Sprite* const> buttons() const;
+    static std::span<engine::Sprite* const> ShownHalf(std::span<engine::Sprite* const> list,
+                                                      bool secondHalf);
 };

@@ -363,6 +363,23 @@ TEST_F(DressupViewTest, ACategoryTapRightAfterAnItemArrowLeavesNoOldItemsGrowing
     for (size_t k = 1; k <= 10; ++k) EXPECT_EQ(view->categoryButtons[k]->getScaleX(), 0);
 }
 
+TEST_F(DressupViewTest, AHalfShrinkingAwayTakesNoTaps) {
+    DressupView* view = dressupReady();
+    ASSERT_NE(view, nullptr);
+    const Vec2 firstItem = view->thumbnails[1][0]->getPosition();
+    const Vec2 firstButton = view->categoryButtons[1]->getPosition();
+    tapAt(view, view->itemDownArrow);
+    tap(firstItem.x, firstItem.y);  // item 1 is still shrinking, item 6 growing over it
+    seconds(0.6);
+    tapAt(view, view->categoryDownArrow);
+    tap(firstButton.x, firstButton.y);  // the dress button shrinking, the hand ring's growing
+    seconds(0.6);
+    EXPECT_EQ(view->whichThumb == 6, true) << "the button the arrows show";
+    for (const Sprite* old : {view->thumbnails[1][0], view->categoryButtons[1]})
+        EXPECT_EQ(old->getScaleX(), 0);
+    EXPECT_EQ(Wh_Dress, 6) << "the item the arrows show";
+}
+
 TEST_F(DressupViewTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
     struct Case {
         const char* what;

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "app/Layout.h"
+#include "engine/media/Texture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/RenderTexture.h"
 #include "screens/SettingPanel.h"
@@ -567,4 +568,29 @@ TEST_F(DressupViewTest, MovesOverTheStripsLeaveTheEyesAlone) {
     touchUp(600, 900);
     frames(1);
     EXPECT_EQ(view->eyeLensSprite->getPosition(), home);
+}
+
+TEST_F(DressupViewTest, VisitAfterVisitHoldsOneScreensPictures) {
+    Level_Screen* level = levelScreen();
+    ASSERT_NE(level, nullptr);
+    std::vector<size_t> cached;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        seconds(1.1);  // the activity selection's touches
+        level = screenAs<Level_Screen>();
+        ASSERT_NE(level, nullptr);
+        tapAt(level, level->tiles[3].background);
+        seconds(1.6);
+        DressupView* view = screenAs<DressupView>();
+        ASSERT_NE(view, nullptr);
+        seconds(3.3);
+        tapItem(view, 2, 1 + round);
+        tapAt(view, view->doneButton);
+        seconds(0.5);
+        tapAt(view, view->doneButton);
+        seconds(1.6);
+        cached.push_back(TextureCache::shared().size());
+    }
+    EXPECT_GT(cached[0], 0u);
+    for (size_t i = 1; i < cached.size(); ++i) EXPECT_EQ(cached[i], cached[0]) << i;
 }

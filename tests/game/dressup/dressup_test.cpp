@@ -77,6 +77,26 @@ TEST_F(DressupViewTest, TheGirlIsRebuiltFromTheSharedSelections) {
     EXPECT_EQ(view->backDyeSprite->getColor().g, ColorCode_G);
 }
 
+TEST_F(DressupViewTest, EveryItemNumberOfEverySelectionHasItsPictures) {
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(testing::Message() << "item " << n);
+        DressupView* view = dressupBuilt([n] {
+            for (int* selection : {&Wh_Hair, &Wh_EyeColor, &Wh_Eyebrow, &Wh_Lash, &Wh_Shadow,
+                                   &Wh_Lips, &Wh_Blush, &Wh_Earring, &Wh_Neckless, &Wh_Bracelet,
+                                   &Wh_Bag, &Wh_Dress, &Wh_Shoes, &Wh_Shocks})
+                *selection = n;
+            isDyeApply = 1;
+        });
+        ASSERT_NE(view, nullptr);
+        const std::string suffix = "_" + std::to_string(n) + ".png";
+        for (const Sprite* layer :
+             {view->frontDyeSprite, view->eyeShadowSprite, view->dressSprite, view->socksSprite})
+            EXPECT_TRUE(layer->getFileName().ends_with(suffix)) << layer->getFileName();
+        EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
+    }
+    for (const char* voice : kCompliments) EXPECT_TRUE(FileUtils::shared().exists(voice)) << voice;
+}
+
 TEST_F(DressupViewTest, TheSceneComesUpInItsOrder) {
     DressupView* view = dressupBuilt();
     ASSERT_NE(view, nullptr);

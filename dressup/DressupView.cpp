@@ -118,6 +118,7 @@ struct CategoryRow {
     int* selection;
     const char* thumbnail;
     std::array<Sprite * DressupView::*, 4> worn;
+    bool offShowsOwn;             // taken off, the layers go back to her own pictures (else hide)
     std::array<int, 2> excludes;  // categories taken off by wearing this one; 0: none
     bool fixedBurst;
     float burstX, burstY;
@@ -125,109 +126,32 @@ struct CategoryRow {
     float voiceSeconds;
     bool DressupView::*voiceDone;
 };
-constexpr CategoryRow kCategories[DressupView::kCategories] = {
-    {&Wh_Dress,
-     "Drsp_Thumb_Full_Dress_%d.png",
-     {&DressupView::dressSprite},
-     {DressupView::kTop, DressupView::kBottom},
-     true,
-     361,
-     618,
-     "LOVELY DRESS .mp3",
-     1.33f,
-     &DressupView::dressVoiceDone},
-    {&Wh_Hair,
-     "Drsp_Thumb_Hair_%d.png",
-     {&DressupView::frontHairSprite, &DressupView::frontDyeSprite, &DressupView::backHairSprite,
-      &DressupView::backDyeSprite},
-     {},
-     false,
-     0,
-     0,
-     nullptr,
-     0,
-     nullptr},
-    {&Wh_Top,
-     "Drsp_Thumb_Top_%d.png",
-     {&DressupView::topSprite},
-     {DressupView::kDress},
-     true,
-     362,
-     673,
-     nullptr,
-     0,
-     nullptr},
-    {&Wh_Bottom,
-     "Drsp_Thumb_Bottom_%d.png",
-     {&DressupView::bottomSprite},
-     {DressupView::kDress},
-     false,
-     0,
-     0,
-     nullptr,
-     0,
-     nullptr},
-    {&Wh_Bag,
-     "Drsp_Thumb_Bag_%d.png",
-     {&DressupView::bagSprite},
-     {},
-     false,
-     0,
-     0,
-     "MY FAVORITE HAND BAG .mp3",
-     1.9f,
-     &DressupView::bagVoiceDone},
-    {&Wh_Bracelet,
-     "Drsp_Thumb_Hand_Ring_%d.png",
-     {&DressupView::handRingSprite},
-     {},
-     false,
-     0,
-     0,
-     nullptr,
-     0,
-     nullptr},
-    {&Wh_Neckless,
-     "Drsp_Thumb_Neckleas_%d.png",
-     {&DressupView::necklaceSprite},
-     {},
-     false,
-     0,
-     0,
-     "PERFECT NECKLESS.mp3",
-     1.36f,
-     &DressupView::necklaceVoiceDone},
-    {&Wh_Earring,
-     "Drsp_Thumb_Earring_%d.png",
-     {&DressupView::earringSprite},
-     {},
-     false,
-     0,
-     0,
-     "GREAT EAR RINGS.mp3",
-     1.41f,
-     &DressupView::earringVoiceDone},
-    {&Wh_Shocks,
-     "Drsp_Thumb_Socks_%d.png",
-     {&DressupView::socksSprite},
-     {},
-     false,
-     0,
-     0,
-     nullptr,
-     0,
-     nullptr},
-    {&Wh_Shoes,
-     "Drsp_Thumb_Shoes_%d.png",
-     {&DressupView::shoesSprite},
-     {},
-     false,
-     0,
-     0,
-     nullptr,
-     0,
-     nullptr},
+using DV = DressupView;
+// clang-format off
+constexpr CategoryRow kCategories[DV::kCategories] = {
+    {&Wh_Dress, "Drsp_Thumb_Full_Dress_%d.png", {&DV::dressSprite}, false,
+     {DV::kTop, DV::kBottom}, true, 361, 618, "LOVELY DRESS .mp3", 1.33f, &DV::dressVoiceDone},
+    {&Wh_Hair, "Drsp_Thumb_Hair_%d.png",
+     {&DV::frontHairSprite, &DV::frontDyeSprite, &DV::backHairSprite, &DV::backDyeSprite}, true,
+     {}, false, 0, 0, nullptr, 0, nullptr},
+    {&Wh_Top, "Drsp_Thumb_Top_%d.png", {&DV::topSprite}, false,
+     {DV::kDress}, true, 362, 673, nullptr, 0, nullptr},
+    {&Wh_Bottom, "Drsp_Thumb_Bottom_%d.png", {&DV::bottomSprite}, false,
+     {DV::kDress}, false, 0, 0, nullptr, 0, nullptr},
+    {&Wh_Bag, "Drsp_Thumb_Bag_%d.png", {&DV::bagSprite}, false,
+     {}, false, 0, 0, "MY FAVORITE HAND BAG .mp3", 1.9f, &DV::bagVoiceDone},
+    {&Wh_Bracelet, "Drsp_Thumb_Hand_Ring_%d.png", {&DV::handRingSprite}, false,
+     {}, false, 0, 0, nullptr, 0, nullptr},
+    {&Wh_Neckless, "Drsp_Thumb_Neckleas_%d.png", {&DV::necklaceSprite}, false,
+     {}, false, 0, 0, "PERFECT NECKLESS.mp3", 1.36f, &DV::necklaceVoiceDone},
+    {&Wh_Earring, "Drsp_Thumb_Earring_%d.png", {&DV::earringSprite}, false,
+     {}, false, 0, 0, "GREAT EAR RINGS.mp3", 1.41f, &DV::earringVoiceDone},
+    {&Wh_Shocks, "Drsp_Thumb_Socks_%d.png", {&DV::socksSprite}, false,
+     {}, false, 0, 0, nullptr, 0, nullptr},
+    {&Wh_Shoes, "Drsp_Thumb_Shoes_%d.png", {&DV::shoesSprite}, false,
+     {}, false, 0, 0, nullptr, 0, nullptr},
 };
+// clang-format on
 const CategoryRow& Category(int k) { return kCategories[static_cast<size_t>(k - 1)]; }
 
 // The compliments a tap may draw, with how long each keeps voiceBusy set.
@@ -623,7 +547,7 @@ void DressupView::takeOff(int k) {
         Sprite* layer = this->*member;
         layer->stopAllActions();
         // The hair goes back to her own; clothes and jewellery come off.
-        if (k == kHair)
+        if (row.offShowsOwn)
             layer->setTexture(GirlLayer(member).file);
         else
             layer->setVisible(false);

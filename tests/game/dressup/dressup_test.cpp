@@ -414,8 +414,12 @@ TEST_F(DressupViewTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
         if (c.triedAll)
             for (int k = 1; k <= 10; ++k) tapItem(view, k, 1);
         forgetCalls();
-        // The done button lies under the hidden next button of the settings panel.
-        tapAt(view, view->doneButton);
+        // The done button lies under the hidden next button of the settings panel: a tap
+        // there is the done button's.
+        SettingPanel* panel = view->settingPanel;
+        const Vec2 next = panel->menu->convertToWorldSpace(panel->nextButton->getPosition());
+        ASSERT_TRUE(view->doneButton->getWorldBoundingBox().containsPoint(next));
+        tap(next.x, next.y);
         EXPECT_TRUE(view->lookFinished);
         EXPECT_EQ(view->triedCategory[1], 3);
         EXPECT_EQ(view->doneButton->getFileName(), DressupView::kMenuImage);

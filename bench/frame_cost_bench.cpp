@@ -1,10 +1,11 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
 // the tests pay): the director's step with the title screen, the activity selection, the hair
-// salon or the make-up (their girl on screen) drawn offscreen, at the design size and at a tall
-// phone's size.
+// salon, the make-up or the dress-up (their girls on screen) drawn offscreen, at the design size
+// and at a tall phone's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "host/common/DefaultApplication.h"
@@ -12,19 +13,21 @@
 
 namespace {
 
-// The screens measured and the taps that lead to each from the title screen (the activity
-// selection is drawn at 85 % from the top: its tiles 1 and 3 are seen at (237, 681) and
-// (233, 340)).
+// Each screen measured and the taps that lead to it from the title screen.
+struct Tap {
+    float x, y;
+};
+constexpr Tap kPlay = {384, 110};
 struct ScreenRow {
     const char* name;
-    int taps;
-    float way[2][2];
+    std::vector<Tap> wayIn;
 };
-constexpr ScreenRow kScreens[] = {
-    {"title", 0, {}},
-    {"activity selection", 1, {{384, 110}}},
-    {"hair salon", 2, {{384, 110}, {237, 681}}},
-    {"make-up", 2, {{384, 110}, {233, 340}}},
+const ScreenRow kScreens[] = {
+    {"title", {}},
+    {"activity selection", {kPlay}},
+    {"hair salon", {kPlay, {237, 681}}},
+    {"make-up", {kPlay, {233, 340}}},
+    {"dress-up", {kPlay, {528, 345}}},
 };
 
 // Boots the game with drawing on and lets it settle on the title screen, then taps its way to
@@ -39,10 +42,10 @@ std::unique_ptr<host::HostSession> boot(int width, int height, const ScreenRow& 
     auto session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     session->start();
     session->stepFrames(60 * 5);  // past the title's entrance and its delayed start
-    for (int i = 0; i < screen.taps; ++i) {
-        session->touchDown(0, screen.way[i][0], screen.way[i][1]);
+    for (const Tap& tap : kScreens[screen].wayIn) {
+        session->touchDown(0, tap.x, tap.y);
         session->stepFrames(1);
-        session->touchUp(0, screen.way[i][0], screen.way[i][1]);
+        session->touchUp(0, tap.x, tap.y);
         session->stepFrames(60 * 4);
     }
     return session;
@@ -52,7 +55,7 @@ void BM_Frame(benchmark::State& state) {
     const ScreenRow& screen = kScreens[state.range(2)];
     auto session = boot(int(state.range(0)), int(state.range(1)), screen);
     for (auto _ : state) session->stepFrames(1);
-    state.SetLabel(screen.name);
+    state.SetLabel(kScreens[state.range(2)].name);
 }
 
 BENCHMARK(BM_Frame)
@@ -61,9 +64,11 @@ BENCHMARK(BM_Frame)
     ->Args({768, 1024, 1})
     ->Args({768, 1024, 2})
     ->Args({768, 1024, 3})
+    ->Args({768, 1024, 4})
     ->Args({640, 1136, 0})
     ->Args({640, 1136, 2})
     ->Args({640, 1136, 3})
+    ->Args({640, 1136, 4})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

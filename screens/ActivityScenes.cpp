@@ -1,5 +1,6 @@
 #include "screens/ActivityScenes.h"
 
+#include "dressup/DressupView.h"
 #include "engine/core/Log.h"
 #include "hairsalon/HairSalon.h"
 #include "makeup/MakeUp_View.h"
@@ -11,6 +12,7 @@ std::array<ActivitySceneBuilder, kLastActivity + 1> BuiltActivities() {
     std::array<ActivitySceneBuilder, kLastActivity + 1> built{};
     built[1] = [] { return HairSalon::scene(); };
     built[3] = [] { return MakeUp_View::scene(); };
+    built[4] = [] { return DressupView::scene(); };
     return built;
 }
 

@@ -232,6 +232,9 @@ TEST(ContentManifest, VoiceTextComesFromTheFileName) {
         {"WOW_LOOK_AT_ME.mp3", "Wow, look at me"},
         {"PLUMORA.mp3", "Plumora"},
         {"so pretty.mp3", "So pretty"},
+        {"HS_GOOD JOB .mp3", "Good job"},
+        {"HS_WOW .mp3", "Wow"},
+        {"HS_THAT'S AWESOME .mp3", "That's awesome"},
     };
     for (const auto& [file, text] : cases)
         EXPECT_EQ(assetgen::voiceTextFromFileName(file), text) << file;

@@ -60,7 +60,7 @@ struct StormDice {
 
 TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
     const std::set<std::string> screens = {"SplashActivity", "Main_screen", "Level_Screen",
-                                           "HairSalon"};
+                                           "HairSalon", "DressupView"};
     const char* oddStrings[] = {"", "-", "999999999999999999999", "  +7 px", "\xff\xfe", "NaN"};
     std::set<std::string> visited;
     bool popupSeen = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "hairsalon/HairSalon.h"
+#include "spa/Spa_View.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ namespace {
 std::array<ActivitySceneBuilder, kLastActivity + 1> BuiltActivities() {
     std::array<ActivitySceneBuilder, kLastActivity + 1> built{};
     built[1] = [] { return HairSalon::scene(); };
+    built[2] = [] { return Spa_View::scene(); };
     return built;
 }
 

@@ -5,6 +5,8 @@
 #include "app/Screen.h"
 #include "engine/scene/Menu.h"
 
+class ParticleSetup;
+
 // The settings panel that the title screen and every activity put on top of their content: one
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
 // effects, share) out and back; previous and next move along the chain of activities by
@@ -87,3 +89,7 @@ private:
     // Previous or next: to the activity `level` of the chain, when there is one to go to.
     void moveAlongChain(engine::MenuItemImage* button, int level);
 };
+
+// A whole activity done: the phase-complete burst of `burst` at `at` after `delay` seconds, and
+// the panel's next button pulses for as long as the screen lives, until the player taps it.
+void CelebrateActivityDone(ParticleSetup& burst, SettingPanel& panel, engine::Vec2 at, float delay);

@@ -695,8 +695,15 @@ bool drawProp(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
         itemPlate(cr, w, h, plate);
         k *= 0.78;
     }
+    // place=top stands the item at the top of a tall box (a tool held far below its head).
+    std::string place = e.text("place", "centre");
+    if (place != "centre" && place != "top") {
+        error = "place must be centre or top, not '" + place + "'";
+        return false;
+    }
+    const double y = place == "top" ? def.h * k / 2 : h / 2;
     cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
+    cairo_translate(cr, w / 2, y);
     cairo_scale(cr, k, k);
     def.draw(cr, e, c, std::max(2.2, 1.2 / k));
     cairo_restore(cr);

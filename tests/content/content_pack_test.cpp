@@ -719,3 +719,20 @@ TEST(ContentVocabulary, BadChoicesAreNamedErrors) {
 }
 
 }  // namespace
+
+// A tool held far below its head is drawn at the top of its tall box, at the width it fills.
+TEST(ContentVocabulary, APropPlacedAtTheTopFillsTheTopOfItsBox) {
+    GeneratorRun run(
+        "picture \"Tall.png\" 100x400 prop item=shower place=top\n"
+        "picture \"Middle.png\" 100x400 prop item=shower\n");
+    ASSERT_EQ(run.rc, 0) << run.said;
+    Image top(run.dir / "out" / "Tall.png"), middle(run.dir / "out" / "Middle.png");
+    ASSERT_TRUE(top.ok() && middle.ok());
+    std::vector<int> t = top.opaqueBox(), m = middle.opaqueBox();
+    EXPECT_LT(t[3], 110) << "the item ends near the top";
+    EXPECT_GT(m[1], 140) << "without place= it stays in the middle";
+    EXPECT_EQ(t[3] - t[1], m[3] - m[1]) << "same size either way";
+    GeneratorRun bad("picture \"Side.png\" 100x400 prop item=shower place=left\n");
+    EXPECT_NE(bad.rc, 0);
+    EXPECT_NE(bad.said.find("place must be centre or top"), std::string::npos) << bad.said;
+}

@@ -144,8 +144,7 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
 // The salon under the same fingers, started right in it: tools grabbed from the panel and
 // dragged anywhere, several fingers, page buttons, the hand, the back key now and then.
 TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
-    const std::set<std::string> screens = {"HairSalon", "Spa_View", "Level_Screen",
-                                           "Main_screen"};
+    const std::set<std::string> screens = {"HairSalon", "Spa_View", "Level_Screen", "Main_screen"};
     // Where the icons, the page buttons and the rubbing hand are seen.
     const float grips[][2] = {{169, 88}, {385, 112}, {582, 112}, {150, 112}, {325, 112}, {567, 96},
                               {44, 75},  {724, 75},  {506, 783}, {680, 951}, {384, 600}};

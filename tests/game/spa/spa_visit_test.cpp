@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/game/spa/SpaTest.h"
+#include "toolkit/ParticleSetup.h"
+
+namespace {
+
+class SpaVisitTest : public SpaTest {};
+
+// The headless session of tests/scripts/spa_visit.txt: from the title screen into the spa and
+// through all thirteen steps by touches alone; the big burst a second after the last step, the
+// pulsing next button, and next leads on.
+TEST_F(SpaVisitTest, TheScriptedVisitCompletesAllThirteenStepsByTouchesAlone) {
+    std::string out = testing::TempDir() + "plumora-spa-visit";
+    ASSERT_NO_FATAL_FAILURE(playScript("spa_visit.txt", out));
+    auto* spa = screenAs<Spa_View>();
+    ASSERT_NE(spa, nullptr);
+    EXPECT_TRUE(spa->allStepsDone());
+    EXPECT_TRUE(spa->spaFinished);
+    EXPECT_EQ(spa->hairsPlucked, 11);
+    EXPECT_EQ(spa->pimplesRemoved, 9);
+    EXPECT_EQ(spa->dirtLayer->getOpacity(), 0);
+    EXPECT_EQ(spa->dotsLayer->getOpacity(), 0);
+
+    const auto last = audioCalls("playEffect", "NO PIMPLES .mp3");
+    const auto burst = audioCalls("playEffect", ParticleSetup::kPhaseCompleteSound);
+    ASSERT_EQ(last.size(), 1u);
+    ASSERT_EQ(burst.size(), 1u) << "celebrated once";
+    EXPECT_NEAR(burst[0].time - last[0].time, 1.0, 2.5 / 60);
+    EXPECT_EQ(audioCalls("playEffect", "HEY I AM LOOKING BEAUTIFUL NOW .mp3").size(), 1u);
+    EXPECT_GT(spa->settingPanel->nextButton->getNumberOfRunningActions(), 0u) << "the pulse";
+    EXPECT_TRUE(logContains("activity 3 (make-up) is not available")) << "next was pressed";
+    EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
+
+    nlohmann::json done = nlohmann::json::parse(std::ifstream(out + "/spa.json"));
+    EXPECT_TRUE(done["screen"]["spaFinished"].get<bool>());
+    for (const char* shot : {"spa-3-shower.png", "spa-7-slices.png", "spa-9-finished.png"})
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + shot)) << shot;
+}
+
+}  // namespace

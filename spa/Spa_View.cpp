@@ -100,225 +100,70 @@ struct Spa_View::Tool {
     SpriteOf touched;      // the panel sprite the finger must be on, and the one the conditions
     SpriteOf alsoTouched;  // test; a second sprite that also picks the tool up, or null
     unsigned conditions;   // Condition bits
-    SpriteOf inHand;       // put at the finger + inHandAt when picked up (null: by the move)
-    Point inHandAt;        // design units
-    SpriteOf hiddenOnPickUp;
-    bool closesEyes;
-    int dropSet;  // the towel's or shower's set of drops, 0 for none
+    SpriteOf handle;       // hidden while the tool is in the hand, shown when it is put back
+    SpriteOf inHand;       // follows the finger; parked at parkAt when put back
+    bool placedAtPickUp;   // at the finger + inHandAt (design units); otherwise by the first move
+    Point inHandAt;
+    bool closesEyes;  // when picked up
+    int dropSet;      // the towel's or shower's set of drops, 0 for none
     void (Spa_View::*move)();
-    SpriteOf parked;  // parked at parkAt when put back (null: none)
     Point parkAt;
-    SpriteOf shownOnReturn;
-    bool reopensEyes;
+    bool reopensEyes;  // when put back
 };
 
 namespace {
 
 using Tool = Spa_View::Tool;
+using S = Spa_View;
 
-// Captureless lambdas: the sprites a row names.
-#define SPRITE(expr) [](const Spa_View& s) -> Sprite* { return s.expr; }
+template <Sprite* Spa_View::*member>
+Sprite* One(const Spa_View& spa) {
+    return spa.*member;
+}
+template <auto row, size_t index>
+Sprite* Nth(const Spa_View& spa) {
+    return (spa.*row)[index];
+}
+
+constexpr Point kHome{kPark, kPark};
+constexpr Point kBrushHome{1555, 500000};
+constexpr Point kShowerGrip{-30, -410};
+constexpr Point kBrushGrip{-20, 50};
+constexpr Point kAtFinger{0, 0};
+constexpr Point kRemoverHome{1500000, 1500000};
+constexpr unsigned kShown = NoAction | Visible;
 
 const Tool kTools[] = {
-    {BlueMaskBrush,
-     SPRITE(blueMaskPanel),
-     SPRITE(blueMaskBrush),
-     NoAction | Visible,
-     SPRITE(blueBrushInHand),
-     {-20, 50},
-     SPRITE(blueMaskBrush),
-     false,
-     1,
-     &Spa_View::brushMove,
-     SPRITE(blueBrushInHand),
-     {1555, 500000},
-     SPRITE(blueMaskBrush),
-     true},
-    {Shower1,
-     SPRITE(showerPanels[1]),
-     nullptr,
-     Visible,
-     SPRITE(showerInHand),
-     {-30, -410},
-     SPRITE(showerPanels[1]),
-     false,
-     1,
-     &Spa_View::showerMove,
-     nullptr,
-     {},
-     SPRITE(showerPanels[1]),
-     true},
-    {Towel1,
-     SPRITE(towelPanels[1]),
-     nullptr,
-     NotDimmed,
-     SPRITE(towelInHand),
-     {0, 0},
-     SPRITE(towelPanels[1]),
-     false,
-     1,
-     &Spa_View::towelMove,
-     SPRITE(towelInHand),
-     {kPark, kPark},
-     SPRITE(towelPanels[1]),
-     true},
-    {PinkMaskBrush,
-     SPRITE(pinkMaskPanel),
-     SPRITE(pinkMaskBrush),
-     NoAction | Visible,
-     SPRITE(pinkBrushInHand),
-     {-20, 50},
-     SPRITE(pinkMaskBrush),
-     true,
-     2,
-     &Spa_View::brushMove,
-     SPRITE(pinkBrushInHand),
-     {1555, 500000},
-     SPRITE(pinkMaskBrush),
-     true},
-    {Shower2,
-     SPRITE(showerPanels[2]),
-     nullptr,
-     Visible,
-     SPRITE(showerInHand),
-     {-30, -410},
-     SPRITE(showerPanels[2]),
-     false,
-     2,
-     &Spa_View::showerMove,
-     nullptr,
-     {},
-     SPRITE(showerPanels[2]),
-     true},
-    {Towel2,
-     SPRITE(towelPanels[2]),
-     nullptr,
-     NotDimmed,
-     SPRITE(towelInHand),
-     {0, 0},
-     SPRITE(towelPanels[2]),
-     false,
-     2,
-     &Spa_View::towelMove,
-     SPRITE(towelInHand),
-     {kPark, kPark},
-     SPRITE(towelPanels[2]),
-     true},
-    {Steamer,
-     SPRITE(steamPanel),
-     nullptr,
-     NoAction | Visible,
-     nullptr,
-     {},
-     nullptr,
-     false,
-     3,
-     &Spa_View::steamerMove,
-     SPRITE(steamInHand),
-     {kPark, kPark},
-     SPRITE(steamPanel),
-     false},
-    {Towel3,
-     SPRITE(towelPanels[3]),
-     nullptr,
-     NoAction | Visible | NotDimmed,
-     SPRITE(towelInHand),
-     {0, 0},
-     SPRITE(towelPanels[3]),
-     false,
-     3,
-     &Spa_View::towelMove,
-     SPRITE(towelInHand),
-     {kPark, kPark},
-     SPRITE(towelPanels[3]),
-     true},
-    {CucumberSlice1,
-     SPRITE(cucumberPanels[1]),
-     nullptr,
-     NoAction | Visible,
-     nullptr,
-     {},
-     nullptr,
-     true,
-     4,
-     &Spa_View::cucumberMove,
-     SPRITE(cucumberSlices[1]),
-     {kPark, kPark},
-     SPRITE(cucumberPanels[1]),
-     false},
-    {CucumberSlice2,
-     SPRITE(cucumberPanels[2]),
-     nullptr,
-     NoAction | Visible,
-     nullptr,
-     {},
-     nullptr,
-     true,
-     4,
-     &Spa_View::cucumberMove,
-     SPRITE(cucumberSlices[2]),
-     {kPark, kPark},
-     SPRITE(cucumberPanels[2]),
-     false},
-    {Shower3,
-     SPRITE(showerPanels[3]),
-     nullptr,
-     NoAction | Visible,
-     SPRITE(showerInHand),
-     {-30, -410},
-     SPRITE(showerPanels[3]),
-     false,
-     4,
-     &Spa_View::shower3Move,
-     nullptr,
-     {},
-     SPRITE(showerPanels[3]),
-     false},
-    {Towel4,
-     SPRITE(towelPanels[4]),
-     nullptr,
-     NoAction | Visible | NotDimmed,
-     SPRITE(towelInHand),
-     {0, 0},
-     SPRITE(towelPanels[4]),
-     false,
-     4,
-     &Spa_View::towelMove,
-     SPRITE(towelInHand),
-     {kPark, kPark},
-     SPRITE(towelPanels[4]),
-     true},
-    {Tweezers,
-     SPRITE(tweezersPanel),
-     nullptr,
-     NoAction | Visible,
-     nullptr,
-     {},
-     nullptr,
-     false,
-     0,
-     &Spa_View::tweezersMove,
-     SPRITE(tweezersInHand),
-     {kPark, kPark},
-     SPRITE(tweezersPanel),
-     true},
-    {PimpleRemover,
-     SPRITE(pimpleRemoverPanel),
-     nullptr,
-     Visible,
-     nullptr,
-     {},
-     nullptr,
-     false,
-     0,
-     &Spa_View::pimpleRemoverMove,
-     SPRITE(pimpleRemoverInHand),
-     {1500000, 1500000},
-     SPRITE(pimpleRemoverPanel),
+    {BlueMaskBrush, One<&S::blueMaskPanel>, One<&S::blueMaskBrush>, kShown, One<&S::blueMaskBrush>,
+     One<&S::blueBrushInHand>, true, kBrushGrip, false, 1, &S::brushMove, kBrushHome, true},
+    {Shower1, Nth<&S::showerPanels, 1>, nullptr, Visible, Nth<&S::showerPanels, 1>,
+     One<&S::showerInHand>, true, kShowerGrip, false, 1, &S::showerMove, kHome, true},
+    {Towel1, Nth<&S::towelPanels, 1>, nullptr, NotDimmed, Nth<&S::towelPanels, 1>,
+     One<&S::towelInHand>, true, kAtFinger, false, 1, &S::towelMove, kHome, true},
+    {PinkMaskBrush, One<&S::pinkMaskPanel>, One<&S::pinkMaskBrush>, kShown, One<&S::pinkMaskBrush>,
+     One<&S::pinkBrushInHand>, true, kBrushGrip, true, 2, &S::brushMove, kBrushHome, true},
+    {Shower2, Nth<&S::showerPanels, 2>, nullptr, Visible, Nth<&S::showerPanels, 2>,
+     One<&S::showerInHand>, true, kShowerGrip, false, 2, &S::showerMove, kHome, true},
+    {Towel2, Nth<&S::towelPanels, 2>, nullptr, NotDimmed, Nth<&S::towelPanels, 2>,
+     One<&S::towelInHand>, true, kAtFinger, false, 2, &S::towelMove, kHome, true},
+    {Steamer, One<&S::steamPanel>, nullptr, kShown, One<&S::steamPanel>, One<&S::steamInHand>,
+     false, kAtFinger, false, 3, &S::steamerMove, kHome, false},
+    {Towel3, Nth<&S::towelPanels, 3>, nullptr, kShown | NotDimmed, Nth<&S::towelPanels, 3>,
+     One<&S::towelInHand>, true, kAtFinger, false, 3, &S::towelMove, kHome, true},
+    {CucumberSlice1, Nth<&S::cucumberPanels, 1>, nullptr, kShown, Nth<&S::cucumberPanels, 1>,
+     Nth<&S::cucumberSlices, 1>, false, kAtFinger, true, 4, &S::cucumberMove, kHome, false},
+    {CucumberSlice2, Nth<&S::cucumberPanels, 2>, nullptr, kShown, Nth<&S::cucumberPanels, 2>,
+     Nth<&S::cucumberSlices, 2>, false, kAtFinger, true, 4, &S::cucumberMove, kHome, false},
+    {Shower3, Nth<&S::showerPanels, 3>, nullptr, kShown, Nth<&S::showerPanels, 3>,
+     One<&S::showerInHand>, true, kShowerGrip, false, 4, &S::shower3Move, kHome, false},
+    {Towel4, Nth<&S::towelPanels, 4>, nullptr, kShown | NotDimmed, Nth<&S::towelPanels, 4>,
+     One<&S::towelInHand>, true, kAtFinger, false, 4, &S::towelMove, kHome, true},
+    {Tweezers, One<&S::tweezersPanel>, nullptr, kShown, One<&S::tweezersPanel>,
+     One<&S::tweezersInHand>, false, kAtFinger, false, 0, &S::tweezersMove, kHome, true},
+    {PimpleRemover, One<&S::pimpleRemoverPanel>, nullptr, Visible, One<&S::pimpleRemoverPanel>,
+     One<&S::pimpleRemoverInHand>, false, kAtFinger, false, 0, &S::pimpleRemoverMove, kRemoverHome,
      false},
 };
-
-#undef SPRITE
 
 // Each towel's finish: the step it records once its set is wiped, when what it follows is done.
 struct TowelFinish {
@@ -656,9 +501,9 @@ void Spa_View::pickUp(const Tool& tool) {
     settingPanel->HideSettingPanel();
     currentTool = tool.id;
     TapSound();
-    if (tool.inHand)
+    if (tool.placedAtPickUp)
         tool.inHand(*this)->setPosition(touchPoint + D(tool.inHandAt.x, tool.inHandAt.y));
-    if (tool.hiddenOnPickUp) tool.hiddenOnPickUp(*this)->setVisible(false);
+    tool.handle(*this)->setVisible(false);
     if (tool.closesEyes) closeEyes();
     switch (tool.id) {
         case BlueMaskBrush:
@@ -729,8 +574,8 @@ void Spa_View::putToolBack() {
     const Tool* tool = toolRow(currentTool);
     currentTool = NoTool;
     if (!tool) return;
-    if (tool->parked) tool->parked(*this)->setPosition(tool->parkAt.x, tool->parkAt.y);
-    Sprite* panel = tool->shownOnReturn(*this);
+    tool->inHand(*this)->setPosition(tool->parkAt.x, tool->parkAt.y);
+    Sprite* panel = tool->handle(*this);
     panel->setVisible(true);
     if (tool->reopensEyes) EyeBlink();
     switch (tool->id) {

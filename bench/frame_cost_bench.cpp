@@ -1,6 +1,7 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
 // the tests pay): the director's step with the title screen, the activity selection or the hair
-// salon (its girl on screen) drawn offscreen, at the design size and at a tall phone's size.
+// salon or the spa (their girls on screen) drawn offscreen, at the design size and at a tall
+// phone's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,9 +12,17 @@
 
 namespace {
 
-// The taps that lead from the title screen to screen n: play, then the salon's tile.
-constexpr float kWayIn[][2] = {{384, 110}, {237, 681}};
-constexpr const char* kScreenNames[] = {"title", "activity selection", "hair salon"};
+// Each screen and the taps that lead to it from the title screen: play, then an activity's tile.
+struct Way {
+    const char* name;
+    int taps;
+    float tile[2];
+};
+constexpr float kPlay[2] = {384, 110};
+constexpr Way kWays[] = {{"title", 0, {}},
+                         {"activity selection", 1, {}},
+                         {"hair salon", 2, {237, 681}},
+                         {"spa", 2, {537, 681}}};
 
 // Boots the game with drawing on and lets it settle on the title screen, then taps its way to
 // screen `screen` and lets that settle too.
@@ -27,10 +36,12 @@ std::unique_ptr<host::HostSession> boot(int width, int height, int screen) {
     auto session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     session->start();
     session->stepFrames(60 * 5);  // past the title's entrance and its delayed start
-    for (int i = 0; i < screen; ++i) {
-        session->touchDown(0, kWayIn[i][0], kWayIn[i][1]);
+    const Way& way = kWays[screen];
+    for (int i = 0; i < way.taps; ++i) {
+        const float* at = i == 0 ? kPlay : way.tile;
+        session->touchDown(0, at[0], at[1]);
         session->stepFrames(1);
-        session->touchUp(0, kWayIn[i][0], kWayIn[i][1]);
+        session->touchUp(0, at[0], at[1]);
         session->stepFrames(60 * 4);
     }
     return session;
@@ -39,7 +50,7 @@ std::unique_ptr<host::HostSession> boot(int width, int height, int screen) {
 void BM_Frame(benchmark::State& state) {
     auto session = boot(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     for (auto _ : state) session->stepFrames(1);
-    state.SetLabel(kScreenNames[state.range(2)]);
+    state.SetLabel(kWays[state.range(2)].name);
 }
 
 BENCHMARK(BM_Frame)
@@ -49,6 +60,8 @@ BENCHMARK(BM_Frame)
     ->Args({768, 1024, 2})
     ->Args({640, 1136, 0})
     ->Args({640, 1136, 2})
+    ->Args({768, 1024, 3})
+    ->Args({640, 1136, 3})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>

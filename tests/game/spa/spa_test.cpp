@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/SplashActivity.h"
 #include "engine/action/Actions.h"
 #include "screens/SettingPanel.h"
 #include "tests/game/spa/SpaTest.h"
@@ -15,6 +16,25 @@ using engine::Vec2;
 namespace {
 
 class SpaViewTest : public SpaTest {};
+
+TEST_F(SpaViewTest, TheVoiceWelcomesAndTheBackKeyLeavesOnlyOnceArmed) {
+    SplashActivity::MainScreenScene = [] { return Spa_View::scene(); };
+    boot();
+    frames(2);
+    seconds(0.6);
+    const auto voice = audioCalls("playEffect", "TIME TO TAKE THE SPA TREATMENT.mp3");
+    ASSERT_EQ(voice.size(), 1u);
+    EXPECT_NEAR(voice[0].time, 0.5 + 1.0 / 60, 2.0 / 60) << "0.5 s after the spa's first frame";
+    EXPECT_EQ(screenAs<Spa_View>()->prevButton->getOpacity(), 150);
+    EXPECT_EQ(screenAs<Spa_View>()->nextButton->getOpacity(), 255);
+    back();  // within the first 1.5 s: ignored
+    seconds(0.5);
+    EXPECT_EQ(screenClass(), "Spa_View");
+    seconds(0.5);
+    back();
+    seconds(1.6);
+    EXPECT_EQ(screenClass(), "Level_Screen");
+}
 
 TEST_F(SpaViewTest, ATouchOnThePanelPicksUpTheFirstToolWhoseConditionsHold) {
     struct Case {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
+#include "app/GirlLayers.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
@@ -348,8 +349,6 @@ void Spa_View::restartBlink() {
 }
 
 void Spa_View::EntrySound(float) { PlayEffect("TIME TO TAKE THE SPA TREATMENT.mp3"); }
-
-void Spa_View::Sound_Manage(float) { soundGuard = false; }
 
 void Spa_View::onKeyBackClicked() {
     if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;

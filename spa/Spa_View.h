@@ -5,7 +5,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/GirlLayers.h"
 #include "app/Screen.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
@@ -55,7 +54,6 @@ public:
     void Create_Charater();
     void EyeBlink();
     void EntrySound(float dt);
-    void Sound_Manage(float dt);
     void closeEyes();
     void restartBlink();
     void onKeyBackClicked() override;
@@ -175,6 +173,7 @@ public:
     bool allStepsDone() const;
 
     static constexpr const char* kBlinkKey = "EyeBlink";
+    // The one-shot callback that lowers soundGuard 0.8 s after a rubbing sound started.
     static constexpr const char* kSoundManageKey = "Sound_Manage";
     static constexpr const char* kShowerKey = "SCheduleForSHower";
     static constexpr float kParked = 150000;

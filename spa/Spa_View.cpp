@@ -229,7 +229,11 @@ bool Spa_View::init() {
     addChild(settingPanel, 100);
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();
+    // On tall phones the design space is still 768 x 1024, stretched over the window: the inset
+    // the panel is lifted by would put its top row, and the next button that leads on, above the
+    // window. It keeps its tablet place, and so does the home button.
     settingPanel->setPositionY(settingPanel->getPositionY() + inset);
+    settingPanel->KeepTopRowInWindow();
     settingPanel->resetplayAreaThings();
     settingPanel->HideButtons();
 
@@ -240,7 +244,7 @@ bool Spa_View::init() {
         background = MakeSprite(this, "Spa_I_Pad_Bg.png", centre, 0);
         background->setScale(POSX(), POSY());
     }
-    menuButton = MakeSprite(this, "Setting_menu.png", D(60, 960) + Vec2(0, inset), 150);
+    menuButton = MakeSprite(this, "Setting_menu.png", D(60, 960), 150);
     menuButton->setScale(POSX(), POSY());
     bottomPanel = MakeSprite(this, "Bottom_Panel.png", D(0, 80), 10);
     bottomPanel->setAnchorPoint({0, 0.5f});

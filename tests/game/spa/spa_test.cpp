@@ -36,6 +36,25 @@ TEST_F(SpaViewTest, TheVoiceWelcomesAndTheBackKeyLeavesOnlyOnceArmed) {
     EXPECT_EQ(screenClass(), "Level_Screen");
 }
 
+// The top buttons (home, the settings panel's previous and next) stay in the window at
+// both sizes, and the tall phone's background covers it.
+TEST_F(SpaViewTest, TheTopRowStaysInTheWindowOnATallPhone) {
+    for (auto [w, h] : {std::pair{768, 1024}, std::pair{640, 1136}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Spa_View* spa = spaReady(w, h);
+        for (const engine::Node* node :
+             {static_cast<const engine::Node*>(spa->menuButton),
+              static_cast<const engine::Node*>(spa->settingPanel->nextButton),
+              static_cast<const engine::Node*>(spa->settingPanel->prevButton)}) {
+            const engine::Rect box = node->getWorldBoundingBox();
+            EXPECT_LE(box.maxY(), 1024);
+            EXPECT_GE(box.minY(), 700);
+        }
+        const engine::Rect bg = spa->background->getWorldBoundingBox();
+        EXPECT_TRUE(bg.minY() <= 0 && bg.maxY() >= 1024);
+    }
+}
+
 TEST_F(SpaViewTest, ATouchOnThePanelPicksUpTheFirstToolWhoseConditionsHold) {
     struct Case {
         const char* what;

@@ -146,6 +146,14 @@ void IdlePulse(Node* button, float m, float delay) {
         {DelayTime::create(delay), ScaleTo::create(0.2f, 1.1f * m), ScaleTo::create(0.2f, m)})));
 }
 
+Sprite* AddRoomBackground(Node* screen, const char* tabletFile, const char* tallPhoneFile) {
+    Sprite* background = Sprite::create(isIphone5 ? tallPhoneFile : tabletFile);
+    if (!isIphone5) background->setScale(POSX(), POSY());
+    background->setPosition(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
+    screen->addChild(background, 0);
+    return background;
+}
+
 float RandomOpen(float lo, float hi) {
     return lo + (hi - lo) * static_cast<float>(Random::shared().uniformOpen());
 }

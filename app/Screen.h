@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 // What builds a scene, called only when the scene is wanted.
 using SceneBuilder = std::function<engine::Scene*()>;
@@ -105,6 +106,11 @@ engine::Scene* SceneWithScreen() {
 void PopIn(engine::Node* button, float m);
 // ... and, for ever, `delay` seconds of rest then a 0.2 s scale to 1.1 m and 0.2 s back to m.
 void IdlePulse(engine::Node* button, float m, float delay);
+
+// A room's full-screen background, added at z-order 0 at the screen centre: the tall phones'
+// picture at its own size, the tablets' stretched over the window by (POSX, POSY).
+engine::Sprite* AddRoomBackground(engine::Node* screen, const char* tabletFile,
+                                  const char* tallPhoneFile);
 
 // Uniform random values from the engine's 32-bit source: [lo, hi) and [lo, hi].
 float RandomOpen(float lo, float hi);

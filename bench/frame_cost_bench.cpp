@@ -1,10 +1,11 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
-// the tests pay): the director's step with the title screen, the activity selection or the hair
-// salon or the spa (their girls on screen) drawn offscreen, at the design size and at a tall
-// phone's size.
+// the tests pay): the director's step with the title screen, the activity selection, the hair
+// salon, the spa, the make-up or the dress-up (their girls on screen) drawn offscreen, at the
+// design size and at a tall phone's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "host/common/DefaultApplication.h"
@@ -12,21 +13,27 @@
 
 namespace {
 
-// Each screen and the taps that lead to it from the title screen: play, then an activity's tile.
-struct Way {
-    const char* name;
-    int taps;
-    float tile[2];
+// Each screen measured and the taps that lead to it from the title screen.
+struct Tap {
+    float x, y;
 };
-constexpr float kPlay[2] = {384, 110};
-constexpr Way kWays[] = {{"title", 0, {}},
-                         {"activity selection", 1, {}},
-                         {"hair salon", 2, {237, 681}},
-                         {"spa", 2, {537, 681}}};
+constexpr Tap kPlay = {384, 110};
+struct ScreenRow {
+    const char* name;
+    std::vector<Tap> wayIn;
+};
+const ScreenRow kScreens[] = {
+    {"title", {}},
+    {"activity selection", {kPlay}},
+    {"hair salon", {kPlay, {237, 681}}},
+    {"make-up", {kPlay, {233, 340}}},
+    {"dress-up", {kPlay, {528, 345}}},
+    {"spa", {kPlay, {537, 681}}},
+};
 
 // Boots the game with drawing on and lets it settle on the title screen, then taps its way to
-// screen `screen` and lets that settle too.
-std::unique_ptr<host::HostSession> boot(int width, int height, int screen) {
+// `screen` and lets that settle too.
+std::unique_ptr<host::HostSession> boot(int width, int height, const ScreenRow& screen) {
     engine::Log::setEcho(false);
     host::SessionOptions options;
     options.width = width;
@@ -36,21 +43,20 @@ std::unique_ptr<host::HostSession> boot(int width, int height, int screen) {
     auto session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     session->start();
     session->stepFrames(60 * 5);  // past the title's entrance and its delayed start
-    const Way& way = kWays[screen];
-    for (int i = 0; i < way.taps; ++i) {
-        const float* at = i == 0 ? kPlay : way.tile;
-        session->touchDown(0, at[0], at[1]);
+    for (const Tap& tap : screen.wayIn) {
+        session->touchDown(0, tap.x, tap.y);
         session->stepFrames(1);
-        session->touchUp(0, at[0], at[1]);
+        session->touchUp(0, tap.x, tap.y);
         session->stepFrames(60 * 4);
     }
     return session;
 }
 
 void BM_Frame(benchmark::State& state) {
-    auto session = boot(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    const ScreenRow& screen = kScreens[state.range(2)];
+    auto session = boot(int(state.range(0)), int(state.range(1)), screen);
     for (auto _ : state) session->stepFrames(1);
-    state.SetLabel(kWays[state.range(2)].name);
+    state.SetLabel(screen.name);
 }
 
 BENCHMARK(BM_Frame)
@@ -58,10 +64,14 @@ BENCHMARK(BM_Frame)
     ->Args({768, 1024, 0})
     ->Args({768, 1024, 1})
     ->Args({768, 1024, 2})
+    ->Args({768, 1024, 3})
+    ->Args({768, 1024, 4})
     ->Args({640, 1136, 0})
     ->Args({640, 1136, 2})
-    ->Args({768, 1024, 3})
     ->Args({640, 1136, 3})
+    ->Args({640, 1136, 4})
+    ->Args({768, 1024, 5})
+    ->Args({640, 1136, 5})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -251,15 +251,8 @@ bool HairSalon::init() {
     scheduleOnce(
         "view_start", [this](float dt) { view_start(dt); }, 1.0f);
 
-    const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
-    if (isIphone5) {
-        background = Sprite::create("Hair_Saloon_Background_i-phone.png");
-    } else {
-        background = Sprite::create("Hair_Saloon_Background_i-pad.png");
-        background->setScale(POSX(), POSY());
-    }
-    background->setPosition(centre);
-    addChild(background, 0);
+    background = AddRoomBackground(this, "Hair_Saloon_Background_i-pad.png",
+                                   "Hair_Saloon_Background_i-phone.png");
 
     // The top row stays at the top edge on tall phones: the layer is lifted by the inset, so the
     // button is placed that much lower in it (raised by the inset once more it would sit above

@@ -1,7 +1,9 @@
 #include "screens/ActivityScenes.h"
 
+#include "dressup/DressupView.h"
 #include "engine/core/Log.h"
 #include "hairsalon/HairSalon.h"
+#include "makeup/MakeUp_View.h"
 #include "spa/Spa_View.h"
 
 namespace {
@@ -11,6 +13,8 @@ std::array<ActivitySceneBuilder, kLastActivity + 1> BuiltActivities() {
     std::array<ActivitySceneBuilder, kLastActivity + 1> built{};
     built[1] = [] { return HairSalon::scene(); };
     built[2] = [] { return Spa_View::scene(); };
+    built[3] = [] { return MakeUp_View::scene(); };
+    built[4] = [] { return DressupView::scene(); };
     return built;
 }
 

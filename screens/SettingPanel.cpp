@@ -1,6 +1,7 @@
 #include "screens/SettingPanel.h"
 
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -237,30 +238,38 @@ void SettingPanel::openMenuScreen() {
 void SettingPanel::shareScreen() {
     EntryActions::EntryAction(shareButton, kWobbleStep, 0, JellyWobble);
     restartClick();
+    SaveAndShareScreen(getParent(), {this});
+}
+
+bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
     Size win = Director::shared().getWinSize();
-    IsScaleWithAnimation = true;
     RenderTexture* picture = RenderTexture::create(static_cast<int>(std::floor(win.width)),
                                                    static_cast<int>(std::floor(win.height)));
     if (picture) picture->setPosition(win.width / 2, win.height / 2);
-    // The picture shows the screen without the panel and at its full height.
-    Node* screen = getParent();
-    setVisible(false);
+    // The picture shows the screen without its buttons and at its full height.
+    std::vector<bool> wasVisible;
+    for (Node* node : hidden) {
+        wasVisible.push_back(node->isVisible());
+        node->setVisible(false);
+    }
     if (screen) screen->setScaleY(1);
     bool saved = false;
     if (picture) {
         picture->renderScene();
         saved = picture->saveToFile(kSharedPictureFile);
     }
-    setVisible(true);
+    size_t i = 0;
+    for (Node* node : hidden) node->setVisible(wasVisible[i++]);
     // A host request that was waiting is applied here, without its animation.
     if (screen) screen->setScaleY(std::fabs(ScalePixels) / 100);
     IsScaleWithAnimation = false;
     // Never hand the share sheet a picture that is not this screen (an older one, or none).
     if (!saved) {
         Log::warning("share: \"%s\" could not be written; nothing is shared", kSharedPictureFile);
-        return;
+        return false;
     }
     demoClass::Open_Share_Sheet();
+    return true;
 }
 
 void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
 #include "app/Screen.h"
 #include "engine/scene/Menu.h"
@@ -89,6 +90,12 @@ private:
     // Previous or next: to the activity `level` of the chain, when there is one to go to.
     void moveAlongChain(engine::MenuItemImage* button, int level);
 };
+
+// Saves what the running scene shows, with the `hidden` nodes hidden and `screen` (the screen
+// layer, may be null) at its full height, as "Image_Save.png" in the writable directory, puts
+// both back (a waiting host view scale applied at once) and asks the host's share sheet for it.
+// When the picture could not be written it warns and shares nothing; false then.
+bool SaveAndShareScreen(engine::Node* screen, std::initializer_list<engine::Node*> hidden);
 
 // A whole activity done: the phase-complete burst of `burst` at `at` after `delay` seconds, and
 // the panel's next button pulses for as long as the screen lives, until the player taps it.

@@ -237,13 +237,8 @@ bool Spa_View::init() {
     settingPanel->resetplayAreaThings();
     settingPanel->HideButtons();
 
-    const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
-    if (isIphone5) {
-        background = MakeSprite(this, "Spa_Bg-i-phone.png", centre + Vec2(0, inset), 0);
-    } else {
-        background = MakeSprite(this, "Spa_I_Pad_Bg.png", centre, 0);
-        background->setScale(POSX(), POSY());
-    }
+    background = AddRoomBackground(this, "Spa_I_Pad_Bg.png", "Spa_Bg-i-phone.png");
+    background->setPositionY(background->getPositionY() + inset);  // 0 but on tall phones
     menuButton = MakeSprite(this, "Setting_menu.png", D(60, 960), 150);
     menuButton->setScale(POSX(), POSY());
     bottomPanel = MakeSprite(this, "Bottom_Panel.png", D(0, 80), 10);

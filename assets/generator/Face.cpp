@@ -168,11 +168,16 @@ void lash(cairo_t* cr, const Style& st) {
         }
 }
 
+// The closed lids are skin over everything the open eye shows: the opening with its rim, the
+// upper lid's line and the crease above it (the eye-upper layer stays shown under them).
 void closedEye(cairo_t* cr, const Style& st) {
     for (int side : {-1, 1}) {
-        ellipsePath(cr, side * kEyeX, kEyeY, kEyeRx + st.lw * 1.3, kEyeRy + st.lw * 1.3);
+        ellipsePath(cr, side * kEyeX, kEyeY, kEyeRx + 3 * st.lw, kEyeRy + 3 * st.lw);
         setColor(cr, pal::skin);
         cairo_fill(cr);
+        upperArc(cr, side, 10, 225, 315);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
         double cx = side * kEyeX, cy = kEyeY + 6;
         cairo_move_to(cr, cx - 20, cy);
         cairo_curve_to(cr, cx - 10, cy + 14, cx + 10, cy + 14, cx + 20, cy);

@@ -290,7 +290,6 @@ struct LayerDef {
     int variants;  // 0: no variant=
 };
 
-void hairBoth(cairo_t* cr, const Style& st);
 void everything(cairo_t* cr, const Style& st);
 
 const std::map<std::string, LayerDef>& layers() {
@@ -324,27 +323,6 @@ const std::map<std::string, LayerDef>& layers() {
         {"all", {everything, 0}},
     };
     return m;
-}
-
-// Front and back hair in one picture: the back hair only where the body does not cover it, for
-// screens that show the hair as one sprite above the girl.
-void hairBoth(cairo_t* cr, const Style& st) {
-    beginGroupIn(cr, -260, -260, 520, 560);
-    hairBack(cr, st);
-    cairo_push_group(cr);
-    body(cr, st);
-    cairo_pattern_t* bodyMask = cairo_pop_group(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_mask(cr, bodyMask);
-    cairo_pattern_destroy(bodyMask);
-    // The eye openings are holes in the body; the head behind them is no hair either.
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 100, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    hairFront(cr, st);
-    endGroup(cr, 1);
 }
 
 // The whole girl, layers in the order the screens stack them.
@@ -512,6 +490,27 @@ const char* cutEdge(cairo_surface_t* s) {
 }
 
 }  // namespace
+
+// Front and back hair in one picture: the back hair only where the body does not cover it, for
+// screens that show the hair as one sprite above the girl.
+void girl::hairBoth(cairo_t* cr, const Style& st) {
+    beginGroupIn(cr, -260, -260, 520, 560);
+    hairBack(cr, st);
+    cairo_push_group(cr);
+    body(cr, st);
+    cairo_pattern_t* bodyMask = cairo_pop_group(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_mask(cr, bodyMask);
+    cairo_pattern_destroy(bodyMask);
+    // The eye openings are holes in the body; the head behind them is no hair either.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 100, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    hairFront(cr, st);
+    endGroup(cr, 1);
+}
 
 bool drawGirlLayer(cairo_t* cr, const Entry& e, std::string& error) {
     girl::Style st;

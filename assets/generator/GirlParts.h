@@ -73,6 +73,7 @@ void bowAt(cairo_t* cr, double x, double y, double angleDeg, double s, Rgb c, do
 using LayerFn = void (*)(cairo_t*, const Style&);
 void hairBack(cairo_t* cr, const Style& st);
 void hairFront(cairo_t* cr, const Style& st);
+void hairBoth(cairo_t* cr, const Style& st);  // front and back, the back only beside the body
 void clipping(cairo_t* cr, const Style& st);
 void towel(cairo_t* cr, const Style& st);
 void eyeWhite(cairo_t* cr, const Style& st);

@@ -275,18 +275,29 @@ void hairFront(cairo_t* cr, const Style& st) {
     if (st.bow) bowAt(cr, 66, -96, 22, 1.0, st.bowColor, st.lw);
 }
 
-// The part of the long hair the scissors take off, left (index 1) or right (index 2).
+// The part of the long hair the scissors take off, left (index 1) or right (index 2): the hair
+// as it was, less the cut hair, on one side and below the cut, as the picture of both layers
+// shows it (the back hair only beside the body).
 void clipping(cairo_t* cr, const Style& st) {
-    Style full = st;
-    full.cut = false;
-    full.wind = 0;
-    cairo_save(cr);
-    double cutY = 0.5 * 222 - 10;
-    cairo_rectangle(cr, st.index == 1 ? -200 : 0, cutY, 200, 300);
-    cairo_clip(cr);
-    silhouette(cr, {[&] { fallPath(cr, full, full.style == 6); }}, hairColor(st), st.lw);
-    strands(cr, full, hairColor(st));
-    cairo_restore(cr);
+    Style whole = st;
+    whole.cut = false;
+    whole.wind = 0;
+    Style cut = whole;
+    cut.cut = true;
+    beginGroupIn(cr, -260, -260, 520, 560);
+    hairBoth(cr, whole);
+    cairo_push_group(cr);
+    hairBoth(cr, cut);
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_paint(cr);
+    // Above the cut line the two hairs differ only in slivers along the locks' edges.
+    cairo_rectangle(cr, -260, -260, 520, 260 + 0.4 * 222);
+    cairo_rectangle(cr, st.index == 1 ? 0 : -260, -260, 260, 560);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    endGroup(cr, 1);
 }
 
 void towel(cairo_t* cr, const Style& st) {

@@ -316,6 +316,11 @@ std::string voiceTextFromFileName(const std::string& file) {
     std::string base = file;
     size_t dot = base.rfind('.');
     if (dot != std::string::npos) base = base.substr(0, dot);
+    // "HS_GOOD JOB ", "Drsp_COOL ": a tag before the first underscore of a name whose words are
+    // set apart by blanks names the screen, not a word to say.
+    size_t tag = base.find('_');
+    if (tag != std::string::npos && base.find(' ', tag) != std::string::npos)
+        base = base.substr(tag + 1);
     std::vector<std::string> words;
     std::string cur;
     for (char c : base) {

@@ -52,7 +52,8 @@ bool loadManifest(const std::string& path, Manifest& out, std::string& error);
 const char* kindName(Kind kind);
 
 // The words a voice line says, taken from its file name: "HEY I AM COMPLETELY READY NOW .mp3"
-// becomes "Hey, I am completely ready now".
+// becomes "Hey, I am completely ready now"; a screen's tag in front ("HS_GOOD JOB .mp3") is not
+// said.
 std::string voiceTextFromFileName(const std::string& file);
 
 }  // namespace assetgen

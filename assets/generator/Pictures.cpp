@@ -787,7 +787,7 @@ const std::map<std::string, RecipeDef>& recipes() {
         {"girl", {girl, {"family", "view", "squash", "layer", "eyes",  "outfit", "hair",
                          "dress",  "bow",  "figure", "at",    "scale", "style",  "variant",
                          "color",  "tone", "wet",    "cut",   "wind",  "side",   "index"}}},
-        {"prop", {prop, {"item", "color", "open", "plate", "place"}}},
+        {"prop", {prop, {"item", "color", "open", "plate", "anchor", "water", "squash"}}},
         {"thumb",
          {drawThumb,
           {"layer", "style", "variant", "color", "wet", "cut", "wind", "side", "index", "outfit",

@@ -109,27 +109,20 @@ void drop(cairo_t* cr, double x, double y, double s, double lw) {
     inkFill(cr, pal::sky, lw * 0.6);
 }
 
-void shower(cairo_t* cr, const Entry&, Rgb c, double lw) {
-    for (auto [x, y, s] : {std::tuple{-36.0, 18.0, 8.0},
-                           {-20.0, 34.0, 7.0},
-                           {-46.0, 40.0, 6.0},
-                           {-8.0, 44.0, 6.0},
-                           {-30.0, 50.0, 5.0}})
-        drop(cr, x, y, s, lw);
-    cairo_move_to(cr, 44, 46);
-    cairo_line_to(cr, 4, 2);
-    setColor(cr, pal::ink);
-    cairo_set_line_width(cr, 16 + lw * 2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-    cairo_move_to(cr, 44, 46);
-    cairo_line_to(cr, 4, 2);
-    setColor(cr, c);
-    cairo_set_line_width(cr, 16);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, -10, -12);
-    cairo_rotate(cr, -40 * M_PI / 180);
+// A shower handle from (x0, y0) to (x1, y1).
+void showerHandle(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, double lw) {
+    for (bool ink : {true, false}) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        setColor(cr, ink ? pal::ink : c);
+        cairo_set_line_width(cr, ink ? 16 + lw * 2 : 16);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
+// The shower head at the origin, its face (where the water comes out) on the lower side.
+void showerHead(cairo_t* cr, double lw) {
     ellipsePath(cr, 0, 0, 34, 22);
     inkFillGradient(cr, pal::white, pal::silver, -22, 22, lw);
     ellipsePath(cr, 0, 4, 26, 13);
@@ -142,7 +135,52 @@ void shower(cairo_t* cr, const Entry&, Rgb c, double lw) {
         }
     setColor(cr, pal::ocean);
     cairo_fill(cr);
+}
+
+void shower(cairo_t* cr, const Entry&, Rgb c, double lw) {
+    for (auto [x, y, s] : {std::tuple{-36.0, 18.0, 8.0},
+                           {-20.0, 34.0, 7.0},
+                           {-46.0, 40.0, 6.0},
+                           {-8.0, 44.0, 6.0},
+                           {-30.0, 50.0, 5.0}})
+        drop(cr, x, y, s, lw);
+    showerHandle(cr, 44, 46, 4, 2, c, lw);
+    cairo_save(cr);
+    cairo_translate(cr, -10, -12);
+    cairo_rotate(cr, -40 * M_PI / 180);
+    showerHead(cr, lw);
     cairo_restore(cr);
+}
+
+// The shower in the hand, placed for the screen rather than centred: the finger holds the end of
+// the handle at anchor= (fractions of the box from its bottom-left corner, as sprites anchor),
+// and the water the screen lets fall water=X,Y points right of and above that point starts at
+// the head's face. The screen shows the picture at squash= of its height, so the head's height
+// above the grip is drawn that much taller.
+bool heldShower(cairo_t* cr, double w, double h, const Entry& e, Rgb c, std::string& error) {
+    std::vector<double> anchor = e.numbers("anchor"), water = e.numbers("water");
+    double squash = e.number("squash", 1);
+    if (anchor.size() != 2 || water.size() != 2 || squash <= 0) {
+        error = "a held shower needs anchor=X,Y water=X,Y and a positive squash=";
+        return false;
+    }
+    const double k = 1.8, lw = 2.2;
+    double gripX = anchor[0] * w, gripY = (1 - anchor[1]) * h;
+    double waterX = gripX + water[0], waterY = gripY - water[1] / squash;
+    // The face's lower rim sits on the water's start.
+    double headX = waterX, headY = waterY - 17 * k;
+    if (gripX < 20 || waterY - 42 * k < 0 || headX + 36 * k > w || gripY > h) {
+        error = "the held shower does not fit its box";
+        return false;
+    }
+    cairo_save(cr);
+    cairo_scale(cr, k, k);
+    showerHandle(cr, gripX / k, gripY / k, headX / k - 8, headY / k + 4, c, lw);
+    cairo_translate(cr, headX / k, headY / k);
+    cairo_rotate(cr, -8 * M_PI / 180);
+    showerHead(cr, lw);
+    cairo_restore(cr);
+    return true;
 }
 
 void lipstickHand(cairo_t* cr, const Entry&, Rgb c, double lw) {
@@ -347,16 +385,19 @@ void blowDryer(cairo_t* cr, const Entry&, Rgb c, double lw) {
 }
 
 void hairSpray(cairo_t* cr, const Entry&, Rgb c, double lw) {
-    roundRectPath(cr, -10, -82, 20, 18, 4);
+    // The pump button with its spout pointing left, where the mist comes out.
+    roundRectPath(cr, -30, -80, 24, 11, 3);
     inkFill(cr, pal::silver, lw);
+    roundRectPath(cr, -10, -86, 20, 22, 4);
+    inkFill(cr, pal::silver, lw);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, -27, -74.5, 2.6, 0, 2 * M_PI);
+    setColor(cr, pal::ink);
+    cairo_fill(cr);
     roundRectPath(cr, -26, -66, 52, 24, 8);
     inkFill(cr, pal::white, lw);
     roundRectPath(cr, -32, -46, 64, 124, 16);
     inkFillGradient(cr, lighter(c, 0.35), c, -46, 78, lw);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, -16, -74, 4, 0, 2 * M_PI);
-    setColor(cr, pal::ink);
-    cairo_fill(cr);
     starPath(cr, 0, 16, 20, 9, 5);
     inkFill(cr, pal::white, lw * 0.6);
     gloss(cr, -14, 10, 8, 40, 0.5);
@@ -575,12 +616,15 @@ void dyeCap(cairo_t* cr, const Entry&, Rgb c, double lw) {
 
 void sprayCan(cairo_t* cr, const Entry& e, Rgb c, double lw) {
     hairSpray(cr, e, c, lw);
-    for (int i = 0; i < 3; ++i) {
+    // A puff of mist fanning out of the spout.
+    for (auto [x, y, r] : {std::tuple{-40.0, -75.0, 5.0},
+                           {-50.0, -84.0, 4.5},
+                           {-52.0, -68.0, 4.5},
+                           {-57.0, -77.0, 3.5}}) {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, -24 - i * 12, -78 - i * 6, 4 - i, 0, 2 * M_PI);
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        inkFill(cr, lighter(c, 0.5), lw * 0.5);
     }
-    setColor(cr, c, 0.8);
-    cairo_fill(cr);
 }
 
 void compact(cairo_t* cr, const Entry&, Rgb c, double lw) {
@@ -686,6 +730,7 @@ bool drawProp(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
     }
     Rgb c;
     if (!colorParam(e, "color", defaultColor(item), c, error)) return false;
+    if (item == "shower" && e.has("water")) return heldShower(cr, w, h, e, c, error);
     const PropDef& def = it->second;
     double k = std::min(w / def.w, h / def.h);
     if (e.has("plate")) {
@@ -695,15 +740,8 @@ bool drawProp(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
         itemPlate(cr, w, h, plate);
         k *= 0.78;
     }
-    // place=top stands the item at the top of a tall box (a tool held far below its head).
-    std::string place = e.text("place", "centre");
-    if (place != "centre" && place != "top") {
-        error = "place must be centre or top, not '" + place + "'";
-        return false;
-    }
-    const double y = place == "top" ? def.h * k / 2 : h / 2;
     cairo_save(cr);
-    cairo_translate(cr, w / 2, y);
+    cairo_translate(cr, w / 2, h / 2);
     cairo_scale(cr, k, k);
     def.draw(cr, e, c, std::max(2.2, 1.2 / k));
     cairo_restore(cr);

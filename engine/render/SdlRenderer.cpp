@@ -729,7 +729,16 @@ void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
     SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
     setMods(*q.up, q.color, q.alpha, q.blend);
     ++stats.rotatedCopies;
-    if (surface && (!insideTarget(q.bounds()) || q.shown != q.source)) {
+    // Working out the pixels ourselves costs more per pixel than SDL's own rotation, which
+    // clips its result to the target; so SDL rotates every quad no bigger than the target unless
+    // most of its picture is transparent margin. Bigger ones (SDL would rotate all of them into
+    // a surface first) are worked out here, only where they can show.
+    const Rect box = q.bounds();
+    const bool biggerThanTarget =
+        double(box.size.width) * box.size.height > double(pixelW) * pixelH;
+    const bool mostlyMargin = double(q.shown.size.width) * q.shown.size.height * 2 <
+                              double(q.source.size.width) * q.source.size.height;
+    if (surface && (biggerThanTarget || mostlyMargin)) {
         rotateOnto(q, angle, mirrored, dst);
         return;
     }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -232,6 +233,9 @@ TEST(ContentManifest, VoiceTextComesFromTheFileName) {
         {"WOW_LOOK_AT_ME.mp3", "Wow, look at me"},
         {"PLUMORA.mp3", "Plumora"},
         {"so pretty.mp3", "So pretty"},
+        {"HS_GOOD JOB .mp3", "Good job"},
+        {"HS_WOW .mp3", "Wow"},
+        {"HS_THAT'S AWESOME .mp3", "That's awesome"},
     };
     for (const auto& [file, text] : cases)
         EXPECT_EQ(assetgen::voiceTextFromFileName(file), text) << file;
@@ -424,8 +428,8 @@ TEST(ContentPack, SpaPicturesAreSizedForItsHitTests) {
     const auto drop = size("Spa_water-drops.png");
     // The towel in the hand aimed at a drop as it is seen still meets the drop's box.
     EXPECT_GE(size("Spa_Towel_Use.png").second / 2, 73 + drop.second / 2);
-    // The shower is held 300 below its middle and its spray comes 250 above the finger: the
-    // shower head is at the top of a picture that reaches there.
+    // The finger holds the shower 300 above its middle and its water comes 250 above the finger:
+    // the picture reaches there.
     EXPECT_GE(size("Spa_Shower_Use.png").second / 2, 300 + 250);
     // The shower's panel picture stands at y -250 and shows its head above the panel's edge.
     EXPECT_GE(size("Spa_Shower_Penal.png").second / 2 - 250, 100);
@@ -738,30 +742,109 @@ TEST(ContentVocabulary, BadChoicesAreNamedErrors) {
     GeneratorRun drawn(
         "picture \"Small.png\" 120x60 girl figure=closeup at=387,592 layer=eye-white\n"
         "picture \"Fx.png\" 40x40 effect kind=glitter\n"
-        "picture \"Tool.png\" 40x40 prop item=hammer\n");
+        "picture \"Tool.png\" 40x40 prop item=hammer\n"
+        "picture \"Held.png\" 240x2200 prop item=shower water=100,220\n");
     EXPECT_NE(drawn.rc, 0);
     for (const char* message :
          {"\"Small.png\" (manifest line 1): layer eye-white is cut by", "it needs 3",
-          "unknown effect kind 'glitter'", "unknown prop item 'hammer'"})
+          "unknown effect kind 'glitter'", "unknown prop item 'hammer'",
+          "a held shower needs anchor=X,Y water=X,Y"})
         EXPECT_NE(drawn.said.find(message), std::string::npos) << message << "\n" << drawn.said;
     EXPECT_FALSE(fs::exists(drawn.dir / "out" / "Small.png"));
 }
 
 }  // namespace
 
-// A tool held far below its head is drawn at the top of its tall box, at the width it fills.
-TEST(ContentVocabulary, APropPlacedAtTheTopFillsTheTopOfItsBox) {
-    GeneratorRun run(
-        "picture \"Tall.png\" 100x400 prop item=shower place=top\n"
-        "picture \"Middle.png\" 100x400 prop item=shower\n");
-    ASSERT_EQ(run.rc, 0) << run.said;
-    Image top(run.dir / "out" / "Tall.png"), middle(run.dir / "out" / "Middle.png");
-    ASSERT_TRUE(top.ok() && middle.ok());
-    std::vector<int> t = top.opaqueBox(), m = middle.opaqueBox();
-    EXPECT_LT(t[3], 110) << "the item ends near the top";
-    EXPECT_GT(m[1], 140) << "without place= it stays in the middle";
-    EXPECT_EQ(t[3] - t[1], m[3] - m[1]) << "same size either way";
-    GeneratorRun bad("picture \"Side.png\" 100x400 prop item=shower place=left\n");
-    EXPECT_NE(bad.rc, 0);
-    EXPECT_NE(bad.said.find("place must be centre or top"), std::string::npos) << bad.said;
+// ---- the hair salon's girl and tools -----------------------------------------------------------
+
+// A picture of the pack as the salon places it: its at= point is where the sprite's centre
+// stands in the character layer, one point per pixel.
+struct PackPicture {
+    Image img;
+    double x = 0, y = 0;
+    explicit PackPicture(const char* file) : img(fs::path(kPack) / file) {
+        const Entry* e = manifest().find(file);
+        EXPECT_NE(e, nullptr) << file;
+        if (!e) return;
+        std::vector<double> at = e->numbers("at");
+        EXPECT_EQ(at.size(), 2u) << file;
+        if (at.size() == 2) x = at[0], y = at[1];
+    }
+    // Alpha at the layer point (lx, ly); 0 outside the picture.
+    uint32_t alphaAt(double lx, double ly) const {
+        int px = static_cast<int>(std::lround(lx - x + img.width() / 2.0));
+        int py = static_cast<int>(std::lround(y - ly + img.height() / 2.0));
+        if (px < 0 || py < 0 || px >= img.width() || py >= img.height()) return 0;
+        return img.at(px, py) >> 24;
+    }
+    double layerX(int px) const { return x + px - img.width() / 2.0; }
+    double layerY(int py) const { return y - py + img.height() / 2.0; }
+};
+
+// The closed eye hides the open one: wherever the upper lid's line or the eye seen through the
+// body's openings would show, the closed-eye picture is opaque.
+TEST(SalonContent, TheClosedEyeCoversTheOpenEye) {
+    PackPicture closed("HS_Eye_close.png"), upper("HS_Eye_Up_Part.png"), white("HS_Eye_White.png"),
+        body("HS_Character.png");
+    ASSERT_TRUE(closed.img.ok() && upper.img.ok() && white.img.ok() && body.img.ok());
+    int checked = 0;
+    auto mustCover = [&](const PackPicture& under, bool seenThroughBody) {
+        for (int py = 0; py < under.img.height(); ++py)
+            for (int px = 0; px < under.img.width(); ++px) {
+                if ((under.img.at(px, py) >> 24) == 0) continue;
+                double lx = under.layerX(px), ly = under.layerY(py);
+                if (seenThroughBody && body.alphaAt(lx, ly) == 255) continue;
+                ++checked;
+                ASSERT_EQ(closed.alphaAt(lx, ly), 255u)
+                    << "shows at layer point " << lx << "," << ly;
+            }
+    };
+    mustCover(upper, false);
+    mustCover(white, true);
+    EXPECT_GT(checked, 1000);
+}
+
+// The scissors take off two locks: each lies within the hair as it was, and the cut hair with
+// both locks is that hair again.
+TEST(SalonContent, TheCutLocksAreTheHairTheScissorsTakeOff) {
+    PackPicture whole("HS_hairanimation1.png"), cut("HS_Cut_Hair.png"), lock1("HS_Cut_Hair1.png"),
+        lock2("HS_Cut_Hair2.png");
+    ASSERT_TRUE(whole.img.ok() && cut.img.ok() && lock1.img.ok() && lock2.img.ok());
+    for (const PackPicture* lock : {&lock1, &lock2}) {
+        long inside = 0, outside = 0;
+        for (int py = 0; py < lock->img.height(); ++py)
+            for (int px = 0; px < lock->img.width(); ++px)
+                if ((lock->img.at(px, py) >> 24) >= 128)
+                    (whole.alphaAt(lock->layerX(px), lock->layerY(py)) >= 128 ? inside : outside)++;
+        EXPECT_GT(inside, 2000) << (lock == &lock1 ? "lock 1" : "lock 2");
+        EXPECT_EQ(outside, 0) << (lock == &lock1 ? "lock 1" : "lock 2");
+    }
+    long hair = 0, missing = 0;
+    for (int py = 0; py < whole.img.height(); ++py)
+        for (int px = 0; px < whole.img.width(); ++px) {
+            if ((whole.img.at(px, py) >> 24) < 255) continue;
+            ++hair;
+            double lx = whole.layerX(px), ly = whole.layerY(py);
+            if (cut.alphaAt(lx, ly) < 128 && lock1.alphaAt(lx, ly) < 128 &&
+                lock2.alphaAt(lx, ly) < 128)
+                ++missing;
+        }
+    EXPECT_LT(missing, hair / 100) << "of " << hair << " hair pixels";
+}
+
+// The salon holds the shower at its anchor (0.1, 0.84), shows it at 85 % height and lets the
+// water fall from 100 points right of and 220 above the finger: the head is there, the water's
+// way below it is clear and the finger is on the handle.
+TEST(SalonContent, TheShowerWaterComesOutOfItsHead) {
+    Image shower(fs::path(kPack) / "HS_Use_Tool_3.png");
+    ASSERT_TRUE(shower.ok());
+    double gripX = 0.1 * shower.width(), gripY = (1 - 0.84) * shower.height();
+    double waterX = gripX + 100, waterY = gripY - 220 / 0.85;
+    ASSERT_GE(waterY, 40);
+    auto alpha = [&](double x, double y) {
+        return shower.at(static_cast<int>(x), static_cast<int>(y)) >> 24;
+    };
+    EXPECT_EQ(alpha(waterX, waterY - 12), 255u) << "no head above the water";
+    EXPECT_EQ(alpha(gripX, gripY), 255u) << "the finger is not on the handle";
+    for (double dx : {0.0, 30.0}) EXPECT_EQ(alpha(waterX + dx, waterY + 30), 0u) << dx;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "hairsalon/HairSalon.h"
+#include "screens/ActivityScenes.h"
 #include "screens/Level_Screen.h"
 #include "screens/Main_screen.h"
 #include "screens/SettingPanel.h"
@@ -21,6 +22,7 @@ using engine::Vec2;
 namespace {
 
 struct StormedActivity {
+    int level;  // Cur_Level; the other activities are left out, so the storm stays in this one
     engine::Scene* (*scene)();
     const char* className;
     float tileX, tileY;                       // its tile on the activity selection screen
@@ -33,6 +35,7 @@ protected:
     void storm(const StormedActivity& activity);
     void TearDown() override {
         SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+        ResetActivitySceneBuilders();
         HostFixture::TearDown();
     }
     // Once the storm is over and everything has settled, the screen it left answers a tap: the
@@ -72,7 +75,7 @@ struct StormDice {
 
 TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
     const std::set<std::string> screens = {"SplashActivity", "Main_screen", "Level_Screen",
-                                           "HairSalon"};
+                                           "HairSalon", "DressupView"};
     const char* oddStrings[] = {"", "-", "999999999999999999999", "  +7 px", "\xff\xfe", "NaN"};
     std::set<std::string> visited;
     bool popupSeen = false;
@@ -158,11 +161,13 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
 // then.
 
 void TouchStormTest::storm(const StormedActivity& activity) {
-    const std::set<std::string> screens = {"HairSalon", "Spa_View", "Level_Screen", "Main_screen"};
+    const std::set<std::string> screens = {activity.className, "Level_Screen", "Main_screen"};
     int activitySteps = 0;
     for (uint64_t seed : {11u, 12u}) {
         SCOPED_TRACE(testing::Message() << "storm " << seed);
         SplashActivity::MainScreenScene = activity.scene;
+        for (int level = kFirstActivity; level <= kLastActivity; ++level)
+            if (level != activity.level) ActivitySceneBuilders[size_t(level)] = nullptr;
         harness::BootOptions options;
         options.seed = seed;
         boot(768, 1024, options);
@@ -215,7 +220,8 @@ void TouchStormTest::storm(const StormedActivity& activity) {
 
 TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
     // The icons, the page buttons, the rubbing hand, the settings panel's next button.
-    storm({[] { return HairSalon::scene(); },
+    storm({1,
+           [] { return HairSalon::scene(); },
            "HairSalon",
            237,
            681,
@@ -236,7 +242,8 @@ TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
 
 TEST_F(TouchStormTest, TheSpaSurvivesAChildsFingers) {
     // The tools of every page, the page buttons, the settings panel's next button, the face.
-    storm({[] { return Spa_View::scene(); },
+    storm({2,
+           [] { return Spa_View::scene(); },
            "Spa_View",
            537,
            681,

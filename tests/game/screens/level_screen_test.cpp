@@ -148,25 +148,24 @@ TEST_F(LevelScreenTest, OnTallPhonesTheTopRowsStayInTheWindow) {
 }
 
 TEST_F(LevelScreenTest, ATileWhoseActivityIsMissingAnswersAndStays) {
+    ActivitySceneBuilders[2] = nullptr;  // as in a build without the spa
     Level_Screen* level = levelScreen();
     ASSERT_NE(level, nullptr);
     seconds(1);
     forgetCalls();
     // Where a tile and the home button overlap, the tile wins.
-    level->homeButton->setPosition(level->tiles[2].background->getPosition());
-    tapAt(level, level->tiles[2].background);
+    level->homeButton->setPosition(level->tiles[1].background->getPosition());
+    tapAt(level, level->tiles[1].background);
     seconds(0.2);
     EXPECT_EQ(screenAs<Level_Screen>(), level) << "neither the activity nor the title screen";
     EXPECT_FALSE(Director::shared().isInTransition());
     EXPECT_EQ(audioCalls("playEffect", ParticleSetup::kToolCompleteSound).size(), 1u);
     EXPECT_TRUE(audioCalls("playEffect", kOtherButtonSound).empty()) << "not the home button";
-    EXPECT_TRUE(logContains("activity 3 (make-up) is not available"));
+    EXPECT_TRUE(logContains("activity 2 (spa) is not available"));
     // Still alive: touches, the back key and the screen's flag are as they were.
     EXPECT_TRUE(level->isTouchEnabled());
     EXPECT_TRUE(level->isKeypadEnabled());
     EXPECT_TRUE(isLevelScreen);
-    tapAt(level, level->tiles[3].background);
-    EXPECT_TRUE(logContains("activity 4 (dress-up) is not available"));
 }
 
 TEST_F(LevelScreenTest, ATilePressesItsLayerAndOpensItsActivity) {
@@ -226,8 +225,8 @@ TEST_F(LevelScreenTest, TheBackKeyWaitsThenClosesThePopupBeforeLeaving) {
     tapAt(level, level->languageButton);
     ASSERT_TRUE(isMultiLanguagePopupOpen);
     ASSERT_NE(findByClass("LanguageSelection", level), nullptr);
-    // Tile 3 lies below the list (tiles 1 and 2 are under it).
-    tapAt(level, level->tiles[2].background);
+    // Tile 4 lies below the list (tiles 1 and 2 are under it).
+    tapAt(level, level->tiles[3].background);
     EXPECT_FALSE(logContains("is not available")) << "tiles do nothing under the popup";
     forgetCalls();
     back();

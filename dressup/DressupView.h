@@ -1,0 +1,160 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/Screen.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+
+class ParticleSetup;
+class SettingPanel;
+
+// The dress-up, activity 4 and the end of the makeover chain. The girl arrives with the look the
+// earlier activities left in the shared selections (face, hair and dye from the make-up, clothes
+// from an earlier dress-up visit) and is dressed from ten wardrobe categories of ten items each:
+// a strip of categories on the left, the selected category's items on the right, five at a time
+// with arrows. Tapping an item wears it (a copy flies onto her, a sparkle, sometimes a voice);
+// tapping the worn item again takes it off. The done button finishes the look whenever the player
+// likes; then a share button saves her picture and hands it to the host's share sheet, and the
+// done button, now a menu button, leads back to the activity selection.
+//
+// Timeline after building: touches off; the wardrobe slides in at once; 1.0 s welcome voice;
+// 1.5 s back key armed; 2.69 s touches on.
+class DressupView : public Screen {
+public:
+    static DressupView* create() { return CreateScreen<DressupView>(); }
+    static engine::Scene* scene() { return SceneWithScreen<DressupView>(); }
+    bool init() override;
+    const char* className() const override { return "DressupView"; }
+
+    // ---- scene and girl ----
+    void setSprite();
+    // Every layer of the girl shown as the shared selections and the dye say.
+    void dressFromSelections();
+    void viewStart(float dt);
+    void DoEyeRotation();
+    void StopEyeRotation();
+
+    // ---- wardrobe ----
+    void createLeftPanel();
+    void createSubPanels();
+    void subpanelEntry();
+    void subpanelExit();
+    // A list of ten shows its entries 6–10 (downClk) or 1–5 (upClk), each at `shownScale`.
+    void downClk(std::span<engine::Sprite* const> list, engine::Vec2 shownScale);
+    void upClk(std::span<engine::Sprite* const> list, engine::Vec2 shownScale);
+    void LeftmenuClk(engine::Sprite* button);
+    void isallToolsVisible(bool visible);
+
+    // ---- wearing ----
+    // The item tap on the shown thumbnails `list`.
+    void chechBondingBox(std::span<engine::Sprite* const> list);
+    void randum_voice(float dt);
+    void play_sound(float dt);
+
+    // ---- finishing ----
+    void donePressed();
+    void sharePressed();
+
+    // ---- touches ----
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override {
+        onTouchesEnded(touches);
+    }
+    void onKeyBackClicked() override;
+
+    // The wardrobe and progress members by name (and the settings panel), for the dump's screen.
+    nlohmann::json describeState() const override;
+
+    // ---- nodes ----
+    ParticleSetup* particleLayer = nullptr;
+    SettingPanel* settingPanel = nullptr;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* doneButton = nullptr;
+    engine::Sprite* shareButton = nullptr;
+    engine::Layer* characterLayer = nullptr;
+    engine::Sprite* backHairSprite = nullptr;
+    engine::Sprite* backDyeSprite = nullptr;
+    engine::Sprite* eyeWhiteSprite = nullptr;
+    engine::Sprite* eyeLensSprite = nullptr;
+    engine::Sprite* bodySprite = nullptr;
+    engine::Sprite* eyeUpperSprite = nullptr;
+    engine::Sprite* eyebrowSprite = nullptr;
+    engine::Sprite* eyeLinerSprite = nullptr;
+    engine::Sprite* eyeLashSprite = nullptr;
+    engine::Sprite* frontHairSprite = nullptr;
+    engine::Sprite* frontDyeSprite = nullptr;
+    engine::Sprite* lipsBackSprite = nullptr;
+    engine::Sprite* lipsSprite = nullptr;
+    engine::Sprite* bagSprite = nullptr;
+    engine::Sprite* blushSprite = nullptr;
+    engine::Sprite* earringSprite = nullptr;
+    engine::Sprite* eyeShadowSprite = nullptr;
+    engine::Sprite* handRingSprite = nullptr;
+    engine::Sprite* necklaceSprite = nullptr;
+    engine::Sprite* socksSprite = nullptr;
+    engine::Sprite* shoesSprite = nullptr;
+    engine::Sprite* bottomSprite = nullptr;
+    engine::Sprite* topSprite = nullptr;
+    engine::Sprite* dressSprite = nullptr;
+    std::array<engine::Sprite*, 11> flyingItems{};  // by category 1..10; [0] unused
+    engine::Vec2 eyeLensHome;
+
+    std::array<engine::Sprite*, 11> categoryButtons{};  // by category 1..10; [0] unused
+    engine::Sprite* categoryUpArrow = nullptr;
+    engine::Sprite* categoryDownArrow = nullptr;
+    engine::Sprite* categoryArea = nullptr;
+    engine::Sprite* itemUpArrow = nullptr;
+    engine::Sprite* itemDownArrow = nullptr;
+    engine::Sprite* itemPanel = nullptr;
+    // thumbnails[k][i - 1]: item i of category k (1..10); [0] unused.
+    std::array<std::array<engine::Sprite*, 10>, 11> thumbnails{};
+
+    // ---- wardrobe and progress (categories indexed 1..10; [0] unused) ----
+    int whichThumb = 1;
+    std::array<int, 11> PrevItem{};
+    std::array<int, 11> triedCategory{};
+    unsigned voiceBusy = 0;
+    bool dressVoiceDone = false, bagVoiceDone = false, necklaceVoiceDone = false,
+         earringVoiceDone = false;
+    std::string itemImage;
+    bool lookFinished = false;
+
+    // ---- tunables named by the game ----
+    static constexpr int kCategories = 10;
+    static constexpr int kItems = 10;
+    static constexpr int kDress = 1, kHair = 2, kTop = 3, kBottom = 4, kBag = 5, kHandRing = 6,
+                         kNecklace = 7, kEarring = 8, kSocks = 9, kShoes = 10;
+    static constexpr float kTouchGateSeconds = 2.69f;
+    static constexpr float kParkedAt = 10000;
+    static constexpr const char* kWelcomeVoice = "TIME TO DRESS UP NOW.mp3";
+    static constexpr const char* kReadyVoice = "HEY I AM COMPLETELY READY NOW .mp3";
+    static constexpr const char* kSparkleSound = "dress up sparkle.mp3";
+    static constexpr const char* kArrowSound = "up down arrow.mp3";
+    static constexpr const char* kDoneImage = "Setting_done.png";
+    static constexpr const char* kMenuImage = "Setting_menu.png";
+
+    // One of the girl's layers: its member, first picture, place, z-order, the selection that
+    // picks its picture and how the selection shows it.
+    struct GirlLayerRow;
+
+private:
+    void takeOff(int category);
+    void wear(int category, int item, engine::Sprite* thumbnail);
+    void showHalf(std::span<engine::Sprite* const> list, bool secondHalf, engine::Vec2 shownScale);
+    bool arrowTap(engine::Sprite* arrow, engine::Sprite* other,
+                  std::span<engine::Sprite* const> list, bool down, engine::Vec2 shownScale);
+    // The ten thumbnails of whichThumb, the ten category buttons, and the half of such a list
+    // that its arrows show.
+    std::span<engine::Sprite* const> categoryThumbnails() const;
+    std::span<engine::Sprite* const> buttons() const;
+    static std::span<engine::Sprite* const> ShownHalf(std::span<engine::Sprite* const> list,
+                                                      bool secondHalf);
+};

@@ -33,11 +33,5 @@ TEST_F(SalonVisitTest, TheScriptedVisitCompletesTheSalonByTouchesAloneAndRepeats
     EXPECT_TRUE(warnings().empty()) << warnings().front();
     for (const char* shot : {"salon-2-shower.png", "salon-5-dry.png", "salon-8-complete.png"})
         EXPECT_TRUE(std::filesystem::exists(out + "/" + shot)) << shot;
-    int pulsing = 0;
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-        if (node["file"] == "Setting_next.png" && node["actions"].get<int>() > 0) ++pulsing;
-        for (const auto& child : node["children"]) walk(child);
-    };
-    walk(done["scene"]);
-    EXPECT_EQ(pulsing, 1);
+    EXPECT_EQ(PulsingNextButtons(done["scene"]), 1);
 }

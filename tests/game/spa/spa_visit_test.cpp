@@ -30,13 +30,7 @@ TEST_F(SpaVisitTest, TheScriptedVisitCompletesAllThirteenStepsByTouchesAlone) {
     EXPECT_EQ(spa["hairsPlucked"], 11);
     EXPECT_EQ(spa["pimplesRemoved"], 9);
     // The settings panel's next button pulsed in that dump.
-    int pulsing = 0;
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-        if (node["file"] == "Setting_next.png" && node["actions"].get<int>() > 0) ++pulsing;
-        for (const auto& child : node["children"]) walk(child);
-    };
-    walk(done["scene"]);
-    EXPECT_EQ(pulsing, 1);
+    EXPECT_EQ(PulsingNextButtons(done["scene"]), 1);
 
     const auto last = audioCalls("playEffect", "NO PIMPLES .mp3");
     const auto burst = audioCalls("playEffect", ParticleSetup::kPhaseCompleteSound);

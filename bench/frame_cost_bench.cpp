@@ -1,7 +1,7 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
 // the tests pay): the director's step with the title screen, the activity selection, the hair
-// salon, the make-up or the dress-up (their girls on screen) drawn offscreen, at the design size
-// and at a tall phone's size.
+// salon, the spa, the make-up or the dress-up (their girls on screen) drawn offscreen, at the
+// design size and at a tall phone's size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,6 +28,7 @@ const ScreenRow kScreens[] = {
     {"hair salon", {kPlay, {237, 681}}},
     {"make-up", {kPlay, {233, 340}}},
     {"dress-up", {kPlay, {528, 345}}},
+    {"spa", {kPlay, {537, 681}}},
 };
 
 // Boots the game with drawing on and lets it settle on the title screen, then taps its way to
@@ -69,6 +70,8 @@ BENCHMARK(BM_Frame)
     ->Args({640, 1136, 2})
     ->Args({640, 1136, 3})
     ->Args({640, 1136, 4})
+    ->Args({768, 1024, 5})
+    ->Args({640, 1136, 5})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "hairsalon/HairSalon.h"
 
 #include <algorithm>
-#include <span>
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
+#include "app/GirlLayers.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
@@ -15,28 +15,18 @@
 #include "screens/Level_Screen.h"
 #include "screens/SettingPanel.h"
 #include "toolkit/EntryActions.h"
+#include "toolkit/GuardedSound.h"
 #include "toolkit/HintAnimation.h"
-#include "toolkit/JellyEffects.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
 
 using namespace engine;
 
-// ---- the girl ------------------------------------------------------------------------------
-// Her layers in the order they are built. Every picture is drawn for the point it stands on
-// (one registered figure), so the layers line up whatever their sizes, and the pictures one
-// sprite swaps between share size and point.
-struct HairSalon::GirlLayerRow {
-    Sprite* HairSalon::*sprite;
-    const char* file;
-    float x, y;
-    bool meanScale;  // the uniform scale m rather than (POSX, POSY)
-    int z;
-    bool shown;
-};
-
+// ---- the girl ----------------------------------------------------------------------------
 namespace {
 
+// Her layers in the order they are built; the pictures one sprite swaps between share size and
+// point.
 using GirlLayerRow = HairSalon::GirlLayerRow;
 constexpr GirlLayerRow kGirlLayers[] = {
     {&HairSalon::bodySprite, "HS_Character.png", 384, 512, false, 3, true},
@@ -124,25 +114,28 @@ constexpr MoveRow kMoves[] = {
 };
 
 // The sounds that touch moves start: each plays at most once per guard period.
+// The guard clears itself after the reset time (the sound plays on).
 struct SoundGuardRow {
     int HairSalon::*on;
     unsigned HairSalon::*id;
-    const char* file;
-    bool looped;
-    float resetSeconds;  // the guard clears itself after this long (the sound plays on)
-    const char* resetKey;
+    GuardedSound sound;
 };
 constexpr SoundGuardRow kSoundGuards[] = {
-    {&HairSalon::showerSoundOn, &HairSalon::showerSoundId, "HS_Shower.mp3", true, 2.55f,
-     "Reset_shower_sound"},
-    {&HairSalon::creamSoundOn, &HairSalon::creamSoundId, "HS_pink cream.mp3", false, 1.02f,
-     "Reset_cream_sound"},
-    {&HairSalon::soapSoundOn, &HairSalon::soapSoundId, "HS_soap rub.mp3", false, 1.28f,
-     "Reset_Soap_Sound"},
-    {&HairSalon::blowerSoundOn, &HairSalon::blowerSoundId, "HS_blower.mp3", false, 7.01f,
-     "Reset_blower_sound"},
-    {&HairSalon::spraySoundOn, &HairSalon::spraySoundId, "HS_spray.mp3", true, 2.22f,
-     "Reset_Spray_Sound"},
+    {&HairSalon::showerSoundOn,
+     &HairSalon::showerSoundId,
+     {"HS_Shower.mp3", true, 2.55f, "Reset_shower_sound"}},
+    {&HairSalon::creamSoundOn,
+     &HairSalon::creamSoundId,
+     {"HS_pink cream.mp3", false, 1.02f, "Reset_cream_sound"}},
+    {&HairSalon::soapSoundOn,
+     &HairSalon::soapSoundId,
+     {"HS_soap rub.mp3", false, 1.28f, "Reset_Soap_Sound"}},
+    {&HairSalon::blowerSoundOn,
+     &HairSalon::blowerSoundId,
+     {"HS_blower.mp3", false, 7.01f, "Reset_blower_sound"}},
+    {&HairSalon::spraySoundOn,
+     &HairSalon::spraySoundId,
+     {"HS_spray.mp3", true, 2.22f, "Reset_Spray_Sound"}},
 };
 
 // Compliments by voiceIndex; null: silence.
@@ -295,20 +288,6 @@ bool HairSalon::init() {
     return true;
 }
 
-void HairSalon::addGirlLayers(std::span<const GirlLayerRow> rows) {
-    for (const GirlLayerRow& row : rows) {
-        Sprite* layer = Sprite::create(row.file);
-        if (row.meanScale)
-            layer->setScale(MeanScale());
-        else
-            layer->setScale(POSX(), POSY());
-        layer->setPosition(DesignPoint(row.x, row.y));
-        layer->setVisible(row.shown);
-        characterLayer->addChild(layer, row.z);
-        this->*row.sprite = layer;
-    }
-}
-
 Sprite* HairSalon::addEffect(const char* file, Vec2 at, float rotation, int z) {
     Sprite* effect = Sprite::create(file);
     effect->setScale(MeanScale());
@@ -324,7 +303,7 @@ void HairSalon::createCharacter() {
     addChild(characterLayer);
     characterLayer->setScaleY(kCharacterScaleY);
 
-    addGirlLayers(kGirlLayers);
+    AddGirlLayers<HairSalon>(*this, characterLayer, kGirlLayers);
     eyeLensHome = eyeLensSprite->getPosition();
 
     for (size_t i = 0; i < stars.size(); ++i)
@@ -346,7 +325,9 @@ void HairSalon::createCharacter() {
                                kBubbles[i].rotation, 10);
 }
 
-void HairSalon::cut_hair_aniamtion() { addGirlLayers(kBlownCutHair); }
+void HairSalon::cut_hair_aniamtion() {
+    AddGirlLayers<HairSalon>(*this, characterLayer, kBlownCutHair);
+}
 
 void HairSalon::EyeBlink() {
     // New delays each time; the loop of an earlier call must not blink on top of this one.
@@ -690,19 +671,12 @@ void HairSalon::move_to_original_place(float) {
 
 void HairSalon::StartGuardedSound(SoundGuard guard) {
     const SoundGuardRow& row = kSoundGuards[guard];
-    if (this->*row.on) return;
-    this->*row.on = 1;
-    this->*row.id = Audio::shared().playEffect(row.file, row.looped);
-    unschedule(row.resetKey);
-    scheduleOnce(
-        row.resetKey, [this, on = row.on](float) { this->*on = 0; }, row.resetSeconds);
+    ::StartGuardedSound(*this, this->*row.on, this->*row.id, row.sound);
 }
 
 void HairSalon::StopGuardedSound(SoundGuard guard) {
     const SoundGuardRow& row = kSoundGuards[guard];
-    this->*row.on = 0;
-    unschedule(row.resetKey);
-    Audio::shared().stopEffect(this->*row.id);
+    ::StopGuardedSound(*this, this->*row.on, this->*row.id, row.sound.resetKey);
 }
 
 void HairSalon::appreciation_sound() {
@@ -730,8 +704,7 @@ void HairSalon::Level_Complete(float) {
     salonComplete = 1;
     Audio::shared().stopAllEffects();
     PlayEffect(kCompleteVoice);
-    particleLayer->ResetParticle(true, DesignPoint(384, 850), 0.1f);
-    JellyEffects::Indication_Circle(settingPanel->nextButton, 0.2f, 0);
+    CelebrateActivityDone(*particleLayer, *settingPanel, DesignPoint(384, 850), 0.1f);
 }
 
 nlohmann::json HairSalon::describeState() const {

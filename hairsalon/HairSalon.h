@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/GirlLayers.h"
 #include "app/Screen.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -172,11 +172,9 @@ public:
     void StartGuardedSound(SoundGuard guard);
     void StopGuardedSound(SoundGuard guard);
 
-    // One of the girl's layers: its member, picture, place, scale, z-order and first visibility.
-    struct GirlLayerRow;
+    using GirlLayerRow = ::GirlLayerRow<HairSalon>;
 
 private:
-    void addGirlLayers(std::span<const GirlLayerRow> rows);
     engine::Sprite* addEffect(const char* file, engine::Vec2 at, float rotation, int z);
     void pickUp(int tool);
     void hold(int tool);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "hairsalon/HairSalon.h"
 #include "makeup/MakeUp_View.h"
+#include "spa/Spa_View.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ namespace {
 std::array<ActivitySceneBuilder, kLastActivity + 1> BuiltActivities() {
     std::array<ActivitySceneBuilder, kLastActivity + 1> built{};
     built[1] = [] { return HairSalon::scene(); };
+    built[2] = [] { return Spa_View::scene(); };
     built[3] = [] { return MakeUp_View::scene(); };
     built[4] = [] { return DressupView::scene(); };
     return built;

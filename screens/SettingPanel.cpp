@@ -16,6 +16,8 @@
 #include "screens/ActivityScenes.h"
 #include "screens/Level_Screen.h"
 #include "toolkit/EntryActions.h"
+#include "toolkit/JellyEffects.h"
+#include "toolkit/ParticleSetup.h"
 
 using namespace engine;
 
@@ -288,4 +290,9 @@ nlohmann::json SettingPanel::describeState() const {
     return {{"placementFlag", placementFlag},
             {"isPanelOpen", isPanelOpen},
             {"clickSoundId", clickSoundId}};
+}
+
+void CelebrateActivityDone(ParticleSetup& burst, SettingPanel& panel, Vec2 at, float delay) {
+    burst.ResetParticle(true, at, delay);
+    JellyEffects::Indication_Circle(panel.nextButton, 0.2f, 0);
 }

@@ -6,6 +6,8 @@
 #include "app/Screen.h"
 #include "engine/scene/Menu.h"
 
+class ParticleSetup;
+
 // The settings panel that the title screen and every activity put on top of their content: one
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
 // effects, share) out and back; previous and next move along the chain of activities by
@@ -94,3 +96,7 @@ private:
 // both back (a waiting host view scale applied at once) and asks the host's share sheet for it.
 // When the picture could not be written it warns and shares nothing; false then.
 bool SaveAndShareScreen(engine::Node* screen, std::initializer_list<engine::Node*> hidden);
+
+// A whole activity done: the phase-complete burst of `burst` at `at` after `delay` seconds, and
+// the panel's next button pulses for as long as the screen lives, until the player taps it.
+void CelebrateActivityDone(ParticleSetup& burst, SettingPanel& panel, engine::Vec2 at, float delay);

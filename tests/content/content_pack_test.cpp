@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Manifest.h"
@@ -413,6 +414,34 @@ TEST(ContentPack, LayoutSizesTheScreensRelyOn) {
             EXPECT_GE(std::min(e.width, e.height), 80) << e.file;
         }
     }
+}
+
+// The spa compares its tools' boxes with the face layers' boxes without converting out of the
+// character layer, which shows its content at 75 % height: a layer point y is seen at
+// 128 + 0.75 y, up to 73 points below where its box is for the lowest drop (y 804).
+TEST(ContentPack, SpaPicturesAreSizedForItsHitTests) {
+    auto size = [](const char* file) {
+        const Entry* e = manifest().find(file);
+        EXPECT_NE(e, nullptr) << file;
+        return e ? std::pair<int, int>{e->width, e->height} : std::pair<int, int>{0, 0};
+    };
+    const auto drop = size("Spa_water-drops.png");
+    // The towel in the hand aimed at a drop as it is seen still meets the drop's box.
+    EXPECT_GE(size("Spa_Towel_Use.png").second / 2, 73 + drop.second / 2);
+    // The finger holds the shower 300 above its middle and its water comes 250 above the finger:
+    // the picture reaches there.
+    EXPECT_GE(size("Spa_Shower_Use.png").second / 2, 300 + 250);
+    // The shower's panel picture stands at y -250 and shows its head above the panel's edge.
+    EXPECT_GE(size("Spa_Shower_Penal.png").second / 2 - 250, 100);
+    // The brushes' probe is 2.5 times the pimple picture; the pimple remover's, 0.4 times, is
+    // smaller than a pimple's 30 x 20 hit rectangle, so it takes one pimple at a time.
+    const auto pimple = size("Spa_Pimple.png");
+    EXPECT_GE(pimple.first * 2.5, 90);
+    EXPECT_LE(pimple.first * 0.4, 30);
+    // The cucumber slice covers an eye's test point and both slices fit side by side on the eyes.
+    const auto slice = size("Spa_Use_Cucumber.png");
+    EXPECT_GE(slice.first, 80);
+    EXPECT_LE(slice.first, 480 - 288);
 }
 
 // ---- string tables ---------------------------------------------------------------------------

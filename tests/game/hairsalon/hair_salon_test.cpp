@@ -564,9 +564,10 @@ TEST_F(HairSalonTest, AWholeVisitByTouchesCompletesOnceAndInvitesToTheSpa) {
     EXPECT_EQ(plays(HairSalon::kCompleteVoice), 1u);
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
-    // Next leads on (to the spa once it is there).
+    // Next leads on to the spa.
     tapNode(salon->settingPanel->nextButton);
-    EXPECT_TRUE(logContains("activity 2 (spa) is not available"));
+    seconds(0.1);
+    EXPECT_EQ(screenClass(), "Spa_View");
 }
 
 TEST_F(HairSalonTest, LeavingInTheMiddleOfAStepLeavesNoSoundBehind) {

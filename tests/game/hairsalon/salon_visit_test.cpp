@@ -20,25 +20,18 @@ TEST_F(SalonVisitTest, TheScriptedVisitCompletesTheSalonByTouchesAloneAndRepeats
     const std::string firstRun = harness::dumpHash(dump());
     ASSERT_NO_FATAL_FAILURE(playScript("salon_visit.txt", out));
     EXPECT_EQ(harness::dumpHash(dump()), firstRun);
-    auto* salon = screenAs<HairSalon>();
-    ASSERT_NE(salon, nullptr);
-    EXPECT_EQ(salon->salonComplete, 1);
-    EXPECT_EQ(salon->hairIsCut, 1);
-    EXPECT_TRUE(salon->rinsedAfterShampoo && salon->rinsedAfterCream);
+    EXPECT_EQ(screenClass(), "Spa_View") << "next leads on to the spa";
+    // The dump written at completion holds the salon's progress and its pulsing next button.
+    nlohmann::json done = nlohmann::json::parse(std::ifstream(out + "/salon.json"));
+    const nlohmann::json& salon = done["screen"];
+    EXPECT_EQ(salon["salonComplete"], 1);
+    EXPECT_EQ(salon["hairIsCut"], 1);
+    EXPECT_TRUE(salon["rinsedAfterShampoo"].get<bool>() && salon["rinsedAfterCream"].get<bool>());
     EXPECT_EQ(plays(HairSalon::kCompleteVoice), 1u);
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
-    EXPECT_TRUE(logContains("activity 2 (spa) is not available")) << "next was pressed";
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
     EXPECT_TRUE(warnings().empty()) << warnings().front();
     for (const char* shot : {"salon-2-shower.png", "salon-5-dry.png", "salon-8-complete.png"})
         EXPECT_TRUE(std::filesystem::exists(out + "/" + shot)) << shot;
-    // The dump written at completion shows the next button pulsing.
-    nlohmann::json done = nlohmann::json::parse(std::ifstream(out + "/salon.json"));
-    int pulsing = 0;
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-        if (node["file"] == "Setting_next.png" && node["actions"].get<int>() > 0) ++pulsing;
-        for (const auto& child : node["children"]) walk(child);
-    };
-    walk(done["scene"]);
-    EXPECT_EQ(pulsing, 1);
+    EXPECT_EQ(PulsingNextButtons(done["scene"]), 1);
 }

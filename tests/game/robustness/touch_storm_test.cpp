@@ -1,26 +1,41 @@
 // Plays the menu screens the way a small child does: fingers everywhere, several at once, the
 // back key, the app sent to the background and back, and a host sending odd strings. Whatever
 // happens, the game must stay on one of its screens, and the sanitizers must see nothing.
+#include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/SplashActivity.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "hairsalon/HairSalon.h"
+#include "screens/ActivityScenes.h"
 #include "screens/Level_Screen.h"
 #include "screens/Main_screen.h"
 #include "screens/SettingPanel.h"
+#include "spa/Spa_View.h"
 #include "tests/harness/HostFixture.h"
 
 using engine::Vec2;
 
 namespace {
 
+struct StormedActivity {
+    int level;  // Cur_Level; the other activities are left out, so the storm stays in this one
+    engine::Scene* (*scene)();
+    const char* className;
+    float tileX, tileY;                       // its tile on the activity selection screen
+    float homeX, homeY;                       // its home button
+    std::vector<std::array<float, 2>> grips;  // where its tools and buttons are seen
+};
+
 class TouchStormTest : public harness::HostFixture {
 protected:
+    void storm(const StormedActivity& activity);
     void TearDown() override {
         SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+        ResetActivitySceneBuilders();
         HostFixture::TearDown();
     }
     // Once the storm is over and everything has settled, the screen it left answers a tap: the
@@ -141,28 +156,29 @@ TEST_F(TouchStormTest, TheMenusSurviveAChildsFingersAndAConfusedHost) {
     EXPECT_TRUE(popupSeen);
 }
 
-// The salon under the same fingers, started right in it: tools grabbed from the panel and
-// dragged anywhere, several fingers, page buttons, the hand, the back key now and then.
-TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
-    const std::set<std::string> screens = {"HairSalon", "Level_Screen", "Main_screen"};
-    // Where the icons, the page buttons and the rubbing hand are seen.
-    const float grips[][2] = {{169, 88}, {385, 112}, {582, 112}, {150, 112}, {325, 112}, {567, 96},
-                              {44, 75},  {724, 75},  {506, 783}, {680, 951}, {384, 600}};
-    int salonSteps = 0;
+// An activity under the same fingers, started right in it: tools grabbed from the panel and
+// dragged anywhere, several fingers, page buttons, the back key and the home button now and
+// then.
+
+void TouchStormTest::storm(const StormedActivity& activity) {
+    const std::set<std::string> screens = {activity.className, "Level_Screen", "Main_screen"};
+    int activitySteps = 0;
     for (uint64_t seed : {11u, 12u}) {
         SCOPED_TRACE(testing::Message() << "storm " << seed);
-        SplashActivity::MainScreenScene = [] { return HairSalon::scene(); };
+        SplashActivity::MainScreenScene = activity.scene;
+        for (int level = kFirstActivity; level <= kLastActivity; ++level)
+            if (level != activity.level) ActivitySceneBuilders[size_t(level)] = nullptr;
         harness::BootOptions options;
         options.seed = seed;
         boot(768, 1024, options);
         frames(200);
         StormDice dice{seed};
         for (int step = 0; step < 500; ++step) {
-            // Led out of the salon, the child goes straight back in.
-            if (screenClass() == "Level_Screen") tap(237, 681);
+            // Led out of the activity, the child goes straight back in.
+            if (screenClass() == "Level_Screen") tap(activity.tileX, activity.tileY);
             if (screenClass() == "Main_screen") tap(385, 110);
             uint32_t what = dice.next() % 100;
-            const float* grip = grips[dice.next() % std::size(grips)];
+            const std::array<float, 2>& grip = activity.grips[dice.next() % activity.grips.size()];
             float x = dice.coordinate(768), y = dice.coordinate(1024);
             if (what < 55) {
                 drag(grip[0], grip[1], x, y, 1 + int(dice.next() % 30));
@@ -180,24 +196,71 @@ TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
             } else if (what < 81) {
                 back();
             } else if (what < 82) {
-                tap(60, 955);  // home
+                tap(activity.homeX, activity.homeY);
             } else {
                 frames(int(dice.next() % 90));
             }
             ASSERT_TRUE(screens.count(screenClass()))
                 << "on " << screenClass() << " at step " << step;
-            salonSteps += screenClass() == "HairSalon";
+            activitySteps += screenClass() == activity.className;
         }
         EXPECT_TRUE(missingFiles().empty());
-        // Whatever the storm left running, the salon's touches come back and its home button
+        // Whatever the storm left running, the activity's touches come back and its home button
         // leads out.
         touchUp(0, 0, 0);
         touchUp(0, 0, 1);
         seconds(8);
-        if (screenClass() == "HairSalon") {
-            tap(60, 955);
+        if (screenClass() == activity.className) {
+            tap(activity.homeX, activity.homeY);
             EXPECT_TRUE(engine::Director::shared().isInTransition()) << "the home button answers";
         }
     }
-    EXPECT_GT(salonSteps, 500) << "the storm spent its time in the salon";
+    EXPECT_GT(activitySteps, 500) << "the storm spent its time in the activity";
+}
+
+TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
+    // The icons, the page buttons, the rubbing hand, the settings panel's next button.
+    storm({1,
+           [] { return HairSalon::scene(); },
+           "HairSalon",
+           237,
+           681,
+           60,
+           955,
+           {{169, 88},
+            {385, 112},
+            {582, 112},
+            {150, 112},
+            {325, 112},
+            {567, 96},
+            {44, 75},
+            {724, 75},
+            {506, 783},
+            {680, 951},
+            {384, 600}}});
+}
+
+TEST_F(TouchStormTest, TheSpaSurvivesAChildsFingers) {
+    // The tools of every page, the page buttons, the settings panel's next button, the face.
+    storm({2,
+           [] { return Spa_View::scene(); },
+           "Spa_View",
+           537,
+           681,
+           60,
+           960,
+           {{258, 104},
+            {671, 60},
+            {431, 60},
+            {293, 133},
+            {533, 72},
+            {170, 64},
+            {233, 62},
+            {464, 62},
+            {276, 68},
+            {554, 66},
+            {732, 84},
+            {50, 84},
+            {680, 951},
+            {384, 600}}});
 }

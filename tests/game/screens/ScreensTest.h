@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
 #include "app/SplashActivity.h"
@@ -100,6 +103,17 @@ protected:
         engine::Rect box = node->getBoundingBox();
         engine::Vec2 world = screen->convertToWorldSpace({box.midX(), box.midY()});
         tap(world.x, world.y);
+    }
+
+    // How many nodes of a dumped scene tree show the settings panel's next button pulsing.
+    static int PulsingNextButtons(const nlohmann::json& scene) {
+        int pulsing = 0;
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+            if (node["file"] == "Setting_next.png" && node["actions"].get<int>() > 0) ++pulsing;
+            for (const auto& child : node["children"]) walk(child);
+        };
+        walk(scene);
+        return pulsing;
     }
 
     std::vector<engine::AudioLogEntry> audioCalls(const std::string& op,

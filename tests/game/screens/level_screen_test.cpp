@@ -148,6 +148,7 @@ TEST_F(LevelScreenTest, OnTallPhonesTheTopRowsStayInTheWindow) {
 }
 
 TEST_F(LevelScreenTest, ATileWhoseActivityIsMissingAnswersAndStays) {
+    ActivitySceneBuilders[2] = nullptr;  // as in a build without the spa
     Level_Screen* level = levelScreen();
     ASSERT_NE(level, nullptr);
     seconds(1);

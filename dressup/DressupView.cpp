@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Compliments.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
@@ -153,22 +154,6 @@ constexpr CategoryRow kCategories[DV::kCategories] = {
 };
 // clang-format on
 const CategoryRow& Category(int k) { return kCategories[static_cast<size_t>(k - 1)]; }
-
-// The compliments a tap may draw, with how long each keeps voiceBusy set.
-struct VoiceRow {
-    const char* file;
-    float seconds;
-};
-constexpr VoiceRow kCompliments[] = {
-    {"Drsp_BEAUTIFUL .mp3", 1.22f}, {"Drsp_COOL .mp3", 0.89f},
-    {"Drsp_FUNKY .mp3", 1.02f},     {"Drsp_GOOD CHOICE .mp3", 1.09f},
-    {"Drsp_GORGEOUS .mp3", 1.28f},  {"Drsp_LOVE THIS 1.mp3", 1.3f},
-    {"Drsp_WONDERFUL .mp3", 1.15f}, {"Drsp_LOVELY .mp3", 1.02f},
-    {"Drsp_PERFECT .mp3", 0.94f},   {"Drsp_SO STYLISH .mp3", 1.56f},
-    {"Drsp_STYLISH .mp3", 1.2f},    {"Drsp_SUPERB .mp3", 1.15f},
-    {"Drsp_TOO GOOD .mp3", 1.04f},  {"Drsp_VERY CUTE .mp3", 1.25f},
-    {"Drsp_VERY NICE .mp3", 1.2f},
-};
 
 // The strips' places in design units; the right strip sits d (68 units, whole pixels) lower.
 constexpr float kLeftSlotsY[] = {720, 600, 480, 360, 240};
@@ -605,7 +590,7 @@ void DressupView::randum_voice(float) {
     const uint32_t r = Random::shared().next32();
     const uint32_t s = Random::shared().next32();
     if (s % 2 == 1 || voiceBusy != 0) return;
-    const VoiceRow& voice = kCompliments[r % std::size(kCompliments)];
+    const Compliment& voice = kCompliments[r % std::size(kCompliments)];
     voiceBusy = PlayEffect(voice.file);
     scheduleOnce(
         kVoiceFreeKey, [this](float dt) { play_sound(dt); }, voice.seconds);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Compliments.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
@@ -113,21 +114,6 @@ constexpr CategoryRow kCategories[MakeUp_View::kCategoryCount] = {
 };
 const CategoryRow& Category(int c) { return kCategories[static_cast<size_t>(c - 1)]; }
 
-// The compliments and how long each is heard.
-struct VoiceRow {
-    const char* file;
-    float seconds;
-};
-constexpr VoiceRow kCompliments[] = {
-    {"Drsp_BEAUTIFUL .mp3", 1.22f}, {"Drsp_COOL .mp3", 0.89f},
-    {"Drsp_FUNKY .mp3", 1.02f},     {"Drsp_GOOD CHOICE .mp3", 1.09f},
-    {"Drsp_GORGEOUS .mp3", 1.28f},  {"Drsp_LOVE THIS 1.mp3", 1.3f},
-    {"Drsp_WONDERFUL .mp3", 1.15f}, {"Drsp_LOVELY .mp3", 1.02f},
-    {"Drsp_PERFECT .mp3", 0.94f},   {"Drsp_SO STYLISH .mp3", 1.56f},
-    {"Drsp_STYLISH .mp3", 1.2f},    {"Drsp_SUPERB .mp3", 1.15f},
-    {"Drsp_TOO GOOD .mp3", 1.04f},  {"Drsp_VERY CUTE .mp3", 1.25f},
-    {"Drsp_VERY NICE .mp3", 1.2f},
-};
 // How long the completion voice keeps the compliments quiet.
 constexpr float kCompleteVoiceSeconds = 2.4f;
 
@@ -585,7 +571,7 @@ void MakeUp_View::randum_voice(float) {
     const uint32_t r1 = Random::shared().next32();
     const uint32_t r2 = Random::shared().next32();
     if (r2 % 2 == 1) return;
-    const VoiceRow& voice = kCompliments[r1 % std::size(kCompliments)];
+    const Compliment& voice = kCompliments[r1 % std::size(kCompliments)];
     voiceId = PlayEffect(voice.file);
     scheduleOnce(
         kVoiceDoneKey, [this](float dt) { play_sound(dt); }, voice.seconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,8 @@
 // A fresh data directory named `name` whose settings file already holds the player's language
 // choice `id`, as a launch after an earlier pick finds it.
 inline std::string DataDirWithStoredLanguage(const std::string& name, int id) {
-    std::string dir = testing::TempDir() + "plumora-" + name;
+    // Unique to the process: test processes run in parallel, on this machine perhaps two runs.
+    std::string dir = testing::TempDir() + "plumora-" + name + "-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/UserDefault.plist")

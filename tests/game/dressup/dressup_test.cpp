@@ -8,6 +8,7 @@
 #include "screens/SettingPanel.h"
 #include "tests/game/dressup/DressupTest.h"
 #include "tests/game/screens/Picture.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/ParticleSetup.h"
 
 using namespace engine;
@@ -79,7 +80,7 @@ TEST_F(DressupViewTest, TheGirlIsRebuiltFromTheSharedSelections) {
 
 TEST_F(DressupViewTest, EveryItemNumberOfEverySelectionHasItsPictures) {
     for (int n = 1; n <= 10; ++n) {
-        SCOPED_TRACE(testing::Message() << "item " << n);
+        SCOPED_TRACE(::testing::Message() << "item " << n);
         DressupView* view = dressupBuilt([n] {
             for (int* selection : {&Wh_Hair, &Wh_EyeColor, &Wh_Eyebrow, &Wh_Lash, &Wh_Shadow,
                                    &Wh_Lips, &Wh_Blush, &Wh_Earring, &Wh_Neckless, &Wh_Bracelet,
@@ -119,7 +120,7 @@ TEST_F(DressupViewTest, TheSceneComesUpInItsOrder) {
                                {2.8, true, true, true}};
     double now = 2.0 / 60;
     for (const Moment& m : timeline) {
-        SCOPED_TRACE(testing::Message() << "at " << m.at << " s");
+        SCOPED_TRACE(::testing::Message() << "at " << m.at << " s");
         seconds(m.at - now);
         now = m.at;
         EXPECT_EQ(plays(DressupView::kWelcomeVoice), m.voice ? 1u : 0u);
@@ -455,7 +456,7 @@ TEST_F(DressupViewTest, TheBackKeyWaitsForItsGateAndLeavesInEitherState) {
         bool leaves;
     };
     for (const Case& c : {Case{1.4, false, false}, Case{1.6, false, true}, Case{3.3, true, true}}) {
-        SCOPED_TRACE(testing::Message() << "at " << c.wait << (c.finished ? " finished" : ""));
+        SCOPED_TRACE(::testing::Message() << "at " << c.wait << (c.finished ? " finished" : ""));
         DressupView* view = dressupBuilt();
         ASSERT_NE(view, nullptr);
         seconds(c.wait);
@@ -558,8 +559,8 @@ TEST_F(DressupViewTest, SharingSavesTheGirlAndPutsTheButtonsBack) {
 TEST_F(DressupViewTest, APictureThatCannotBeWrittenIsNotShared) {
     DressupView* view = dressupReady();
     ASSERT_NE(view, nullptr);
-    std::string blocker = testing::TempDir() + "plumora-dressup-share-blocker";
-    std::filesystem::remove_all(blocker);
+    engine::testing::TempDir scratch;
+    const std::string blocker = scratch / "blocker";
     std::ofstream(blocker) << "x";
     FileUtils::shared().setWritablePath(blocker + "/data");
     tapAt(view, view->doneButton);
@@ -599,7 +600,7 @@ TEST_F(DressupViewTest, VisitAfterVisitHoldsOneScreensPictures) {
     ASSERT_NE(level, nullptr);
     std::vector<size_t> cached;
     for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
         seconds(1.1);  // the activity selection's touches
         level = screenAs<Level_Screen>();
         ASSERT_NE(level, nullptr);

@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 #include "tests/game/dressup/DressupTest.h"
 #include "tests/game/screens/Picture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -13,7 +14,8 @@ using DressupVisitTest = DressupTest;
 // The headless session of tests/scripts/dressup_visit.txt: from the title screen into the
 // dress-up, an item in each of the ten categories, the look finished and shared.
 TEST_F(DressupVisitTest, TheScriptedVisitDressesTheGirlFinishesTheLookAndSharesIt) {
-    std::string out = testing::TempDir() + "plumora-dressup-visit";
+    engine::testing::TempDir outDir;
+    const std::string out = outDir.str();
     ASSERT_NO_FATAL_FAILURE(playScript("dressup_visit.txt", out));
     auto* view = screenAs<DressupView>();
     ASSERT_NE(view, nullptr);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/game/hairsalon/SalonTest.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/ParticleSetup.h"
 
 namespace {
@@ -15,7 +16,8 @@ using SalonVisitTest = SalonTest;
 // and through every step by touches alone, to the finished visit and the next button; played
 // twice with one seed, it ends in the same state.
 TEST_F(SalonVisitTest, TheScriptedVisitCompletesTheSalonByTouchesAloneAndRepeatsExactly) {
-    std::string out = testing::TempDir() + "plumora-salon-visit";
+    engine::testing::TempDir outDir;
+    const std::string out = outDir.str();
     ASSERT_NO_FATAL_FAILURE(playScript("salon_visit.txt", out));
     const std::string firstRun = harness::dumpHash(dump());
     ASSERT_NO_FATAL_FAILURE(playScript("salon_visit.txt", out));

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/game/makeup/MakeupTest.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/ParticleSetup.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::vector<nlohmann::json> ButtonsShowing(const nlohmann::json& scene, const st
 // make-up, every category used and the dye sprayed to the full by touches alone, the completion,
 // then home and back in; played twice with one seed, it ends in the same state.
 TEST_F(MakeUpVisitTest, TheScriptedVisitCompletesTheMakeUpAndTheLookOutlivesTheScene) {
-    const std::string out = testing::TempDir() + "plumora-makeup-visit";
+    engine::testing::TempDir outDir;
+    const std::string out = outDir.str();
     ASSERT_NO_FATAL_FAILURE(playScript("makeup_visit.txt", out));
     const std::string firstRun = harness::dumpHash(dump());
     ASSERT_NO_FATAL_FAILURE(playScript("makeup_visit.txt", out));

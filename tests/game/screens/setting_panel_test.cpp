@@ -6,6 +6,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/game/screens/ScreensTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -51,7 +52,7 @@ TEST_F(SettingPanelTest, SevenButtonsWithTheirTagsPicturesAndPlaces) {
                           {4, false, {300, 612}, {820, 711}},
                           {4, true, {199, 600}, {820, 711}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "Cur_Level " << c.level << (c.tallPhone ? " i5" : ""));
+        SCOPED_TRACE(::testing::Message() << "Cur_Level " << c.level << (c.tallPhone ? " i5" : ""));
         Cur_Level = c.level;
         isIphone5 = c.tallPhone;
         music = 0;  // built while music is off
@@ -262,8 +263,8 @@ TEST_F(SettingPanelTest, APictureThatCannotBeWrittenIsNotShared) {
     SettingPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
     // The writable folder lies under a plain file: nothing can be written there.
-    std::string blocker = testing::TempDir() + "plumora-share-blocker";
-    std::filesystem::remove_all(blocker);
+    engine::testing::TempDir scratch;
+    const std::string blocker = scratch / "blocker";
     std::ofstream(blocker) << "x";
     FileUtils::shared().setWritablePath(blocker + "/data");
     openPanel(panel);
@@ -342,7 +343,8 @@ TEST_F(SettingPanelTest, PreviousAndNextMoveAlongTheChainWhenThereIsSomewhereToG
     const Case cases[] = {{1, true, 2},  {2, false, 1}, {3, true, 4},
                           {4, false, 3}, {4, true, 0},  {1, false, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "Cur_Level " << c.level << (c.next ? " next" : " prev"));
+        SCOPED_TRACE(::testing::Message()
+                     << "Cur_Level " << c.level << (c.next ? " next" : " prev"));
         ResetActivitySceneBuilders();
         if (c.target != 0) ActivitySceneBuilders[static_cast<size_t>(c.target)] = {};
         SettingPanel* panel = activityPanel(c.level);

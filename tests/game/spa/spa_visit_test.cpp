@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/game/spa/SpaTest.h"
+#include "tests/support/TestSupport.h"
 #include "toolkit/ParticleSetup.h"
 
 namespace {
@@ -17,7 +18,8 @@ class SpaVisitTest : public SpaTest {};
 // through all thirteen steps by touches alone; the big burst a second after the last step, the
 // pulsing next button, and next leads on.
 TEST_F(SpaVisitTest, TheScriptedVisitCompletesAllThirteenStepsByTouchesAlone) {
-    std::string out = testing::TempDir() + "plumora-spa-visit";
+    engine::testing::TempDir outDir;
+    const std::string out = outDir.str();
     ASSERT_NO_FATAL_FAILURE(playScript("spa_visit.txt", out));
     EXPECT_EQ(screenClass(), "MakeUp_View") << "next leads on to the make-up";
     // The dump written once the spa was finished holds its progress.

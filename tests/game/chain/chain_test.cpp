@@ -2,7 +2,9 @@
 #include <fstream>
 
 #include "dressup/DressupView.h"
+#include "engine/media/Texture.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Node.h"
 #include "makeup/MakeUp_View.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/game/screens/ScreensTest.h"
@@ -15,6 +17,28 @@ using ChainTest = ScreensTest;
 
 nlohmann::json Dumped(const std::string& path) {
     return nlohmann::json::parse(std::ifstream(path));
+}
+
+// From the finished look in the dress-up back to the title: its home button, then the activity
+// selection's.
+constexpr const char* kWayHome = R"(
+tap 700 957
+wait 1.6
+expect-scene Level_Screen
+wait 1.5
+tap 60 970
+wait 1.6
+expect-scene Main_screen
+)";
+
+// What a round of the chain leaves behind.
+struct Held {
+    size_t textures, textureBytes, nodes;
+    bool operator==(const Held&) const = default;
+};
+void PrintTo(const Held& held, std::ostream* os) {
+    *os << held.textures << " textures, " << held.textureBytes << " bytes, " << held.nodes
+        << " nodes";
 }
 
 }  // namespace
@@ -63,4 +87,33 @@ TEST_F(ChainTest, TheScriptedChainCompletesEveryActivityAndSharesThePictureOfThe
         EXPECT_NE(dressed.at(x, y), room.at(x, y)) << x << "," << y << " a button on screen";
         EXPECT_EQ(saved.at(x, y), room.at(x, y)) << x << "," << y << " the room in the picture";
     }
+}
+
+// Round and round the chain, title to title: the purges on the way leave the texture cache and
+// the scene graph at the title as they were when the game started, round after round.
+TEST_F(ChainTest, EveryRoundOfTheChainEndsHoldingTheSameTexturesAndNodes) {
+    const std::string out = testing::TempDir() + "plumora-chain-rounds";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../../scripts/chain.txt");
+    std::ostringstream text;
+    text << file.rdbuf() << kWayHome;
+    host::Script round;
+    host::ScriptError error;
+    ASSERT_TRUE(host::parseScript(text.str(), round, error)) << error.text();
+    ASSERT_TRUE(host::resolveScriptFiles(round, out, error)) << error.text();
+    boot();
+    auto held = [] {
+        return Held{TextureCache::shared().size(), TextureCache::shared().bytes(),
+                    Node::liveCount()};
+    };
+    seconds(1.6);  // the title as long as each round's way home leaves it
+    const Held booted = held();
+    EXPECT_GT(booted.textureBytes, 0u);
+    for (int k = 0; k < 3; ++k) {
+        std::ostringstream err;
+        ASSERT_EQ(host::runScript(session(), round, err), host::kScriptOk) << k << err.str();
+        EXPECT_EQ(held(), booted) << "round " << k;
+    }
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
 }

@@ -19,18 +19,6 @@ nlohmann::json Dumped(const std::string& path) {
     return nlohmann::json::parse(std::ifstream(path));
 }
 
-// From the finished look in the dress-up back to the title: its home button, then the activity
-// selection's.
-constexpr const char* kWayHome = R"(
-tap 700 957
-wait 1.6
-expect-scene Level_Screen
-wait 1.5
-tap 60 970
-wait 1.6
-expect-scene Main_screen
-)";
-
 // What a round of the chain leaves behind.
 struct Held {
     size_t textures, textureBytes, nodes;
@@ -95,9 +83,10 @@ TEST_F(ChainTest, EveryRoundOfTheChainEndsHoldingTheSameTexturesAndNodes) {
     const std::string out = testing::TempDir() + "plumora-chain-rounds";
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
-    std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "../../scripts/chain.txt");
+    const auto scripts = std::filesystem::path(__FILE__).parent_path() / "../../scripts";
     std::ostringstream text;
-    text << file.rdbuf() << kWayHome;
+    text << std::ifstream(scripts / "chain.txt").rdbuf()
+         << std::ifstream(scripts / "chain_home.txt").rdbuf();
     host::Script round;
     host::ScriptError error;
     ASSERT_TRUE(host::parseScript(text.str(), round, error)) << error.text();

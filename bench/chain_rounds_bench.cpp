@@ -1,6 +1,7 @@
 // Round and round the whole chain (title → salon → spa → make-up → dress-up → home → title) in one
 // session on the virtual clock, frames not drawn: per round the wall time, what the texture cache
-// holds at the title, the live nodes and the process's peak resident size; then the peak after the
+// holds at the title, the live nodes and the process's peak resident size (the session's records
+// of log lines, sounds and host calls emptied before each round); then the peak after the
 // last round against the peak after the first.
 //   chain_rounds_bench [--rounds N]   (default 20)
 #include <sys/resource.h>
@@ -11,7 +12,10 @@
 #include <sstream>
 
 #include "bench/BenchSupport.h"
+#include "engine/core/Log.h"
+#include "engine/media/Audio.h"
 #include "engine/media/Texture.h"
+#include "engine/platform/HostCalls.h"
 #include "engine/scene/Node.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
@@ -59,6 +63,11 @@ int main(int argc, char** argv) {
     }
     long firstPeak = 0;
     for (long k = 1; k <= rounds; ++k) {
+        // The session records every log line, sound and host call for its dump; a device keeps
+        // none, so each round starts with empty records.
+        engine::Log::clear();
+        engine::Audio::shared().clearLog();
+        engine::HostCalls::recorder()->clearCalls();
         const auto start = bench::Clock::now();
         std::ostringstream err;
         if (host::runScript(game, round, err) != host::kScriptOk) {

@@ -125,4 +125,13 @@ void TextureCache::removeAllTextures() { cache().clear(); }
 
 size_t TextureCache::size() const { return cache().size(); }
 
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (const auto& entry : cache()) {
+        const SDL_Surface* surface = entry.second->getSurface();
+        if (surface) total += static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    }
+    return total;
+}
+
 }  // namespace engine

@@ -64,6 +64,8 @@ public:
     Texture* getTextureForKey(const std::string& file) const;
     void removeAllTextures();
     size_t size() const;
+    // The pixel bytes of the cached textures.
+    size_t bytes() const;
 
 private:
     TextureCache() = default;

@@ -13,9 +13,18 @@ namespace engine {
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
 
-Node::Node() = default;
+namespace {
+
+size_t liveNodes = 0;
+
+}  // namespace
+
+Node::Node() { ++liveNodes; }
+
+size_t Node::liveCount() { return liveNodes; }
 
 Node::~Node() {
+    --liveNodes;
     // The subclass parts are gone already: drop actions and timers without running their stop.
     ActionManager::shared().forgetTarget(this);
     Scheduler::shared().unscheduleAll(this);

@@ -30,6 +30,8 @@ class Node : public Ref {
 public:
     Node();
     static Node* create();
+    // The nodes alive now, in a scene or not: a figure that grows visit after visit is a leak.
+    static size_t liveCount();
     virtual bool init() { return true; }
 
     // Class name as the dump shows it; subclasses of the game override it.

@@ -142,7 +142,7 @@ std::string usageText(HostKind kind) {
     }
     return "usage: plumora-headless [options]\n"
            "Runs the game without a display, frame by frame on a virtual clock (1/60 s a frame),\n"
-           "driven by a script; without --script it plays a short built-in session and saves\n"
+           "driven by a script; without --script it plays a built-in session and saves\n"
            "its screenshots and dump in --out.\n\n"
            "options:\n" +
            common +

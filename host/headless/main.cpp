@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "host/common/CommandLine.h"
@@ -13,6 +14,12 @@
 #include "host/common/EngineDemo.h"
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"
+
+namespace host {
+
+extern const char* const kChainScript;
+
+}  // namespace host
 
 namespace {
 
@@ -54,7 +61,35 @@ tap 59 965
 wait 1.2
 screenshot headless-6-settings.png
 dump headless.json
+tap 59 965
+wait 1.2
 )";
+
+// The built-in session goes on through the whole chain, still in Bosanski: the chain's own
+// screenshots and dumps are left out but for one picture of each activity at its end.
+const std::map<std::string, std::string> kChainShots = {
+    {"salon-8-complete.png", "headless-7-salon-done.png"},
+    {"spa-9-finished.png", "headless-8-spa-done.png"},
+    {"makeup-11-complete.png", "headless-9-makeup-done.png"},
+    {"dressup-6-shared.png", "headless-10-dressup-shared.png"},
+};
+
+std::string gameTourWithChain() {
+    std::string tour = kGameTourScript;
+    std::istringstream chain(host::kChainScript);
+    for (std::string line; std::getline(chain, line);) {
+        std::istringstream words(line);
+        std::string command, file;
+        words >> command >> file;
+        if (command == "screenshot" || command == "dump") {
+            auto shot = kChainShots.find(file);
+            if (shot == kChainShots.end()) continue;
+            line = "screenshot " + shot->second;
+        }
+        tour += line + "\n";
+    }
+    return tour + "dump headless-chain.json\n";
+}
 
 bool readScript(const std::string& source, std::string& text, std::string& error) {
     if (source == "-") {
@@ -91,7 +126,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string text = options.demo ? kEngineDemoScript : kGameTourScript;
+    std::string text = options.demo ? kEngineDemoScript : gameTourWithChain();
     if (options.hasScript && !readScript(options.script, text, error)) {
         std::cerr << "plumora-headless: " << error << '\n';
         return host::kScriptBad;

@@ -1,14 +1,17 @@
 # Runs plumora-headless on one script in a fresh output folder and checks the exit status, the
 # standard error and the files written.
-#   HEADLESS, SCRIPT, OUT, EXPECT_EXIT; optional EXPECT_STDERR (a substring), EXPECT_FILES and
+#   HEADLESS, SCRIPT (empty: the built-in session), OUT, EXPECT_EXIT; optional EXPECT_STDERR (a substring), EXPECT_FILES and
 #   FORBID_FILES (names under OUT, separated by '|'); ARGS (more options for the host, likewise).
 string(REPLACE "|" ";" EXPECT_FILES "${EXPECT_FILES}")
 string(REPLACE "|" ";" FORBID_FILES "${FORBID_FILES}")
 string(REPLACE "|" ";" ARGS "${ARGS}")
+if(SCRIPT)
+  list(APPEND ARGS --script ${SCRIPT})
+endif()
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(
-  COMMAND ${HEADLESS} ${ARGS} --script ${SCRIPT} --out ${OUT}
+  COMMAND ${HEADLESS} ${ARGS} --out ${OUT}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

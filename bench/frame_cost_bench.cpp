@@ -42,7 +42,7 @@ std::unique_ptr<host::HostSession> boot(int width, int height, const ScreenRow& 
     auto session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     session->start();
     session->stepFrames(60 * 5);  // past the title's entrance and its delayed start
-    for (const Tap& tap : kScreens[screen].wayIn) {
+    for (const Tap& tap : screen.wayIn) {
         session->touchDown(0, tap.x, tap.y);
         session->stepFrames(1);
         session->touchUp(0, tap.x, tap.y);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
+#include "engine/render/PixelBlend.h"
 
 namespace engine {
 namespace {
@@ -215,7 +216,9 @@ struct SdlRenderer::Impl {
 
     std::vector<SDL_Rect> clips;  // effective (intersected) rectangles, innermost last
     Stats stats;
-    SDL_Surface* scratch = nullptr;  // offscreen: stretched pixels on their way to the target
+    // Offscreen: one row of stretched or rotated pixels on its way to the target, and the
+    // texel columns of a stretched row.
+    std::vector<uint32_t> scratchRow;
     std::vector<int> scratchColumns;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -226,7 +229,6 @@ struct SdlRenderer::Impl {
             if (upload.texture) SDL_DestroyTexture(upload.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
-        if (scratch) SDL_FreeSurface(scratch);
     }
 
     void listen() {
@@ -342,13 +344,8 @@ struct SdlRenderer::Impl {
     void copy(const QuadDraw& q);
     void drawRotated(const QuadDraw& q);
     void rotateOnto(const QuadDraw& q, double angle, bool mirrored, const SDL_FRect& dst);
-    bool makeScratch() {
-        if (!scratch)
-            scratch =
-                SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
-        return scratch != nullptr;
-    }
-    bool blitScratch(const SDL_Rect& shown, SDL_BlendMode blend, const Upload& up, bool scaled);
+    void blendOnto(const uint32_t* pixels, int row, const SDL_Rect& shown, SDL_BlendMode blend,
+                   const Upload& up, bool scaled);
     void drawGeometry(const QuadDraw& q);
     void drawAffine(const QuadDraw& q);
     bool save(const std::string& path, bool jpeg);
@@ -675,7 +672,14 @@ void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q) {
     stats.pixels += static_cast<long long>(shown.w) * shown.h;
     bool whole = x0 == across.start && x1 == across.start + across.pixels && y0 == down.start &&
                  y1 == down.start + down.pixels;
-    if (whole) {
+    SDL_Surface* pixels = q.texture->getSurface();
+    if (!stretched && box.flip == 0 && pixels) {
+        // One texel per pixel, unmirrored: SDL blits the texels onto the target as they are,
+        // a part as it does the whole, and so do we, in loops of our own that run much faster.
+        SDL_RenderFlush(renderer);  // what SDL has queued lands first
+        blendOnto(pixelRow(pixels, int(down.texelAt(y0))) + across.texelAt(x0), pixels->pitch,
+                  shown, q.up->blend, *q.up, false);
+    } else if (whole) {
         SDL_Rect dst{int(box.left), int(box.top), int(box.right - box.left),
                      int(box.bottom - box.top)};
         sdlCopy(renderer, q.up->texture, src, dst, box.flip);
@@ -698,18 +702,20 @@ void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q) {
 void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, const CopyAxis& down,
                                     const SDL_Rect& shown, bool scaledBlit) {
     SDL_Surface* pixels = q.texture->getSurface();
-    if (!makeScratch() || !pixels) {
+    if (!pixels) {
         ++stats.skipped;
         return;
     }
+    SDL_RenderFlush(renderer);  // what SDL has queued lands first
     scratchColumns.resize(size_t(shown.w));
+    scratchRow.resize(size_t(shown.w));
     for (int i = 0; i < shown.w; ++i) scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
     for (int j = 0; j < shown.h; ++j) {
         const uint32_t* from = pixelRow(pixels, int(down.texelAt(shown.y + j)));
-        uint32_t* to = pixelRow(scratch, j);
-        for (int i = 0; i < shown.w; ++i) to[i] = from[scratchColumns[size_t(i)]];
+        for (int i = 0; i < shown.w; ++i) scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
+        blendOnto(scratchRow.data(), 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up,
+                  scaledBlit);
     }
-    blitScratch(shown, q.up->blend, *q.up, scaledBlit);
 }
 
 void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
@@ -841,13 +847,18 @@ void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrore
     }
     SDL_Rect shown{int(wx0), int(wy0), int(wx1 - wx0), int(wy1 - wy0)};
     SDL_Surface* pixels = q.texture->getSurface();
-    if (!makeScratch() || !pixels) {
+    if (!pixels) {
         ++stats.skipped;
         return;
     }
+    // A picture copied unblended is wholly opaque: blending it changes the same pixels, and
+    // leaves those around the rotated rectangle alone.
+    SDL_BlendMode blend = q.up->blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : q.up->blend;
+    SDL_RenderFlush(renderer);  // what SDL has queued lands first
+    scratchRow.resize(size_t(shown.w));
+    uint32_t* to = scratchRow.data();
     for (int j = 0; j < shown.h; ++j) {
         long long row = shown.y + j - top - boxY;
-        uint32_t* to = pixelRow(scratch, j);
         for (int i = 0; i < shown.w; ++i) {
             long long dx, dy;
             if (!stretchedPixel(shown.x + i - left - boxX, row, dx, dy)) {
@@ -860,26 +871,22 @@ void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrore
                 int(src.y +
                     texelForPixel(dy, src.h, height)))[src.x + texelForPixel(dx, src.w, width)];
         }
+        blendOnto(to, 0, {shown.x, shown.y + j, shown.w, 1}, blend, *q.up, false);
     }
-    // A picture copied unblended is wholly opaque: blending it changes the same pixels, and
-    // leaves those around the rotated rectangle alone.
-    SDL_BlendMode blend = q.up->blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : q.up->blend;
-    blitScratch(shown, blend, *q.up, false);
     stats.pixels += static_cast<long long>(shown.w) * shown.h;
 }
 
-// Blends the scratch pixels (0, 0, shown size) onto `shown` of the target with the mods of
-// `up`: as a one-to-one scaled blit, or as a plain one, whose blitters round differently.
-bool SdlRenderer::Impl::blitScratch(const SDL_Rect& shown, SDL_BlendMode blend, const Upload& up,
-                                    bool scaled) {
-    SDL_RenderFlush(renderer);  // what SDL has queued lands first
-    SDL_SetSurfaceColorMod(scratch, up.colorMod.r, up.colorMod.g, up.colorMod.b);
-    SDL_SetSurfaceAlphaMod(scratch, up.alphaMod);
-    SDL_SetSurfaceBlendMode(scratch, blend);
-    SDL_Rect from{0, 0, shown.w, shown.h}, to = shown;
-    if (scaled) return SDL_LowerBlitScaled(scratch, &from, surface, &to) == 0;
-    SDL_SetClipRect(surface, nullptr);  // the renderer sets its clip again at its next draw
-    return SDL_BlitSurface(scratch, &from, surface, &to) == 0;
+// Puts the rows of `pixels` (`row` bytes apart) onto `shown` of the target as SDL's blitter
+// blends a surface with the mods of `up`: as a one-to-one scaled blit, or as a plain one, whose
+// blitters round differently. What SDL has queued must have been flushed.
+void SdlRenderer::Impl::blendOnto(const uint32_t* pixels, int row, const SDL_Rect& shown,
+                                  SDL_BlendMode blend, const Upload& up, bool scaled) {
+    PixelBlend how{blend, up.colorMod, up.alphaMod, scaled};
+    for (int j = 0; j < shown.h; ++j) {
+        const auto* from = reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(j) * row);
+        blendRow(from, pixelRow(surface, shown.y + j) + shown.x, shown.w, how);
+    }
 }
 
 void SdlRenderer::Impl::drawGeometry(const QuadDraw& q) {

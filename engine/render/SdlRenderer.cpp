@@ -34,7 +34,7 @@ struct Upload {
 };
 
 // Alpha blending of a fully opaque picture at full opacity is a plain copy, which SDL's software
-// blitters do many times faster (above all when scaling).
+// blitters (and ours) do many times faster (above all when scaling).
 SDL_BlendMode toSdl(BlendMode blend, bool opaque, uint8_t alpha) {
     if (blend == BlendMode::Additive) return SDL_BLENDMODE_ADD;
     return opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -670,24 +670,13 @@ void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q) {
     setMods(*q.up, q.color, q.alpha, q.blend);
     ++stats.copies;
     stats.pixels += static_cast<long long>(shown.w) * shown.h;
-    bool whole = x0 == across.start && x1 == across.start + across.pixels && y0 == down.start &&
-                 y1 == down.start + down.pixels;
     SDL_Surface* pixels = q.texture->getSurface();
     if (!stretched && box.flip == 0 && pixels) {
         // One texel per pixel, unmirrored: SDL blits the texels onto the target as they are,
-        // a part as it does the whole, and so do we, in loops of our own that run much faster.
+        // a part as it does the whole.
         SDL_RenderFlush(renderer);  // what SDL has queued lands first
         blendOnto(pixelRow(pixels, int(down.texelAt(y0))) + across.texelAt(x0), pixels->pitch,
                   shown, q.up->blend, *q.up, false);
-    } else if (whole) {
-        SDL_Rect dst{int(box.left), int(box.top), int(box.right - box.left),
-                     int(box.bottom - box.top)};
-        sdlCopy(renderer, q.up->texture, src, dst, box.flip);
-    } else if (!stretched) {
-        // One texel per pixel: SDL copies a part exactly as it copies the whole.
-        SDL_Rect from{int(std::min(across.texelAt(x0), across.texelAt(x1 - 1))),
-                      int(std::min(down.texelAt(y0), down.texelAt(y1 - 1))), shown.w, shown.h};
-        sdlCopy(renderer, q.up->texture, from, shown, box.flip);
     } else {
         stretchOnto(q, across, down, shown, scaledBlit);
     }
@@ -696,9 +685,9 @@ void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q) {
 // A part of a stretched or mirrored copy. SDL would stretch the whole picture (into a surface
 // as large as the quad when it reaches past the target) and so would a part given to it, with
 // steps of its own. Here the texels of the `shown` pixels are picked with SDL's stepping for the
-// whole quad into a scratch surface, which SDL's blitters then blend as they blend their own
-// stretch: as a one-to-one scaled blit where SDL stretches onto the target, else as the plain
-// blit that follows SDL's own stretching (and mirroring).
+// whole quad, a row at a time, and blended as SDL's blitters blend their own stretch: as a
+// one-to-one scaled blit where SDL stretches onto the target, else as the plain blit that follows
+// SDL's own stretching (and mirroring). A whole copy is drawn the same way.
 void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, const CopyAxis& down,
                                     const SDL_Rect& shown, bool scaledBlit) {
     SDL_Surface* pixels = q.texture->getSurface();
@@ -710,9 +699,15 @@ void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, c
     scratchColumns.resize(size_t(shown.w));
     scratchRow.resize(size_t(shown.w));
     for (int i = 0; i < shown.w; ++i) scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+    long long pickedRow = -1;
     for (int j = 0; j < shown.h; ++j) {
-        const uint32_t* from = pixelRow(pixels, int(down.texelAt(shown.y + j)));
-        for (int i = 0; i < shown.w; ++i) scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
+        long long texelRow = down.texelAt(shown.y + j);
+        if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
+            const uint32_t* from = pixelRow(pixels, int(texelRow));
+            for (int i = 0; i < shown.w; ++i)
+                scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
+            pickedRow = texelRow;
+        }
         blendOnto(scratchRow.data(), 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up,
                   scaledBlit);
     }
@@ -759,7 +754,7 @@ void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
 // surface. Only the pixels that can change (on the target, within the clip, near visible texels)
 // are worked out here, as those steps work them out: the rectangle in whole pixels, SDL's
 // stretch steps, its 16.16 rotation of pixel centres about the rectangle's centre; they go into
-// the scratch surface, which SDL's blitter then blends as it blends its rotated surface.
+// a row of scratch pixels, which are blended as SDL's blitter blends its rotated surface.
 void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrored,
                                    const SDL_FRect& dst) {
     SDL_Rect src = q.sourceTexels();

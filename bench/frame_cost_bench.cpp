@@ -1,13 +1,17 @@
 // The cost of one whole frame of the game on the software renderer (what the headless host and
 // the tests pay): the director's step with the title screen, the activity selection, the hair
 // salon, the spa, the make-up or the dress-up (their girls on screen) drawn offscreen, at the
-// design size and at a tall phone's size.
+// design size and at a tall phone's size. Besides the mean it reports the median and the 99th
+// percentile of the frame times and what the renderer drew a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/SdlRenderer.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 
@@ -31,16 +35,24 @@ const ScreenRow kScreens[] = {
     {"spa", {kPlay, {537, 681}}},
 };
 
+// The game drawing every frame offscreen, and the renderer it draws with (which outlives it).
+struct Game {
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::unique_ptr<host::HostSession> session;
+};
+
 // Boots the game with drawing on and lets it settle on the title screen, then taps its way to
 // `screen` and lets that settle too.
-std::unique_ptr<host::HostSession> boot(int width, int height, const ScreenRow& screen) {
+Game boot(int width, int height, const ScreenRow& screen) {
     engine::Log::setEcho(false);
     host::SessionOptions options;
     options.width = width;
     options.height = height;
     options.language = "en";
-    options.render = true;
-    auto session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
+    Game game{engine::SdlRenderer::createSoftware(width, height),
+              std::make_unique<host::HostSession>(options, host::createDefaultApplication)};
+    host::HostSession* session = game.session.get();
+    session->setFrameRenderer(game.renderer.get());
     session->start();
     session->stepFrames(60 * 5);  // past the title's entrance and its delayed start
     for (const Tap& tap : screen.wayIn) {
@@ -49,13 +61,39 @@ std::unique_ptr<host::HostSession> boot(int width, int height, const ScreenRow& 
         session->touchUp(0, tap.x, tap.y);
         session->stepFrames(60 * 4);
     }
-    return session;
+    return game;
+}
+
+// The sample at `fraction` of the sorted samples (nearest rank).
+double percentile(std::vector<double>& sorted, double fraction) {
+    if (sorted.empty()) return 0;
+    size_t rank = size_t(fraction * double(sorted.size() - 1) + 0.5);
+    return sorted[std::min(rank, sorted.size() - 1)];
 }
 
 void BM_Frame(benchmark::State& state) {
     const ScreenRow& screen = kScreens[state.range(2)];
-    auto session = boot(int(state.range(0)), int(state.range(1)), screen);
-    for (auto _ : state) session->stepFrames(1);
+    Game game = boot(int(state.range(0)), int(state.range(1)), screen);
+    std::vector<double> milliseconds;
+    game.renderer->resetStats();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        game.session->stepFrames(1);
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["p50_ms"] = percentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+    const engine::SdlRenderer::Stats& drawn = game.renderer->stats();
+    double frames = std::max<double>(1, double(milliseconds.size()));
+    state.counters["copies"] = double(drawn.copies) / frames;
+    state.counters["rotated"] = double(drawn.rotatedCopies) / frames;
+    state.counters["sheared"] = double(drawn.geometryQuads) / frames;
+    state.counters["fills"] = double(drawn.fills) / frames;
+    state.counters["skipped"] = double(drawn.skipped) / frames;
+    state.counters["Mpixels"] = double(drawn.pixels) / frames / 1e6;
     state.SetLabel(screen.name);
 }
 

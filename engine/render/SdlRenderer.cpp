@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
+#include "engine/render/PixelBlend.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,7 @@ struct Upload {
 };
 
 // Alpha blending of a fully opaque picture at full opacity is a plain copy, which SDL's software
-// blitters do many times faster (above all when scaling).
+// blitters (and ours) do many times faster (above all when scaling).
 SDL_BlendMode toSdl(BlendMode blend, bool opaque, uint8_t alpha) {
     if (blend == BlendMode::Additive) return SDL_BLENDMODE_ADD;
     return opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -215,7 +216,9 @@ struct SdlRenderer::Impl {
 
     std::vector<SDL_Rect> clips;  // effective (intersected) rectangles, innermost last
     Stats stats;
-    SDL_Surface* scratch = nullptr;  // offscreen: stretched pixels on their way to the target
+    // Offscreen: one row of stretched or rotated pixels on its way to the target, and the
+    // texel columns of a stretched row.
+    std::vector<uint32_t> scratchRow;
     std::vector<int> scratchColumns;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -226,7 +229,6 @@ struct SdlRenderer::Impl {
             if (upload.texture) SDL_DestroyTexture(upload.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
-        if (scratch) SDL_FreeSurface(scratch);
     }
 
     void listen() {
@@ -342,13 +344,8 @@ struct SdlRenderer::Impl {
     void copy(const QuadDraw& q);
     void drawRotated(const QuadDraw& q);
     void rotateOnto(const QuadDraw& q, double angle, bool mirrored, const SDL_FRect& dst);
-    bool makeScratch() {
-        if (!scratch)
-            scratch =
-                SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
-        return scratch != nullptr;
-    }
-    bool blitScratch(const SDL_Rect& shown, SDL_BlendMode blend, const Upload& up, bool scaled);
+    void blendOnto(const uint32_t* pixels, int row, const SDL_Rect& shown, SDL_BlendMode blend,
+                   const Upload& up, bool scaled);
     void drawGeometry(const QuadDraw& q);
     void drawAffine(const QuadDraw& q);
     bool save(const std::string& path, bool jpeg);
@@ -673,17 +670,13 @@ void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q) {
     setMods(*q.up, q.color, q.alpha, q.blend);
     ++stats.copies;
     stats.pixels += static_cast<long long>(shown.w) * shown.h;
-    bool whole = x0 == across.start && x1 == across.start + across.pixels && y0 == down.start &&
-                 y1 == down.start + down.pixels;
-    if (whole) {
-        SDL_Rect dst{int(box.left), int(box.top), int(box.right - box.left),
-                     int(box.bottom - box.top)};
-        sdlCopy(renderer, q.up->texture, src, dst, box.flip);
-    } else if (!stretched) {
-        // One texel per pixel: SDL copies a part exactly as it copies the whole.
-        SDL_Rect from{int(std::min(across.texelAt(x0), across.texelAt(x1 - 1))),
-                      int(std::min(down.texelAt(y0), down.texelAt(y1 - 1))), shown.w, shown.h};
-        sdlCopy(renderer, q.up->texture, from, shown, box.flip);
+    SDL_Surface* pixels = q.texture->getSurface();
+    if (!stretched && box.flip == 0 && pixels) {
+        // One texel per pixel, unmirrored: SDL blits the texels onto the target as they are,
+        // a part as it does the whole.
+        SDL_RenderFlush(renderer);  // what SDL has queued lands first
+        blendOnto(pixelRow(pixels, int(down.texelAt(y0))) + across.texelAt(x0), pixels->pitch,
+                  shown, q.up->blend, *q.up, false);
     } else {
         stretchOnto(q, across, down, shown, scaledBlit);
     }
@@ -692,24 +685,32 @@ void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q) {
 // A part of a stretched or mirrored copy. SDL would stretch the whole picture (into a surface
 // as large as the quad when it reaches past the target) and so would a part given to it, with
 // steps of its own. Here the texels of the `shown` pixels are picked with SDL's stepping for the
-// whole quad into a scratch surface, which SDL's blitters then blend as they blend their own
-// stretch: as a one-to-one scaled blit where SDL stretches onto the target, else as the plain
-// blit that follows SDL's own stretching (and mirroring).
+// whole quad, a row at a time, and blended as SDL's blitters blend their own stretch: as a
+// one-to-one scaled blit where SDL stretches onto the target, else as the plain blit that follows
+// SDL's own stretching (and mirroring). A whole copy is drawn the same way.
 void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, const CopyAxis& down,
                                     const SDL_Rect& shown, bool scaledBlit) {
     SDL_Surface* pixels = q.texture->getSurface();
-    if (!makeScratch() || !pixels) {
+    if (!pixels) {
         ++stats.skipped;
         return;
     }
+    SDL_RenderFlush(renderer);  // what SDL has queued lands first
     scratchColumns.resize(size_t(shown.w));
+    scratchRow.resize(size_t(shown.w));
     for (int i = 0; i < shown.w; ++i) scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+    long long pickedRow = -1;
     for (int j = 0; j < shown.h; ++j) {
-        const uint32_t* from = pixelRow(pixels, int(down.texelAt(shown.y + j)));
-        uint32_t* to = pixelRow(scratch, j);
-        for (int i = 0; i < shown.w; ++i) to[i] = from[scratchColumns[size_t(i)]];
+        long long texelRow = down.texelAt(shown.y + j);
+        if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
+            const uint32_t* from = pixelRow(pixels, int(texelRow));
+            for (int i = 0; i < shown.w; ++i)
+                scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
+            pickedRow = texelRow;
+        }
+        blendOnto(scratchRow.data(), 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up,
+                  scaledBlit);
     }
-    blitScratch(shown, q.up->blend, *q.up, scaledBlit);
 }
 
 void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
@@ -753,7 +754,7 @@ void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
 // surface. Only the pixels that can change (on the target, within the clip, near visible texels)
 // are worked out here, as those steps work them out: the rectangle in whole pixels, SDL's
 // stretch steps, its 16.16 rotation of pixel centres about the rectangle's centre; they go into
-// the scratch surface, which SDL's blitter then blends as it blends its rotated surface.
+// a row of scratch pixels, which are blended as SDL's blitter blends its rotated surface.
 void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrored,
                                    const SDL_FRect& dst) {
     SDL_Rect src = q.sourceTexels();
@@ -841,13 +842,18 @@ void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrore
     }
     SDL_Rect shown{int(wx0), int(wy0), int(wx1 - wx0), int(wy1 - wy0)};
     SDL_Surface* pixels = q.texture->getSurface();
-    if (!makeScratch() || !pixels) {
+    if (!pixels) {
         ++stats.skipped;
         return;
     }
+    // A picture copied unblended is wholly opaque: blending it changes the same pixels, and
+    // leaves those around the rotated rectangle alone.
+    SDL_BlendMode blend = q.up->blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : q.up->blend;
+    SDL_RenderFlush(renderer);  // what SDL has queued lands first
+    scratchRow.resize(size_t(shown.w));
+    uint32_t* to = scratchRow.data();
     for (int j = 0; j < shown.h; ++j) {
         long long row = shown.y + j - top - boxY;
-        uint32_t* to = pixelRow(scratch, j);
         for (int i = 0; i < shown.w; ++i) {
             long long dx, dy;
             if (!stretchedPixel(shown.x + i - left - boxX, row, dx, dy)) {
@@ -860,26 +866,22 @@ void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrore
                 int(src.y +
                     texelForPixel(dy, src.h, height)))[src.x + texelForPixel(dx, src.w, width)];
         }
+        blendOnto(to, 0, {shown.x, shown.y + j, shown.w, 1}, blend, *q.up, false);
     }
-    // A picture copied unblended is wholly opaque: blending it changes the same pixels, and
-    // leaves those around the rotated rectangle alone.
-    SDL_BlendMode blend = q.up->blend == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : q.up->blend;
-    blitScratch(shown, blend, *q.up, false);
     stats.pixels += static_cast<long long>(shown.w) * shown.h;
 }
 
-// Blends the scratch pixels (0, 0, shown size) onto `shown` of the target with the mods of
-// `up`: as a one-to-one scaled blit, or as a plain one, whose blitters round differently.
-bool SdlRenderer::Impl::blitScratch(const SDL_Rect& shown, SDL_BlendMode blend, const Upload& up,
-                                    bool scaled) {
-    SDL_RenderFlush(renderer);  // what SDL has queued lands first
-    SDL_SetSurfaceColorMod(scratch, up.colorMod.r, up.colorMod.g, up.colorMod.b);
-    SDL_SetSurfaceAlphaMod(scratch, up.alphaMod);
-    SDL_SetSurfaceBlendMode(scratch, blend);
-    SDL_Rect from{0, 0, shown.w, shown.h}, to = shown;
-    if (scaled) return SDL_LowerBlitScaled(scratch, &from, surface, &to) == 0;
-    SDL_SetClipRect(surface, nullptr);  // the renderer sets its clip again at its next draw
-    return SDL_BlitSurface(scratch, &from, surface, &to) == 0;
+// Puts the rows of `pixels` (`row` bytes apart) onto `shown` of the target as SDL's blitter
+// blends a surface with the mods of `up`: as a one-to-one scaled blit, or as a plain one, whose
+// blitters round differently. What SDL has queued must have been flushed.
+void SdlRenderer::Impl::blendOnto(const uint32_t* pixels, int row, const SDL_Rect& shown,
+                                  SDL_BlendMode blend, const Upload& up, bool scaled) {
+    PixelBlend how{blend, up.colorMod, up.alphaMod, scaled};
+    for (int j = 0; j < shown.h; ++j) {
+        const auto* from = reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const uint8_t*>(pixels) + ptrdiff_t(j) * row);
+        blendRow(from, pixelRow(surface, shown.y + j) + shown.x, shown.w, how);
+    }
 }
 
 void SdlRenderer::Impl::drawGeometry(const QuadDraw& q) {

@@ -32,8 +32,8 @@ namespace engine {
 // A draw costs only the pixels that can change: on the target, within the clip, showing the
 // texture's visible (not wholly transparent) texels. Offscreen those pixels come out exactly as
 // SDL draws them of the whole quad (parts of stretched, mirrored and rotated copies are sampled
-// with SDL's own steps and blended by its blitters); on a window a quad is cut to the whole
-// texels that can show, so no quad, however large, costs more than the target.
+// with SDL's own steps and blended with its blitters' arithmetic); on a window a quad is cut to the
+// whole texels that can show, so no quad, however large, costs more than the target.
 class SdlRenderer : public Renderer {
 public:
     // An offscreen ARGB8888 surface of width × height pixels (each clamped to 1..8192); no

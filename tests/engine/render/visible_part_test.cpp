@@ -129,7 +129,11 @@ TEST_F(VisiblePartTest, CopiesCutToTheTargetShowWhatSdlDrawsOfTheWholeCopy) {
     // Axis-aligned quads hanging off a 200 × 150 target or cut by a clip, with and without a
     // transparent margin, against SDL handed the whole copy: the same pixels, and no more
     // pixels visited than the target has.
-    RefPtr<Texture> pictures[] = {patterned(40, 30, 0), patterned(40, 30, 6)};
+    std::vector<uint32_t> opaqueTexels(40 * 30);
+    for (size_t i = 0; i < opaqueTexels.size(); ++i)
+        opaqueTexels[i] = 0xFF000000 | uint32_t(i * 2654435761u >> 8);
+    RefPtr<Texture> pictures[] = {patterned(40, 30, 0), patterned(40, 30, 6),
+                                  makeTexture(40, 30, opaqueTexels)};
     struct Case {
         const char* name;
         float scaleX, scaleY;
@@ -144,9 +148,11 @@ TEST_F(VisiblePartTest, CopiesCutToTheTargetShowWhatSdlDrawsOfTheWholeCopy) {
         {"upside down, tinted, faded", 2.5f, 1.5f, false, true, false, true, 0.6f},
         {"both ways, additive", 3, 2, true, true, true},
         {"one to one, mirrored, faded", 1, 1, true, false, false, false, 0.5f},
+        {"one to one, tinted, faded", 1, 1, false, false, false, true, 0.3f},
+        {"one to one, tinted, additive", 1, 1, false, false, true, true},
     };
     const SDL_Rect clipPixels{20, 25, 150, 110};  // the world clip below
-    for (Texture* picture : {pictures[0].get(), pictures[1].get()}) {
+    for (Texture* picture : {pictures[0].get(), pictures[1].get(), pictures[2].get()}) {
         for (const Case& c : cases) {
             int w = int(std::lround(picture->getPixelsWide() * c.scaleX));
             int h = int(std::lround(picture->getPixelsHigh() * c.scaleY));
@@ -175,7 +181,9 @@ TEST_F(VisiblePartTest, CopiesCutToTheTargetShowWhatSdlDrawsOfTheWholeCopy) {
                                    s->getOpacity(), clipped ? &clipPixels : nullptr);
                     EXPECT_EQ(differences(r->surface(), expected, 0, 0), 0)
                         << c.name << " at " << x << ", " << y << (clipped ? ", clipped" : "")
-                        << (picture == pictures[1].get() ? ", with a margin" : "");
+                        << (picture == pictures[1].get()   ? ", with a margin"
+                            : picture == pictures[2].get() ? ", opaque"
+                                                           : "");
                     EXPECT_LE(r->stats().pixels, 200 * 150);
                     SDL_FreeSurface(expected);
                 }

@@ -1,0 +1,95 @@
+#include "engine/render/PixelBlend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// ⌊x / 255⌋ for 0 ≤ x ≤ 255 · 255, in operations every vector unit has.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+inline uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+// Built for AVX2 as well, picked at load time where the processor has it.
+#define PLUMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
+PLUMORA_VECTOR_CLONES
+void blendPixelAlpha(const uint32_t* src, uint32_t* dst, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t s = src[i], d = dst[i], a = s >> 24, keep = 255 - a;
+        uint32_t blended = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            blended |= ((channel(s, shift) * a >> 8) + (channel(d, shift) * keep >> 8)) << shift;
+        blended |= ((255 * a >> 8) + ((d >> 24) * keep >> 8)) << 24;
+        dst[i] = a == 0 ? d : a == 255 ? s : blended;
+    }
+}
+
+template <SDL_BlendMode Mode, bool Tinted, bool Faded>
+PLUMORA_VECTOR_CLONES void blendModulated(const uint32_t* src, uint32_t* dst, int count,
+                                          Color3B color, uint32_t alpha) {
+    const uint32_t mods[3] = {color.b, color.g, color.r};
+    for (int i = 0; i < count; ++i) {
+        uint32_t s = src[i], d = dst[i];
+        uint32_t a = s >> 24;
+        if constexpr (Faded) a = div255(a * alpha);
+        uint32_t out = 0;
+        for (int k = 0; k < 3; ++k) {
+            int shift = 8 * k;
+            uint32_t c = channel(s, shift);
+            if constexpr (Tinted) c = div255(c * mods[k]);
+            // Premultiplying by 255 keeps the value, so it needs no test for a < 255.
+            if constexpr (Mode != SDL_BLENDMODE_NONE) c = div255(c * a);
+            uint32_t t = channel(d, shift);
+            if constexpr (Mode == SDL_BLENDMODE_BLEND) c += div255((255 - a) * t);
+            if constexpr (Mode == SDL_BLENDMODE_ADD) c = std::min(255u, c + t);
+            out |= c << shift;
+        }
+        uint32_t outAlpha = a;
+        if constexpr (Mode == SDL_BLENDMODE_BLEND) outAlpha += div255((255 - a) * (d >> 24));
+        if constexpr (Mode == SDL_BLENDMODE_ADD) outAlpha = d >> 24;
+        dst[i] = out | outAlpha << 24;
+    }
+}
+
+template <SDL_BlendMode Mode>
+void blendModulated(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend) {
+    bool tinted = blend.color != Color3B::white(), faded = blend.alpha != 255;
+    if (tinted && faded)
+        blendModulated<Mode, true, true>(src, dst, count, blend.color, blend.alpha);
+    else if (tinted)
+        blendModulated<Mode, true, false>(src, dst, count, blend.color, blend.alpha);
+    else if (faded)
+        blendModulated<Mode, false, true>(src, dst, count, blend.color, blend.alpha);
+    else
+        blendModulated<Mode, false, false>(src, dst, count, blend.color, blend.alpha);
+}
+
+}  // namespace
+
+void blendRow(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend) {
+    if (count <= 0) return;
+    bool modulated = blend.color != Color3B::white() || blend.alpha != 255;
+    switch (blend.mode) {
+        case SDL_BLENDMODE_NONE:
+            if (modulated)
+                blendModulated<SDL_BLENDMODE_NONE>(src, dst, count, blend);
+            else
+                std::memcpy(dst, src, size_t(count) * sizeof(uint32_t));
+            return;
+        case SDL_BLENDMODE_BLEND:
+            if (modulated || blend.scaled)
+                blendModulated<SDL_BLENDMODE_BLEND>(src, dst, count, blend);
+            else
+                blendPixelAlpha(src, dst, count);
+            return;
+        case SDL_BLENDMODE_ADD:
+            blendModulated<SDL_BLENDMODE_ADD>(src, dst, count, blend);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace engine

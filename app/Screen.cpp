@@ -1,5 +1,7 @@
 #include "app/Screen.h"
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
@@ -163,3 +165,9 @@ float RandomClosed(float lo, float hi) {
 }
 
 unsigned PlayEffect(const std::string& file) { return Audio::shared().playEffect(file, false); }
+
+std::string Numbered(const char* pattern, int n) {
+    char name[128];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}

@@ -118,5 +118,9 @@ float RandomClosed(float lo, float hi);
 
 // Plays a sound effect once.
 unsigned PlayEffect(const std::string& file);
+
+// A content file name from a pattern with one %d: Numbered("makeup_lip_%d.png", 3) is
+// "makeup_lip_3.png".
+std::string Numbered(const char* pattern, int n);
 // The sound of menu-type buttons.
 inline constexpr const char* kOtherButtonSound = "Other button.mp3";

@@ -1,7 +1,6 @@
 #include "dressup/DressupView.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -103,12 +102,6 @@ const GirlLayerRow& GirlLayer(Sprite* DressupView::*sprite) {
     for (const GirlLayerRow& row : kGirlLayers)
         if (row.sprite == sprite) return row;
     return kGirlLayers[0];  // every worn sprite below is a row above
-}
-
-std::string Numbered(const char* format, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
 }
 
 // ---- the wardrobe --------------------------------------------------------------------------

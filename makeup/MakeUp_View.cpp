@@ -1,7 +1,6 @@
 #include "makeup/MakeUp_View.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -126,12 +125,6 @@ constexpr float kSprayStrokeGap = 1.02f;  // the hiss restarts at most this ofte
 constexpr uint8_t kDyeStep = 2;
 constexpr uint8_t kDyeFull = 252;  // finished once above
 constexpr float kHintX1 = 194, kHintY1 = 751, kHintX2 = 537, kHintY2 = 841;
-
-std::string Numbered(const char* pattern, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 
 void SetShown(MenuItemImage* item, bool shown) {
     if (!item) return;

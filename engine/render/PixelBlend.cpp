@@ -11,8 +11,13 @@ inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
 inline uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
-// Built for AVX2 as well, picked at load time where the processor has it.
+// Built for AVX2 as well, picked at load time where the processor has it (x86 only; elsewhere,
+// WebAssembly for one, the one plain build).
+#if defined(__x86_64__) || defined(__i386__)
 #define PLUMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PLUMORA_VECTOR_CLONES
+#endif
 
 PLUMORA_VECTOR_CLONES
 void blendPixelAlpha(const uint32_t* src, uint32_t* dst, int count) {

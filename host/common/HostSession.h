@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Geometry.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Touch.h"
 
@@ -41,6 +42,10 @@ struct SessionOptions {
     AudioOutput audio = AudioOutput::Silent;
     bool render = false;   // draw every frame offscreen (a window host sets its own renderer)
     bool echoLog = false;  // debug lines to stderr as well
+    // Called after every write of the settings file (see engine::UserDefault); null: none.
+    std::function<void()> onSettingsWritten;
+    // The host methods the game reaches (see engine::HostCalls); null: a RecordingHost.
+    std::function<std::unique_ptr<engine::HostBridge>()> hostBridge;
 };
 
 // Design space of every screen: 768 × 1024, origin bottom-left, y up.

@@ -20,6 +20,7 @@
 #include "host/common/DefaultApplication.h"
 #include "host/common/EngineDemo.h"
 #include "host/common/HostSession.h"
+#include "host/common/WindowInput.h"
 
 namespace {
 
@@ -50,127 +51,6 @@ std::string nextScreenshotName() {
     }
     return "plumora-last.png";
 }
-
-class DesktopHost {
-public:
-    DesktopHost(SDL_Window* window, engine::SdlRenderer& renderer, host::HostSession& session)
-        : window_(window), renderer_(renderer), session_(session) {}
-
-    // Handles the pending events; false once the window was closed.
-    bool pollEvents() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT:
-                    return false;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT && !pressed_) {
-                        pressed_ = true;
-                        finger(engine::TouchPhase::Began, event.button.x, event.button.y);
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (pressed_) finger(engine::TouchPhase::Moved, event.motion.x, event.motion.y);
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
-                        pressed_ = false;
-                        finger(engine::TouchPhase::Ended, event.button.x, event.button.y);
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    key(event.key);
-                    break;
-                case SDL_WINDOWEVENT:
-                    windowEvent(event.window);
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                case SDL_APP_DIDENTERBACKGROUND:
-                    toBackground();
-                    break;
-                case SDL_APP_WILLENTERFOREGROUND:
-                case SDL_APP_DIDENTERFOREGROUND:
-                    toForeground();
-                    break;
-                default:
-                    break;
-            }
-        }
-        return true;
-    }
-
-private:
-    // Window coordinates to the renderer's pixels (they differ on high-density displays).
-    void finger(engine::TouchPhase phase, int x, int y) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        float sx = w > 0 ? float(renderer_.pixelWidth()) / float(w) : 1;
-        float sy = h > 0 ? float(renderer_.pixelHeight()) / float(h) : 1;
-        lastX_ = x;
-        lastY_ = y;
-        session_.touchPixels(phase, 0, {float(x) * sx, float(y) * sy});
-    }
-
-    void key(const SDL_KeyboardEvent& key) {
-        if (key.repeat) return;
-        switch (key.keysym.sym) {
-            case SDLK_ESCAPE:
-            case SDLK_BACKSPACE:
-            case SDLK_AC_BACK:
-                session_.back();
-                break;
-            case SDLK_F12: {
-                std::string name = nextScreenshotName();
-                if (session_.screenshot(name))
-                    engine::Log::debug("screenshot saved: %s", name.c_str());
-                break;
-            }
-            default:
-                break;
-        }
-    }
-
-    void windowEvent(const SDL_WindowEvent& window) {
-        switch (window.event) {
-            // A minimised window is out of sight, like an app in the background of a phone.
-            // (Not HIDDEN/SHOWN: X11 sends a HIDDEN while it first maps the window.)
-            case SDL_WINDOWEVENT_MINIMIZED:
-                toBackground();
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-                toForeground();
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                session_.resizeFrame(renderer_.pixelWidth(), renderer_.pixelHeight());
-                break;
-            default:
-                break;
-        }
-    }
-
-    // A finger cannot stay down across a trip to the background.
-    void toBackground() {
-        if (pressed_) {
-            pressed_ = false;
-            finger(engine::TouchPhase::Cancelled, lastX_, lastY_);
-        }
-        if (session_.isInBackground()) return;
-        engine::Log::debug("desktop: to the background");
-        session_.background();
-    }
-
-    void toForeground() {
-        if (!session_.isInBackground()) return;
-        engine::Log::debug("desktop: to the foreground");
-        session_.foreground();
-    }
-
-    SDL_Window* window_;
-    engine::SdlRenderer& renderer_;
-    host::HostSession& session_;
-    bool pressed_ = false;
-    int lastX_ = 0, lastY_ = 0;
-};
 
 }  // namespace
 
@@ -228,11 +108,21 @@ int main(int argc, char** argv) {
                 code = 3;
             } else {
                 session.setFrameRenderer(renderer.get());
-                DesktopHost desktop(window, *renderer, session);
+                host::WindowInput input(session, window, renderer.get());
+                input.setKeyHandler([&session](SDL_Keycode key) {
+                    if (key != SDLK_F12) return;
+                    std::string name = nextScreenshotName();
+                    if (session.screenshot(name))
+                        engine::Log::debug("screenshot saved: %s", name.c_str());
+                });
                 const Uint64 frequency = SDL_GetPerformanceFrequency();
                 const Uint64 frameTicks = std::max<Uint64>(1, frequency / 60);
                 Uint64 next = SDL_GetPerformanceCounter();
-                while (desktop.pollEvents()) {
+                bool open = true;
+                while (open) {
+                    SDL_Event event;
+                    while (open && SDL_PollEvent(&event)) open = input.handle(event);
+                    if (!open) break;
                     session.stepFrames(1);
                     next += frameTicks;
                     Uint64 now = SDL_GetPerformanceCounter();

@@ -136,9 +136,13 @@ def main():
 
     report = []
     for name in ("menus", "activities"):
-        subprocess.run([sys.executable, str(args.packager), "pack-%s.data" % name,
-                        "--preload", "%s@/" % (root / name), "--js-output=pack-%s.js" % name,
-                        "--no-node"], check=True, cwd=args.out)
+        # Its one remark (build with FORCE_FILESYSTEM) is heeded; only a failure is shown.
+        packed = subprocess.run([sys.executable, str(args.packager), "pack-%s.data" % name,
+                                 "--preload", "%s@/" % (root / name),
+                                 "--js-output=pack-%s.js" % name, "--no-node"],
+                                cwd=args.out, capture_output=True, text=True)
+        if packed.returncode != 0:
+            sys.exit("stage-pack: file_packager failed:\n" + packed.stdout + packed.stderr)
         for suffix in ("data", "js"):
             path = args.out / ("pack-%s.%s" % (name, suffix))
             raw = path.read_bytes()

@@ -1,0 +1,221 @@
+// The browser build in a real headless chromium: the page as a phone shows it, played with real
+// touch, mouse and key events, read through the page's dump (Module.plumoraDump(), the headless
+// host's JSON). `node --test tests/web/page_test.mjs`; PLUMORA_WEB_DIR is the built page
+// (default build/web), PLUMORA_CHROMIUM the browser (default: chromium on PATH),
+// PLUMORA_WEB_SHOTS a folder for the screenshots (default: the page's folder).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+import {serve} from '../../host/web/serve.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const pageDir = path.resolve(repo, process.env.PLUMORA_WEB_DIR || 'build/web');
+const shots = path.resolve(repo, process.env.PLUMORA_WEB_SHOTS || pageDir);
+const PHONE = {width: 390, height: 844, hasTouch: true};
+const WAIT = {timeout: 30000, polling: 100};
+
+let server, browser, page, profile, address;
+const problems = [];  // page errors and console errors, checked last
+
+function chromium() {
+  if (process.env.PLUMORA_CHROMIUM) return process.env.PLUMORA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], {encoding: 'utf8'}).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (set PLUMORA_CHROMIUM)');
+}
+
+// Design space (768 x 1024, y up) to the page's CSS pixels: the game fills the canvas.
+async function pagePoint(x, y) {
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  return {x: rect.left + (x / 768) * rect.width, y: rect.top + (1 - y / 1024) * rect.height};
+}
+
+function centre(box) {
+  return [box[0] + box[2] / 2, box[1] + box[3] / 2];
+}
+
+function findNode(node, match) {
+  if (!node) return null;
+  if (match(node)) return node;
+  for (const child of node.children || []) {
+    const found = findNode(child, match);
+    if (found) return found;
+  }
+  return null;
+}
+
+const dump = () => page.evaluate(() => Module.plumoraDump());
+const hostState = () => page.evaluate(() => Module.plumoraHost());
+const screenIs = (name) =>
+  page.waitForFunction((n) => Module.plumoraDump().screen?.class === n, WAIT, name);
+
+// The title takes touches once its intro has run.
+async function titleReady() {
+  await page.waitForFunction(() => {
+    const screen = Module.plumoraDump().screen;
+    return screen?.class === 'Main_screen' && screen.touchEnabled && !screen.languagePopup;
+  }, WAIT);
+}
+
+async function spriteCentre(file) {
+  const node = findNode((await dump()).scene, (n) => n.file === file && n.visible);
+  assert.ok(node, `${file} is on screen`);
+  return pagePoint(...centre(node.box));
+}
+
+async function load() {
+  await page.goto(address, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+}
+
+// A screenshot of the page that shows a picture, not one colour: its distinct colours, counted
+// on a grid by the browser's own PNG decoder.
+async function screenshotColours(name) {
+  const png = await page.screenshot({encoding: 'base64'});
+  fs.writeFileSync(path.join(shots, name), Buffer.from(png, 'base64'));
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    for (let y = 0; y < image.height; y += 7)
+      for (let x = 0; x < image.width; x += 7) {
+        const i = 4 * (y * image.width + x);
+        colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+      }
+    return colours.size;
+  }, png);
+}
+
+before(async () => {
+  fs.mkdirSync(shots, {recursive: true});
+  server = await serve(pageDir);
+  address = `http://127.0.0.1:${server.address().port}/index.html`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-chromium-'));
+  const args = [
+    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic',
+  ];
+  // Chromium will not start as root with its sandbox; users' runs keep it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({executablePath: chromium(), headless: true, args,
+                                    userDataDir: profile, defaultViewport: PHONE});
+  page = await browser.newPage();
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, {recursive: true, force: true});
+});
+
+test('the title comes up as a phone shows it', async () => {
+  await load();
+  const times = await page.evaluate(() => {
+    const first = Module.plumoraTimes.firstFrame;
+    const before = performance.getEntriesByType('resource')
+                       .filter((entry) => entry.responseEnd <= first);
+    return {first, bytes: before.reduce((sum, entry) => sum + entry.transferSize, 0)};
+  });
+  console.log(`first frame ${Math.round(times.first)} ms after navigation, ` +
+              `${(times.bytes / 1e6).toFixed(2)} MB transferred before it`);
+  const state = await dump();
+  assert.equal(state.screen.class, 'Main_screen');
+  assert.equal(state.state.isIphone, true, 'a phone-shaped page gets the phone layout');
+  await titleReady();
+  assert.ok(await screenshotColours('web-title.png') > 50, 'the screenshot shows the title');
+});
+
+test('a tap on play opens the activity selection, and sound starts with it', async () => {
+  const play = await spriteCentre('MS_play.png');
+  await page.touchscreen.tap(play.x, play.y);
+  await screenIs('Level_Screen');
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', WAIT);
+  assert.ok(await screenshotColours('web-activities.png') > 50);
+});
+
+test('Escape and the back gesture are the back key', async () => {
+  await page.keyboard.press('Escape');
+  await titleReady();
+  const play = await spriteCentre('MS_play.png');
+  await page.mouse.click(play.x, play.y);
+  await screenIs('Level_Screen');
+  await page.evaluate(() => history.back());
+  await titleReady();
+});
+
+test('the language picked survives a reload', async () => {
+  const globe = await spriteCentre('MS_multi.png');
+  await page.mouse.click(globe.x, globe.y);
+  await page.waitForFunction(() => Module.plumoraDump().screen?.languagePopup?.rows > 0, WAIT);
+  const row = findNode((await dump()).scene, (n) => n.text === 'Afrikaans');
+  assert.ok(row, 'the popup lists Afrikaans');
+  const saved = await page.evaluate(() => Module.plumoraPersists);
+  const at = await pagePoint(...centre(row.box));
+  await page.mouse.click(at.x, at.y);
+  await page.waitForFunction(() => Module.plumoraDump().settings.MyMultiLanguageID === 1, WAIT);
+  // Written back to the browser's storage after the settings were.
+  await page.waitForFunction((n) => Module.plumoraPersists > n, WAIT, saved);
+
+  await load();
+  const state = await dump();
+  assert.equal(state.settings.MyMultiLanguageID, 1);
+  assert.equal(state.state.LanguageID, 1);
+});
+
+test('a hidden tab is the background: fingers down are cancelled, and input works after', async () => {
+  await titleReady();
+  const session = await page.createCDPSession();
+  const finger = (type, points) => session.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  // Two fingers at once, held while the tab is hidden.
+  await finger('touchStart', [{x: 100, y: 300, id: 1}, {x: 250, y: 400, id: 2}]);
+  await page.waitForFunction(() => Module.plumoraHost().fingers === 2, WAIT);
+
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'hidden', WAIT);
+  let host = await hostState();
+  assert.equal(host.background, true);
+  assert.equal(host.fingers, 0);
+
+  await page.bringToFront();
+  await other.close();
+  await page.waitForFunction(() => !Module.plumoraHost().background, WAIT);
+  await finger('touchEnd', []);
+  host = await hostState();
+  assert.equal(host.fingers, 0, 'no finger stays down');
+
+  await titleReady();
+  const play = await spriteCentre('MS_play.png');
+  await page.touchscreen.tap(play.x, play.y);
+  await screenIs('Level_Screen');
+  await session.detach();
+});
+
+test('no page error and no console error', () => {
+  assert.deepEqual(problems, []);
+});

@@ -376,7 +376,8 @@ void Font::purgeCache() {
 }
 
 bool Font::addFontDirectory(const std::string& directory) {
-    bool added = FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(directory.c_str()));
+    bool added =
+        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(directory.c_str()));
     if (!added) Log::warning("cannot add the fonts of \"%s\"", directory.c_str());
     purgeCache();
     return added;

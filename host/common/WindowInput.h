@@ -27,7 +27,9 @@ public:
     // Handles one event; false for SDL_QUIT.
     bool handle(const SDL_Event& event);
     // Keys other than the back keys, unrepeated.
-    void setKeyHandler(std::function<void(SDL_Keycode)> handler) { keyHandler_ = std::move(handler); }
+    void setKeyHandler(std::function<void(SDL_Keycode)> handler) {
+        keyHandler_ = std::move(handler);
+    }
 
     void toBackground();
     void toForeground();

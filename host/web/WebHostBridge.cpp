@@ -9,8 +9,7 @@
 namespace host {
 
 bool WebHostBridge::callStatic(const std::string& cls, const std::string& method,
-                               const std::string& signature,
-                               const std::vector<std::string>& args) {
+                               const std::string& signature, const std::vector<std::string>& args) {
     bool found = RecordingHost::callStatic(cls, method, signature, args);
     std::string joined;
     for (const std::string& arg : args) joined += (joined.empty() ? "" : ", ") + arg;

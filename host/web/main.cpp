@@ -52,9 +52,7 @@ WebHost* web = nullptr;
 
 // While the activities' pictures are still on their way, the activity selection takes no
 // touches (the page shows its loading bar): an activity opened now would find its files missing.
-bool holdsTouches() {
-    return !web->lateContent && host::runningScreenClass() == "Level_Screen";
-}
+bool holdsTouches() { return !web->lateContent && host::runningScreenClass() == "Level_Screen"; }
 
 void frame() {
     SDL_Event event;

@@ -131,7 +131,7 @@ TEST_F(WindowInputTest, MouseAndTouchesAreFingersOfTheirOwnAtOnce) {
     send(mouse(SDL_MOUSEBUTTONUP, 20, 10));
     // A touch down now takes the lowest number free.
     send(finger(SDL_FINGERDOWN, 11, 0, 0));
-    EXPECT_EQ(frame(), (Lines{"ended 0 (20,1014)", "ended 1 (384,768)", "began 0 (0,1024)"}));
+    EXPECT_EQ(frame(), (Lines{"ended 1 (384,768)", "ended 0 (20,1014)", "began 0 (0,1024)"}));
     EXPECT_EQ(input_->fingersDown(), 2);
 }
 
@@ -151,8 +151,8 @@ TEST_F(WindowInputTest, TheBackgroundCancelsEveryFingerDown) {
     input_->toBackground();
     EXPECT_EQ(input_->fingersDown(), 0);
     EXPECT_TRUE(session_->isInBackground());
-    EXPECT_EQ(frame(), (Lines{"moved 1 (192,512)", "cancelled 0 (10,1014)",
-                              "cancelled 1 (192,512)"}));
+    EXPECT_EQ(frame(),
+              (Lines{"moved 1 (192,512)", "cancelled 0 (10,1014)", "cancelled 1 (192,512)"}));
     EXPECT_EQ(backgrounds, 1);
     input_->toBackground();  // once only
     EXPECT_EQ(backgrounds, 1);

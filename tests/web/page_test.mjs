@@ -61,14 +61,19 @@ function findNode(node, match) {
 
 const dump = () => page.evaluate(() => Module.plumoraDump());
 const hostState = () => page.evaluate(() => Module.plumoraHost());
-const screenIs = (name) =>
-  page.waitForFunction((n) => Module.plumoraDump().screen?.class === n, WAIT, name);
+// The screen on show, its transition over and its back key taken.
+const screenIs = (name) => page.waitForFunction((n) => {
+  const state = Module.plumoraDump();
+  return state.screen?.class === n && !state.outgoing && state.screen.keypadEnabled;
+}, WAIT, name);
 
 // The title takes touches once its intro has run.
 async function titleReady() {
   await page.waitForFunction(() => {
-    const screen = Module.plumoraDump().screen;
-    return screen?.class === 'Main_screen' && screen.touchEnabled && !screen.languagePopup;
+    const state = Module.plumoraDump();
+    const screen = state.screen;
+    return screen?.class === 'Main_screen' && !state.outgoing && screen.touchEnabled &&
+           !screen.languagePopup;
   }, WAIT);
 }
 
@@ -151,10 +156,14 @@ test('the title comes up as a phone shows it', async () => {
 });
 
 test('a tap on play opens the activity selection, and sound starts with it', async () => {
+  // Headless chromium lets sound start without a gesture; a suspended context stands for a
+  // browser that does not, and the tap must resume it.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
   const play = await spriteCentre('MS_play.png');
   await page.touchscreen.tap(play.x, play.y);
   await screenIs('Level_Screen');
-  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', WAIT);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', WAIT);
   assert.ok(await screenshotColours('web-activities.png') > 50);
 });
 
@@ -172,6 +181,9 @@ test('the language picked survives a reload', async () => {
   const globe = await spriteCentre('MS_multi.png');
   await page.mouse.click(globe.x, globe.y);
   await page.waitForFunction(() => Module.plumoraDump().screen?.languagePopup?.rows > 0, WAIT);
+  // The faces of the other scripts come with the background package.
+  await page.waitForFunction(() => Module.plumoraHost().late_content, WAIT);
+  assert.ok(await screenshotColours('web-languages.png') > 50);
   const row = findNode((await dump()).scene, (n) => n.text === 'Afrikaans');
   assert.ok(row, 'the popup lists Afrikaans');
   const saved = await page.evaluate(() => Module.plumoraPersists);

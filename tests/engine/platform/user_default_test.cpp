@@ -83,9 +83,9 @@ TEST_F(UserDefaultTest, TheWriteListenerHearsEveryWriteAndNothingElse) {
     store().setInt("MyMultiLanguageID", 4);
     EXPECT_FALSE(store().flush());
     EXPECT_EQ(writes, 1);
+    std::filesystem::remove_all(dir / "save");
     UserDefault::reset();  // a fresh store has no listener
     store().setInt("MyMultiLanguageID", 5);
-    std::filesystem::remove_all(dir / "save");
     EXPECT_TRUE(store().flush());
     EXPECT_EQ(writes, 1);
 }

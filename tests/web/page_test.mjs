@@ -23,6 +23,7 @@ const WAIT = {timeout: 30000, polling: 100};
 
 let server, browser, page, profile, address;
 const problems = [];  // page errors and console errors, checked last
+const lines = [];     // every console line
 
 function chromium() {
   if (process.env.PLUMORA_CHROMIUM) return process.env.PLUMORA_CHROMIUM;
@@ -47,6 +48,15 @@ async function pagePoint(x, y) {
 
 function centre(box) {
   return [box[0] + box[2] / 2, box[1] + box[3] / 2];
+}
+
+// True once check() is, polled for up to WAIT.timeout; false if it never is.
+async function eventually(check) {
+  for (const end = Date.now() + WAIT.timeout; Date.now() < end;) {
+    if (check()) return true;
+    await new Promise((resolve) => setTimeout(resolve, WAIT.polling));
+  }
+  return check();
 }
 
 function findNode(node, match) {
@@ -128,6 +138,7 @@ before(async () => {
   page = await browser.newPage();
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
+    lines.push(message.text());
     if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
   });
 });
@@ -199,6 +210,37 @@ test('the language picked survives a reload', async () => {
   assert.equal(state.state.LanguageID, 1);
 });
 
+test('the share offers the picture as a download', async () => {
+  await titleReady();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-downloads-'));
+  const browserSession = await browser.target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior',
+                            {behavior: 'allow', downloadPath: downloads});
+  try {
+    const gear = await spriteCentre('Setting_setting.png');
+    await page.mouse.click(gear.x, gear.y);
+    await page.waitForFunction(() => {
+      const state = Module.plumoraDump();
+      return state.screen.settingPanel?.isPanelOpen === 1 &&
+             !state.scene.children.some(function busy(node) {
+               return (node.file === 'Setting_share.png' && node.actions > 0) ||
+                      node.children.some(busy);
+             });
+    }, WAIT);
+    const share = await spriteCentre('Setting_share.png');
+    await page.mouse.click(share.x, share.y);
+    const picture = path.join(downloads, 'Image_Save.png');
+    assert.ok(await eventually(() => fs.existsSync(picture)), 'Image_Save.png was downloaded');
+    assert.deepEqual([...fs.readFileSync(picture).subarray(1, 4)], [0x50, 0x4e, 0x47]);  // PNG
+    assert.ok(lines.some((line) => line.includes('SaveImageAndroidJNI(Image_Save.png)')));
+    assert.ok(await eventually(() => lines.some((line) => line.includes('Sharing Done'))),
+              'the game heard back from the page');
+  } finally {
+    await browserSession.detach();
+    fs.rmSync(downloads, {recursive: true, force: true});
+  }
+});
+
 test('a hidden tab is the background: fingers down are cancelled, and input works after', async () => {
   await titleReady();
   const session = await page.createCDPSession();
@@ -226,6 +268,29 @@ test('a hidden tab is the background: fingers down are cancelled, and input work
   await page.touchscreen.tap(play.x, play.y);
   await screenIs('Level_Screen');
   await session.detach();
+});
+
+test('without browser storage the game still starts, with a warning', async () => {
+  const other = await browser.newPage();
+  const warnings = [];
+  const errors = [];
+  other.on('console', (message) => {
+    if (message.type() === 'warn') warnings.push(message.text());
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  other.on('pageerror', (error) => errors.push(error.message));
+  // A browser that refuses IndexedDB, as some private windows do.
+  await other.evaluateOnNewDocument(() => {
+    const refuse = () => { throw new DOMException('refused', 'SecurityError'); };
+    Object.defineProperty(window, 'indexedDB', {get: () => ({open: refuse})});
+  });
+  await other.goto(address, {waitUntil: 'load'});
+  await other.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+  assert.equal((await other.evaluate(() => Module.plumoraDump())).screen.class, 'Main_screen');
+  assert.ok(warnings.some((text) => text.startsWith('plumora: the saved settings could not be read')),
+            warnings.join(' / '));
+  assert.deepEqual(errors, []);
+  await other.close();
 });
 
 test('no page error and no console error', () => {

@@ -135,13 +135,18 @@ before(async () => {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({executablePath: chromium(), headless: true, args,
                                     userDataDir: profile, defaultViewport: PHONE});
-  page = await browser.newPage();
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
+  page = watched(await browser.newPage());
+});
+
+// A page whose errors count against the last test.
+function watched(tab) {
+  tab.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  tab.on('console', (message) => {
     lines.push(message.text());
     if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
   });
-});
+  return tab;
+}
 
 after(async () => {
   await browser?.close();
@@ -291,6 +296,47 @@ test('without browser storage the game still starts, with a warning', async () =
             warnings.join(' / '));
   assert.deepEqual(errors, []);
   await other.close();
+});
+
+test('the activity selection waits for the activities\' files, then opens them whole', async () => {
+  // The background package held back until the selection has been tried.
+  const other = watched(await browser.newPage());
+  let held = null;
+  await other.setRequestInterception(true);
+  other.on('request', (request) => {
+    if (request.url().endsWith('/pack-activities.data')) held = request;
+    else request.continue();
+  });
+  const previous = page;
+  page = other;
+  try {
+    await load();
+    await titleReady();
+    const play = await spriteCentre('MS_play.png');
+    await page.touchscreen.tap(play.x, play.y);
+    await screenIs('Level_Screen');
+    assert.ok(held, 'the background package was asked for');
+    assert.equal((await hostState()).holds_touches, true);
+    assert.equal(await page.$eval('#loading', (bar) => getComputedStyle(bar).display), 'block');
+
+    const salon = await spriteCentre('LS_HS_Bg.png');
+    await page.touchscreen.tap(salon.x, salon.y);
+    const frame = (await dump()).frame;
+    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 60, WAIT, frame);
+    assert.equal((await dump()).screen.class, 'Level_Screen', 'the tap waited');
+
+    await held.continue();
+    await page.waitForFunction(() => Module.plumoraHost().late_content, WAIT);
+    assert.equal(await page.$eval('#loading', (bar) => getComputedStyle(bar).display), 'none');
+    await page.touchscreen.tap(salon.x, salon.y);
+    await page.waitForFunction(() => Module.plumoraDump().screen?.class === 'HairSalon', WAIT);
+    await page.waitForFunction(() => !Module.plumoraDump().outgoing, WAIT);
+    assert.deepEqual((await dump()).missing, []);
+    assert.ok(await screenshotColours('web-salon.png') > 50);
+  } finally {
+    page = previous;
+    await other.close();
+  }
 });
 
 test('no page error and no console error', () => {

@@ -21,7 +21,8 @@ const shots = path.resolve(repo, process.env.PLUMORA_WEB_SHOTS || pageDir);
 const PHONE = {width: 390, height: 844, hasTouch: true};
 const WAIT = {timeout: 30000, polling: 100};
 
-let server, browser, page, profile, address;
+let server, browser, page, address;
+const profiles = new Map();  // browser -> its profile folder
 const problems = [];  // page errors and console errors, checked last
 const lines = [];     // every console line
 
@@ -125,18 +126,33 @@ before(async () => {
   fs.mkdirSync(shots, {recursive: true});
   server = await serve(pageDir);
   address = `http://127.0.0.1:${server.address().port}/index.html`;
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-chromium-'));
+  browser = await launch();
+  page = watched(await browser.newPage());
+});
+
+// Headless chromium with a fresh profile (see close()), WebGL through SwiftShader and no
+// background networking.
+async function launch(extra = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-chromium-'));
   const args = [
     '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic',
+    '--no-first-run', '--disable-quic', ...extra,
   ];
   // Chromium will not start as root with its sandbox; users' runs keep it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({executablePath: chromium(), headless: true, args,
-                                    userDataDir: profile, defaultViewport: PHONE});
-  page = watched(await browser.newPage());
-});
+  const launched = await puppeteer.launch({executablePath: chromium(), headless: true, args,
+                                           userDataDir: profile, defaultViewport: PHONE});
+  profiles.set(launched, profile);
+  return launched;
+}
+
+// Closes a browser of launch() and removes its profile (chromium may still be writing there for
+// a moment after it disconnected).
+async function close(launched) {
+  await launched.close();
+  fs.rmSync(profiles.get(launched), {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+}
 
 // A page whose errors count against the last test.
 function watched(tab) {
@@ -149,9 +165,8 @@ function watched(tab) {
 }
 
 after(async () => {
-  await browser?.close();
+  if (browser) await close(browser);
   server?.close();
-  if (profile) fs.rmSync(profile, {recursive: true, force: true});
 });
 
 test('the title comes up as a phone shows it', async () => {
@@ -336,6 +351,23 @@ test('the activity selection waits for the activities\' files, then opens them w
   } finally {
     page = previous;
     await other.close();
+  }
+});
+
+test('without WebGL the page says so and starts nothing', async () => {
+  const bare = await launch(['--disable-webgl']);
+  try {
+    const tab = await bare.newPage();
+    const errors = [];
+    tab.on('pageerror', (error) => errors.push(error.message));
+    await tab.goto(address, {waitUntil: 'load'});
+    const message = await tab.$eval('#message', (box) =>
+      getComputedStyle(box).display === 'block' ? box.textContent : '');
+    assert.match(message, /needs WebGL/);
+    assert.equal(await tab.evaluate(() => typeof window.Module), 'undefined', 'no game loaded');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close(bare);
   }
 });
 

@@ -50,9 +50,14 @@ struct WebHost {
 // The page's whole life: never destroyed.
 WebHost* web = nullptr;
 
+// The screen from which the activities open.
+constexpr const char* kActivitySelection = "Level_Screen";
+
 // While the activities' pictures are still on their way, the activity selection takes no
 // touches (the page shows its loading bar): an activity opened now would find its files missing.
-bool holdsTouches() { return !web->lateContent && host::runningScreenClass() == "Level_Screen"; }
+bool holdsTouches() {
+    return !web->lateContent && host::runningScreenClass() == kActivitySelection;
+}
 
 void frame() {
     SDL_Event event;
@@ -79,11 +84,12 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
     return EM_FALSE;
 }
 
+// The canvas follows the page (its style sheet); the window, and with it the frame, follows the
+// canvas (WindowInput takes SDL's size event).
 EM_BOOL pageResized(int, const EmscriptenUiEvent*, void*) {
     int width = 0, height = 0;
     canvasSize(width, height);
     SDL_SetWindowSize(web->window, width, height);
-    web->session->resizeFrame(web->renderer->pixelWidth(), web->renderer->pixelHeight());
     return EM_FALSE;
 }
 

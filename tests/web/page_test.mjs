@@ -290,8 +290,9 @@ test('a hidden tab is the background: fingers down are cancelled, and input work
   await session.detach();
 });
 
-test('without browser storage the game still starts, with a warning', async () => {
+test('without browser storage the game still starts, with a warning (tablet-sized)', async () => {
   const other = await browser.newPage();
+  await other.setViewport({width: 768, height: 1024, hasTouch: true});
   const warnings = [];
   const errors = [];
   other.on('console', (message) => {
@@ -306,7 +307,9 @@ test('without browser storage the game still starts, with a warning', async () =
   });
   await other.goto(address, {waitUntil: 'load'});
   await other.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
-  assert.equal((await other.evaluate(() => Module.plumoraDump())).screen.class, 'Main_screen');
+  const state = await other.evaluate(() => Module.plumoraDump());
+  assert.equal(state.screen.class, 'Main_screen');
+  assert.equal(state.state.isIphone, false, 'a tablet-sized page gets the tablet layout');
   assert.ok(warnings.some((text) => text.startsWith('plumora: the saved settings could not be read')),
             warnings.join(' / '));
   assert.deepEqual(errors, []);

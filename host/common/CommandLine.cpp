@@ -173,7 +173,9 @@ std::string usageText(HostKind kind) {
            common +
            "                  (default: a fresh temporary folder, removed at the end)\n"
            "  --demo          run the engine's own demo scene instead of the game\n"
-           "  --script FILE   commands to run, one per line; - reads standard input\n"
+           "  --script FILE   commands to run, one per line; - reads standard input. A\n"
+           "                  recording (plumora --record) brings its own size, language,\n"
+           "                  seed and settings, unless given here\n"
            "  --serve         a live session: commands from standard input run as they come,\n"
            "                  one JSON answer line each on standard output (see below)\n"
            "  --no-render     do not draw frames (screenshots still draw on demand)\n"

@@ -162,8 +162,8 @@ void HostSession::touchPixels(engine::TouchPhase phase, int id, engine::Vec2 pix
         return;
     }
     engine::Director::shared().queueTouch(phase, id, pixels);
-    if (phase == engine::TouchPhase::Began || (phase == engine::TouchPhase::Moved &&
-                                               fingersDown_.count(id)))
+    if (phase == engine::TouchPhase::Began ||
+        (phase == engine::TouchPhase::Moved && fingersDown_.count(id)))
         fingersDown_[id] = pixels;
     else if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled)
         fingersDown_.erase(id);

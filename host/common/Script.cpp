@@ -279,8 +279,7 @@ bool jsonToPlist(const nlohmann::json& value, engine::PlistValue& out, size_t de
 }
 
 // One comment line below a recording's marker: "# KEY VALUE". Other keys are free text.
-bool parseHeaderLine(std::string_view text, int line, RecordingHeader& header,
-                     ScriptError& error) {
+bool parseHeaderLine(std::string_view text, int line, RecordingHeader& header, ScriptError& error) {
     text = trim(text);
     text.remove_prefix(1);  // the '#'
     auto [key, value] = splitWord(text);

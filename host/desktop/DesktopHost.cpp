@@ -125,8 +125,7 @@ void DesktopHost::finger(const char* phase, int x, int y) {
     float sx = w > 0 ? float(renderer_.pixelWidth()) / float(w) : 1;
     float sy = h > 0 ? float(renderer_.pixelHeight()) / float(h) : 1;
     engine::Vec2 design = engine::Director::shared().convertToGL({float(x) * sx, float(y) * sy});
-    queue(std::string(phase) + " " + scriptCoordinate(design.x) + " " +
-              scriptCoordinate(design.y),
+    queue(std::string(phase) + " " + scriptCoordinate(design.x) + " " + scriptCoordinate(design.y),
           std::string_view(phase) == "move");
 }
 

@@ -36,11 +36,11 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(cl.demo);
     EXPECT_EQ(cl.outDir, "o");
     EXPECT_FALSE(cl.serve);
+    EXPECT_TRUE(cl.langGiven);
+    EXPECT_TRUE(cl.seedGiven);
     ASSERT_TRUE(parse({"--serve", "--out", "o"}, HostKind::Headless, cl, error)) << error;
     EXPECT_TRUE(cl.serve);
 
-    EXPECT_TRUE(cl.langGiven);
-    EXPECT_TRUE(cl.seedGiven);
 
     ASSERT_TRUE(parse({}, HostKind::Desktop, cl, error));
     EXPECT_EQ(cl.session.width, 768);

@@ -46,8 +46,8 @@ std::vector<uint32_t> pixels(const fs::path& path, int& width, int& height) {
     height = argb->h;
     std::vector<uint32_t> out;
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                            y * argb->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         out.insert(out.end(), row, row + argb->w);
     }
     SDL_FreeSurface(argb);
@@ -120,8 +120,8 @@ protected:
 
 TEST(DesktopHostText, CoordinatesAreWrittenToTheHundredth) {
     const std::pair<float, const char*> cases[] = {
-        {385, "385"},        {0, "0"},           {-0.001f, "0"},  {512.5f, "512.5"},
-        {0.126f, "0.13"},    {-3.25f, "-3.25"},  {1e7f, "1000000"}, {-1e7f, "-1000000"},
+        {385, "385"},     {0, "0"},          {-0.001f, "0"},    {512.5f, "512.5"},
+        {0.126f, "0.13"}, {-3.25f, "-3.25"}, {1e7f, "1000000"}, {-1e7f, "-1000000"},
         {99.999f, "100"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(host::scriptCoordinate(value), text) << value;
@@ -151,8 +151,8 @@ TEST_F(WindowRecording, TheReplayOfARecordedPlayIsThePlayFrameForFrame) {
         options.language = "en";
         options.seed = 5;
         options.dataDir = (dir_ / "data").string();
-        host::RecordingHeader header{options.width, options.height, options.language,
-                                     options.seed, host::storedSettings(options.dataDir)};
+        host::RecordingHeader header{options.width, options.height, options.language, options.seed,
+                                     host::storedSettings(options.dataDir)};
         host::HostSession session(options, host::createDefaultApplication);
         session.setStateProvider(host::defaultApplicationState);
         session.setScreenDescriber(host::defaultApplicationScreen);
@@ -245,11 +245,11 @@ TEST_F(WindowRecording, TheReplayOfARecordedPlayIsThePlayFrameForFrame) {
     // At twice the window's size (still a tablet to the game, which tells phones by their
     // pixels): the touches land on the same design points.
     fs::create_directories(dir_ / "double");
-    ASSERT_EQ(runHeadless("--no-render --size 1536x2048 --script '" +
-                              (dir_ / "replay.txt").string() + "' --out '" +
-                              (dir_ / "double").string() + "'",
-                          err),
-              0)
+    ASSERT_EQ(
+        runHeadless("--no-render --size 1536x2048 --script '" + (dir_ / "replay.txt").string() +
+                        "' --out '" + (dir_ / "double").string() + "'",
+                    err),
+        0)
         << readFile(err);
     EXPECT_EQ(json::parse(readFile(dir_ / "double" / "final.json")), live)
         << "the same session at another window size";

@@ -57,8 +57,8 @@ long framesOf(const Script& script) {
 
 class RecordingFile : public ::testing::Test {
 protected:
-    fs::path path_ = fs::temp_directory_path() /
-                     ("plumora-recording-" + std::to_string(::getpid()) + ".txt");
+    fs::path path_ =
+        fs::temp_directory_path() / ("plumora-recording-" + std::to_string(::getpid()) + ".txt");
     void TearDown() override { fs::remove(path_); }
 
     // The file as a replay reads it: a recording without a cut line.
@@ -122,12 +122,12 @@ TEST_F(RecordingFile, AtEveryMomentTheFileStepsTheFramesThatPassed) {
         long accounted;  // frames the file steps afterwards
     };
     const Step steps[] = {
-        {0, "down 10 20", 1, 1},      // the first frame's input
-        {1, "up 10 20", 1, 2},        // the next one
+        {0, "down 10 20", 1, 1},        // the first frame's input
+        {1, "up 10 20", 1, 2},          // the next one
         {2, "screenshot a.png", 0, 2},  // takes no frame
-        {59, nullptr, 0, 2},          // less than a second idle: not yet written
-        {62, nullptr, 0, 62},         // a second of idle frames
-        {100, "back", 1, 101},        // the idle frames brought up to date with the command
+        {59, nullptr, 0, 2},            // less than a second idle: not yet written
+        {62, nullptr, 0, 62},           // a second of idle frames
+        {100, "back", 1, 101},          // the idle frames brought up to date with the command
         {101, "screenshot b.png", 0, 101},
         {101, "background", 1, 102},
         {102 + 59, nullptr, 0, 102},
@@ -187,11 +187,10 @@ TEST(Recording, HeaderAndCutLinesTable) {
         {"# plumora recording\n# seed -1\n", "line 2: recording seed \"-1\"", 0, 0},
         {"# plumora recording\n# settings [1]\n", "line 2: recording settings \"[1]\"", 0, 0},
         {"# plumora recording\n# settings {\"a\":}\n", "expected a JSON object", 0, 0},
-        {"# plumora recording\n# settings " + std::string(200, '[') + std::string(200, ']') +
-             "\n",
+        {"# plumora recording\n# settings " + std::string(200, '[') + std::string(200, ']') + "\n",
          "expected a JSON object", 0, 0},
-        {"# plumora recording\n# settings {\"a\":" + std::string(150, '[') +
-             std::string(150, ']') + "}\n",
+        {"# plumora recording\n# settings {\"a\":" + std::string(150, '[') + std::string(150, ']') +
+             "}\n",
          "nested too deep", 0, 0},
         // Free text in the header; header keys after the first command are comments.
         {head + "# recorded on a tablet\nframes 1\n# size 0x0\n", nullptr, 1, 0},

@@ -38,6 +38,7 @@ void adoptRecording(const RecordingHeader& header, CommandLine& options) {
     if (!options.langGiven && !header.language.empty()) session.language = header.language;
     if (!options.seedGiven) session.seed = header.seed;
     session.settings = header.settings;
+    if (header.demo) options.demo = true;
 }
 
 bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandLine& out,

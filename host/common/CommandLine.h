@@ -45,7 +45,7 @@ bool parseWindowSize(std::string_view text, int& width, int& height);
 bool isLanguageCode(std::string_view code);
 
 // A replay of a recording: its window size, language and seed where the command line gave none,
-// and its settings store at launch.
+// its settings store at launch, and the engine demo when it ran.
 void adoptRecording(const RecordingHeader& header, CommandLine& options);
 
 }  // namespace host

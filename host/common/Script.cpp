@@ -298,6 +298,9 @@ bool parseHeaderLine(std::string_view text, int line, RecordingHeader& header, S
         auto [ptr, ec] = std::from_chars(value.data(), end, header.seed);
         if (value.empty() || ec != std::errc() || ptr != end)
             return fail("expected a whole number 0 or more");
+    } else if (key == "demo") {
+        if (!value.empty()) return fail("takes no value");
+        header.demo = true;
     } else if (key == "settings") {
         nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object())
@@ -321,6 +324,7 @@ std::string recordingHeaderText(const RecordingHeader& header) {
     if (!header.language.empty()) text += "# lang " + header.language + "\n";
     text += "# seed " + std::to_string(header.seed) + "\n";
     text += "# settings " + toJsonText(plistToJson(header.settings)) + "\n";
+    if (header.demo) text += "# demo\n";
     return text;
 }
 

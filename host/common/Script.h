@@ -55,6 +55,7 @@ struct ScriptError {
 //   # lang CODE       the device language
 //   # seed N          the seed of the random source
 //   # settings {...}  the settings store at launch, one line of JSON
+//   # demo            the engine demo ran, not the application (plumora --demo)
 // (other comment lines there are free text). Every line of a recording ends in a newline, so a
 // last line without one was cut short (the process died while writing it) and is left out.
 inline constexpr std::string_view kRecordingMarker = "# plumora recording";
@@ -65,6 +66,7 @@ struct RecordingHeader {
     std::string language;  // empty: not given
     uint64_t seed = 1;
     engine::PlistValue settings = engine::PlistValue::dictionary();
+    bool demo = false;
 };
 
 // The header lines of a recording, each ending in a newline.

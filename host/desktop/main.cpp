@@ -96,9 +96,12 @@ int main(int argc, char** argv) {
             if (options.session.dataDir.empty())
                 options.session.dataDir = engine::FileUtils::shared().writablePath();
             // Read before the launch step, which may change it.
-            host::RecordingHeader header{options.session.width, options.session.height,
-                                         options.session.language, options.session.seed,
-                                         host::storedSettings(options.session.dataDir)};
+            host::RecordingHeader header{options.session.width,
+                                         options.session.height,
+                                         options.session.language,
+                                         options.session.seed,
+                                         host::storedSettings(options.session.dataDir),
+                                         options.demo};
 
             host::ScriptRecorder recorder;
             host::HostSession session(options.session, options.demo

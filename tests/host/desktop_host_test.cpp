@@ -151,8 +151,12 @@ TEST_F(WindowRecording, TheReplayOfARecordedPlayIsThePlayFrameForFrame) {
         options.language = "en";
         options.seed = 5;
         options.dataDir = (dir_ / "data").string();
-        host::RecordingHeader header{options.width, options.height, options.language, options.seed,
-                                     host::storedSettings(options.dataDir)};
+        host::RecordingHeader header{options.width,
+                                     options.height,
+                                     options.language,
+                                     options.seed,
+                                     host::storedSettings(options.dataDir),
+                                     false};
         host::HostSession session(options, host::createDefaultApplication);
         session.setStateProvider(host::defaultApplicationState);
         session.setScreenDescriber(host::defaultApplicationScreen);

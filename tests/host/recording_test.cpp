@@ -75,8 +75,8 @@ protected:
 };
 
 TEST_F(RecordingFile, TheHeaderReadsBackAsItWasWritten) {
-    RecordingHeader header{640, 1136, "bs", 18446744073709551615ull,
-                           engine::PlistValue::dictionary()};
+    RecordingHeader header{
+        640, 1136, "bs", 18446744073709551615ull, engine::PlistValue::dictionary(), true};
     header.settings.set("IsLocalAppLanguage", true);
     header.settings.set("MyMultiLanguageID", 6);
     header.settings.set("below", -3);
@@ -105,6 +105,7 @@ TEST_F(RecordingFile, TheHeaderReadsBackAsItWasWritten) {
     EXPECT_EQ(options.session.width, 640);
     EXPECT_EQ(options.session.language, "bs");
     EXPECT_EQ(options.session.seed, 3u) << "--seed wins";
+    EXPECT_TRUE(options.demo) << "a recording of the engine demo replays the demo";
     ASSERT_TRUE(options.session.settings);
     EXPECT_EQ(engine::toPlistXml(*options.session.settings), engine::toPlistXml(header.settings));
 }
@@ -185,6 +186,7 @@ TEST(Recording, HeaderAndCutLinesTable) {
         {"# plumora recording\n# size 0x10\n", "line 2: recording size \"0x10\"", 0, 0},
         {"# plumora recording\n# lang f r\n", "line 2: recording lang \"f r\"", 0, 0},
         {"# plumora recording\n# seed -1\n", "line 2: recording seed \"-1\"", 0, 0},
+        {"# plumora recording\n# demo yes\n", "line 2: recording demo \"yes\"", 0, 0},
         {"# plumora recording\n# settings [1]\n", "line 2: recording settings \"[1]\"", 0, 0},
         {"# plumora recording\n# settings {\"a\":}\n", "expected a JSON object", 0, 0},
         {"# plumora recording\n# settings " + std::string(200, '[') + std::string(200, ']') + "\n",

@@ -1,7 +1,6 @@
 #include "host/desktop/DesktopHost.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>

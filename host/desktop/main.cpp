@@ -1,11 +1,10 @@
 // plumora: the desktop host. An SDL2 window at 60 frames per second; every frame passes exactly
-// 1/60 s to the director whatever the wall clock did, so a session plays as in the headless host.
+// 1/60 s to the director whatever the wall clock did, and each input gets a frame of its own, so
+// a session plays as in the headless host (and --record writes the script that replays it).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -13,13 +12,16 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "engine/core/Log.h"
+#include "engine/core/FrameClock.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 #include "host/common/CommandLine.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/EngineDemo.h"
 #include "host/common/HostSession.h"
+#include "host/common/ScriptRecorder.h"
+#include "host/desktop/DesktopHost.h"
 
 namespace {
 
@@ -41,136 +43,14 @@ void fitToDisplay(int& width, int& height) {
     height = std::max(1, int(std::lround(height * scale)));
 }
 
-std::string nextScreenshotName() {
-    for (int i = 1; i < 10000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "plumora-%03d.png", i);
-        std::error_code ec;
-        if (!std::filesystem::exists(name, ec)) return name;
-    }
-    return "plumora-last.png";
+// Opens the recording (none when `file` is empty); its header has the language the launch
+// step found.
+bool startRecording(const std::string& file, host::RecordingHeader header,
+                    host::ScriptRecorder& recorder, std::string& error) {
+    if (file.empty()) return true;
+    header.language = engine::Device::currentLanguageCode();
+    return recorder.open(file, header, error);
 }
-
-class DesktopHost {
-public:
-    DesktopHost(SDL_Window* window, engine::SdlRenderer& renderer, host::HostSession& session)
-        : window_(window), renderer_(renderer), session_(session) {}
-
-    // Handles the pending events; false once the window was closed.
-    bool pollEvents() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT:
-                    return false;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT && !pressed_) {
-                        pressed_ = true;
-                        finger(engine::TouchPhase::Began, event.button.x, event.button.y);
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (pressed_) finger(engine::TouchPhase::Moved, event.motion.x, event.motion.y);
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
-                        pressed_ = false;
-                        finger(engine::TouchPhase::Ended, event.button.x, event.button.y);
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    key(event.key);
-                    break;
-                case SDL_WINDOWEVENT:
-                    windowEvent(event.window);
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                case SDL_APP_DIDENTERBACKGROUND:
-                    toBackground();
-                    break;
-                case SDL_APP_WILLENTERFOREGROUND:
-                case SDL_APP_DIDENTERFOREGROUND:
-                    toForeground();
-                    break;
-                default:
-                    break;
-            }
-        }
-        return true;
-    }
-
-private:
-    // Window coordinates to the renderer's pixels (they differ on high-density displays).
-    void finger(engine::TouchPhase phase, int x, int y) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        float sx = w > 0 ? float(renderer_.pixelWidth()) / float(w) : 1;
-        float sy = h > 0 ? float(renderer_.pixelHeight()) / float(h) : 1;
-        lastX_ = x;
-        lastY_ = y;
-        session_.touchPixels(phase, 0, {float(x) * sx, float(y) * sy});
-    }
-
-    void key(const SDL_KeyboardEvent& key) {
-        if (key.repeat) return;
-        switch (key.keysym.sym) {
-            case SDLK_ESCAPE:
-            case SDLK_BACKSPACE:
-            case SDLK_AC_BACK:
-                session_.back();
-                break;
-            case SDLK_F12: {
-                std::string name = nextScreenshotName();
-                if (session_.screenshot(name))
-                    engine::Log::debug("screenshot saved: %s", name.c_str());
-                break;
-            }
-            default:
-                break;
-        }
-    }
-
-    void windowEvent(const SDL_WindowEvent& window) {
-        switch (window.event) {
-            // A minimised window is out of sight, like an app in the background of a phone.
-            // (Not HIDDEN/SHOWN: X11 sends a HIDDEN while it first maps the window.)
-            case SDL_WINDOWEVENT_MINIMIZED:
-                toBackground();
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-                toForeground();
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                session_.resizeFrame(renderer_.pixelWidth(), renderer_.pixelHeight());
-                break;
-            default:
-                break;
-        }
-    }
-
-    // A finger cannot stay down across a trip to the background.
-    void toBackground() {
-        if (pressed_) {
-            pressed_ = false;
-            finger(engine::TouchPhase::Cancelled, lastX_, lastY_);
-        }
-        if (session_.isInBackground()) return;
-        engine::Log::debug("desktop: to the background");
-        session_.background();
-    }
-
-    void toForeground() {
-        if (!session_.isInBackground()) return;
-        engine::Log::debug("desktop: to the foreground");
-        session_.foreground();
-    }
-
-    SDL_Window* window_;
-    engine::SdlRenderer& renderer_;
-    host::HostSession& session_;
-    bool pressed_ = false;
-    int lastX_ = 0, lastY_ = 0;
-};
 
 }  // namespace
 
@@ -215,7 +95,15 @@ int main(int argc, char** argv) {
             options.session.echoLog = true;
             if (options.session.dataDir.empty())
                 options.session.dataDir = engine::FileUtils::shared().writablePath();
+            // Read before the launch step, which may change it.
+            host::RecordingHeader header{options.session.width,
+                                         options.session.height,
+                                         options.session.language,
+                                         options.session.seed,
+                                         host::storedSettings(options.session.dataDir),
+                                         options.demo};
 
+            host::ScriptRecorder recorder;
             host::HostSession session(options.session, options.demo
                                                            ? host::createEngineDemo
                                                            : host::createDefaultApplication);
@@ -226,14 +114,19 @@ int main(int argc, char** argv) {
             if (!session.start()) {
                 std::cerr << "plumora: the application did not start\n";
                 code = 3;
+            } else if (!startRecording(options.recordFile, header, recorder, error)) {
+                std::cerr << "plumora: " << error << '\n';
+                code = 2;
             } else {
                 session.setFrameRenderer(renderer.get());
-                DesktopHost desktop(window, *renderer, session);
+                host::DesktopHost desktop(window, *renderer, session,
+                                          recorder.isOpen() ? &recorder : nullptr);
+                // The wall clock only paces the frames: one frame a loop, whatever it says.
                 const Uint64 frequency = SDL_GetPerformanceFrequency();
                 const Uint64 frameTicks = std::max<Uint64>(1, frequency / 60);
                 Uint64 next = SDL_GetPerformanceCounter();
                 while (desktop.pollEvents()) {
-                    session.stepFrames(1);
+                    desktop.stepFrame();
                     next += frameTicks;
                     Uint64 now = SDL_GetPerformanceCounter();
                     if (now < next) {
@@ -242,6 +135,7 @@ int main(int argc, char** argv) {
                         next = now;  // far behind (a debugger stop): do not race to catch up
                     }
                 }
+                recorder.finish(engine::FrameClock::frame());
             }
         }
     }

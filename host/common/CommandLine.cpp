@@ -1,7 +1,8 @@
 #include "host/common/CommandLine.h"
 
 #include <charconv>
-#include <string_view>
+
+#include "host/common/Script.h"
 
 namespace host {
 namespace {
@@ -12,13 +13,15 @@ bool parseSide(std::string_view text, int& out) {
     return ec == std::errc() && ptr == end && out >= 1 && out <= kMaxWindowSide;
 }
 
-bool parseSize(std::string_view text, int& width, int& height) {
+}  // namespace
+
+bool parseWindowSize(std::string_view text, int& width, int& height) {
     size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
     return parseSide(text.substr(0, x), width) && parseSide(text.substr(x + 1), height);
 }
 
-bool validLanguage(std::string_view code) {
+bool isLanguageCode(std::string_view code) {
     if (code.empty() || code.size() > 16) return false;
     for (char c : code)
         if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '-' && c != '_')
@@ -26,7 +29,17 @@ bool validLanguage(std::string_view code) {
     return true;
 }
 
-}  // namespace
+void adoptRecording(const RecordingHeader& header, CommandLine& options) {
+    SessionOptions& session = options.session;
+    if (!options.sizeGiven) {
+        session.width = header.width;
+        session.height = header.height;
+    }
+    if (!options.langGiven && !header.language.empty()) session.language = header.language;
+    if (!options.seedGiven) session.seed = header.seed;
+    session.settings = header.settings;
+    if (header.demo) options.demo = true;
+}
 
 bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandLine& out,
                       std::string& error) {
@@ -65,7 +78,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandL
             out.demo = true;
         } else if (name == "--size") {
             if (!takeValue()) return false;
-            if (!parseSize(value, out.session.width, out.session.height)) {
+            if (!parseWindowSize(value, out.session.width, out.session.height)) {
                 error = "--size \"" + std::string(value) + "\": expected WxH, each side 1 to " +
                         std::to_string(kMaxWindowSide);
                 return false;
@@ -73,11 +86,12 @@ bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandL
             out.sizeGiven = true;
         } else if (name == "--lang") {
             if (!takeValue()) return false;
-            if (!validLanguage(value)) {
+            if (!isLanguageCode(value)) {
                 error = "--lang \"" + std::string(value) + "\": expected a language code like fr";
                 return false;
             }
             out.session.language = value;
+            out.langGiven = true;
         } else if (name == "--seed") {
             if (!takeValue()) return false;
             const char* end = value.data() + value.size();
@@ -86,6 +100,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandL
                 error = "--seed \"" + std::string(value) + "\": expected a whole number 0 or more";
                 return false;
             }
+            out.seedGiven = true;
         } else if (name == "--assets" || name == "--data" || (headless && name == "--out")) {
             if (!takeValue()) return false;
             if (value.empty()) {
@@ -104,6 +119,13 @@ bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandL
             }
             out.script = value;
             out.hasScript = true;
+        } else if (!headless && name == "--record") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--record needs a file";
+                return false;
+            }
+            out.recordFile = value;
         } else if (headless && name == "--serve") {
             if (!flag()) return false;
             out.serve = true;
@@ -138,6 +160,10 @@ std::string usageText(HostKind kind) {
                common +
                "                  (default: $XDG_DATA_HOME/plumora or ~/.local/share/plumora)\n"
                "  --demo          run the engine's own demo scene instead of the game\n"
+               "  --record FILE   write the session as it goes as a headless script that\n"
+               "                  replays it: plumora-headless --script FILE (attach it to a\n"
+               "                  fault report); the window steps 1/60 s a frame, one input a\n"
+               "                  frame, as the headless host does\n"
                "  --help          this text\n";
     }
     return "usage: plumora-headless [options]\n"
@@ -148,7 +174,9 @@ std::string usageText(HostKind kind) {
            common +
            "                  (default: a fresh temporary folder, removed at the end)\n"
            "  --demo          run the engine's own demo scene instead of the game\n"
-           "  --script FILE   commands to run, one per line; - reads standard input\n"
+           "  --script FILE   commands to run, one per line; - reads standard input. A\n"
+           "                  recording (plumora --record) brings its own size, language,\n"
+           "                  seed and settings, unless given here\n"
            "  --serve         a live session: commands from standard input run as they come,\n"
            "                  one JSON answer line each on standard output (see below)\n"
            "  --no-render     do not draw frames (screenshots still draw on demand)\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/common/HostSession.h"
 
@@ -8,9 +9,13 @@ namespace host {
 
 enum class HostKind { Desktop, Headless };
 
+struct RecordingHeader;
+
 struct CommandLine {
     SessionOptions session;
     bool sizeGiven = false;  // --size was on the command line
+    bool langGiven = false;  // --lang
+    bool seedGiven = false;  // --seed
     bool help = false;
     bool demo = false;  // run the engine demo instead of the default application
     // Headless only.
@@ -19,6 +24,8 @@ struct CommandLine {
     bool serve = false;  // commands from standard input as they come, answers on standard output
     bool noRender = false;
     std::string outDir;  // empty: the current directory
+    // Desktop only.
+    std::string recordFile;  // --record: the session written as a headless script as it goes
 };
 
 // Largest window side accepted by --size.
@@ -31,5 +38,14 @@ bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandL
 
 // The --help text of `kind`.
 std::string usageText(HostKind kind);
+
+// "WxH", each side 1 to kMaxWindowSide.
+bool parseWindowSize(std::string_view text, int& width, int& height);
+// Letters, '-' and '_', 1 to 16 of them.
+bool isLanguageCode(std::string_view code);
+
+// A replay of a recording: its window size, language and seed where the command line gave none,
+// its settings store at launch, and the engine demo when it ran.
+void adoptRecording(const RecordingHeader& header, CommandLine& options);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "engine/core/FrameClock.h"
@@ -81,6 +82,13 @@ bool HostSession::start() {
     if (!dataDir_.empty()) files.setWritablePath(dataDir_);
     engine::UserDefault::shared().setWriteListener(options_.onSettingsWritten);
     if (options_.hostBridge) engine::HostCalls::setBridge(options_.hostBridge());
+    if (options_.settings && !dataDir_.empty()) {
+        std::ofstream store(files.writableFilePath(engine::UserDefault::kFileName),
+                            std::ios::binary | std::ios::trunc);
+        store << engine::toPlistXml(*options_.settings);
+        store.close();
+        if (!store) Log::warning("cannot write the settings store to launch with");
+    }
 
     if (!options_.language.empty()) engine::Device::setCurrentLanguageCode(options_.language);
     engine::Random::shared().seed(options_.seed);
@@ -122,6 +130,8 @@ void HostSession::finish() {
         ownsDataDir_ = false;
     }
     started_ = false;
+    inBackground_ = false;
+    fingersDown_.clear();
     Log::setEcho(true);
 }
 
@@ -154,6 +164,11 @@ void HostSession::touchPixels(engine::TouchPhase phase, int id, engine::Vec2 pix
         return;
     }
     engine::Director::shared().queueTouch(phase, id, pixels);
+    if (phase == engine::TouchPhase::Began ||
+        (phase == engine::TouchPhase::Moved && fingersDown_.count(id)))
+        fingersDown_[id] = pixels;
+    else if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled)
+        fingersDown_.erase(id);
 }
 
 void HostSession::back() {
@@ -163,6 +178,9 @@ void HostSession::back() {
 void HostSession::background() {
     if (!started_ || inBackground_) return;
     inBackground_ = true;
+    for (const auto& [id, pixels] : fingersDown_)
+        engine::Director::shared().queueTouch(engine::TouchPhase::Cancelled, id, pixels);
+    fingersDown_.clear();
     application_->applicationDidEnterBackground();
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/Plist.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Touch.h"
 
@@ -46,6 +49,9 @@ struct SessionOptions {
     std::function<void()> onSettingsWritten;
     // The host methods the game reaches (see engine::HostCalls); null: a RecordingHost.
     std::function<std::unique_ptr<engine::HostBridge>()> hostBridge;
+    // The settings store as the launch step is to find it (a dictionary; a replayed recording
+    // brings the one it was made with); none: the store of the writable directory as it is.
+    std::optional<engine::PlistValue> settings;
 };
 
 // Design space of every screen: 768 × 1024, origin bottom-left, y up.
@@ -92,6 +98,8 @@ public:
 
     // The application's life-cycle calls. While in the background, frames still pass on the
     // virtual clock; what stops advancing is up to the application (it pauses the director).
+    // A finger that is down when the application goes to the background is cancelled: its
+    // Cancelled event is queued before the application is told.
     void background();
     void foreground();
     bool isInBackground() const { return inBackground_; }
@@ -132,6 +140,7 @@ private:
     bool ownsDataDir_ = false;
     bool started_ = false;
     bool inBackground_ = false;
+    std::map<int, engine::Vec2> fingersDown_;  // host pixels, as last queued
 };
 
 // The class name of the screen on show: the first layer inside a plain Scene (screens are layers

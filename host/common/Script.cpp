@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include "engine/core/FrameClock.h"
+#include "host/common/CommandLine.h"
 #include "host/common/HostSession.h"
 #include "host/common/SessionDump.h"
 
@@ -227,17 +229,133 @@ bool parseScriptLine(std::string_view text, int line, std::optional<ScriptComman
     return true;
 }
 
+namespace {
+
+// The settings of a recording header; false beyond kPlistMaxNesting levels.
+bool jsonToPlist(const nlohmann::json& value, engine::PlistValue& out, size_t depth = 0) {
+    if (depth > engine::kPlistMaxNesting) return false;
+    switch (value.type()) {
+        case nlohmann::json::value_t::boolean:
+            out = value.get<bool>();
+            return true;
+        case nlohmann::json::value_t::number_integer:
+            out = value.get<int64_t>();
+            return true;
+        case nlohmann::json::value_t::number_unsigned: {
+            // A JSON reader takes every integer 0 or more as unsigned.
+            uint64_t number = value.get<uint64_t>();
+            if (number <= uint64_t(std::numeric_limits<int64_t>::max()))
+                out = int64_t(number);
+            else
+                out = double(number);
+            return true;
+        }
+        case nlohmann::json::value_t::number_float:
+            out = value.get<double>();
+            return true;
+        case nlohmann::json::value_t::string:
+            out = value.get<std::string>();
+            return true;
+        case nlohmann::json::value_t::array:
+            out = engine::PlistValue::array();
+            for (const auto& item : value) {
+                engine::PlistValue converted;
+                if (!jsonToPlist(item, converted, depth + 1)) return false;
+                out.append(std::move(converted));
+            }
+            return true;
+        case nlohmann::json::value_t::object:
+            out = engine::PlistValue::dictionary();
+            for (const auto& [key, item] : value.items()) {
+                engine::PlistValue converted;
+                if (!jsonToPlist(item, converted, depth + 1)) return false;
+                out.set(key, std::move(converted));
+            }
+            return true;
+        default:
+            out = engine::PlistValue();
+            return true;
+    }
+}
+
+// One comment line below a recording's marker: "# KEY VALUE". Other keys are free text.
+bool parseHeaderLine(std::string_view text, int line, RecordingHeader& header, ScriptError& error) {
+    text = trim(text);
+    text.remove_prefix(1);  // the '#'
+    auto [key, value] = splitWord(text);
+    auto fail = [&](std::string message) {
+        error = {line, "recording " + std::string(key) + " " + quote(value) + ": " + message};
+        return false;
+    };
+    if (key == "size") {
+        if (!parseWindowSize(value, header.width, header.height))
+            return fail("expected WxH, each side 1 to " + std::to_string(kMaxWindowSide));
+    } else if (key == "lang") {
+        if (!isLanguageCode(value)) return fail("expected a language code like fr");
+        header.language = value;
+    } else if (key == "seed") {
+        const char* end = value.data() + value.size();
+        auto [ptr, ec] = std::from_chars(value.data(), end, header.seed);
+        if (value.empty() || ec != std::errc() || ptr != end)
+            return fail("expected a whole number 0 or more");
+    } else if (key == "demo") {
+        if (!value.empty()) return fail("takes no value");
+        header.demo = true;
+    } else if (key == "settings") {
+        nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object())
+            return fail("expected a JSON object on one line");
+        if (!jsonToPlist(parsed, header.settings)) return fail("nested too deep");
+    }
+    return true;
+}
+
+bool isComment(std::string_view line) {
+    line = trim(line);
+    return !line.empty() && line.front() == '#';
+}
+
+}  // namespace
+
+std::string recordingHeaderText(const RecordingHeader& header) {
+    std::string text(kRecordingMarker);
+    text += ": replay with plumora-headless --script FILE\n";
+    text += "# size " + std::to_string(header.width) + "x" + std::to_string(header.height) + "\n";
+    if (!header.language.empty()) text += "# lang " + header.language + "\n";
+    text += "# seed " + std::to_string(header.seed) + "\n";
+    text += "# settings " + toJsonText(plistToJson(header.settings)) + "\n";
+    if (header.demo) text += "# demo\n";
+    return text;
+}
+
 bool parseScript(std::string_view text, Script& out, ScriptError& error) {
-    out.commands.clear();
+    out = {};
+    if (text.starts_with(kRecordingMarker)) out.recording.emplace();
+    bool inHeader = out.recording.has_value();
     int lineNumber = 0;
     while (!text.empty() || lineNumber == 0) {
         ++lineNumber;
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (out.recording && end == std::string_view::npos) {
+            if (!line.empty())
+                out.warnings.push_back({lineNumber,
+                                        "the recording ends inside this line (it was cut short, "
+                                        "as by a crash): the line is left out"});
+            break;
+        }
+        inHeader = inHeader && isComment(line);
+        if (inHeader) {
+            if (lineNumber > 1 && !parseHeaderLine(line, lineNumber, *out.recording, error)) {
+                out = {};
+                return false;
+            }
+            continue;
+        }
         std::optional<ScriptCommand> command;
         if (!parseScriptLine(line, lineNumber, command, error)) {
-            out.commands.clear();
+            out = {};
             return false;
         }
         if (command) out.commands.push_back(std::move(*command));
@@ -384,6 +502,12 @@ bool readLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) 
 }
 
 }  // namespace
+
+int runScriptCommand(HostSession& session, const ScriptCommand& command, std::string& failure) {
+    CommandOutcome outcome = runCommand(session, command);
+    failure = std::move(outcome.failure);
+    return outcome.code;
+}
 
 int runScript(HostSession& session, const Script& script, std::ostream& err, std::ostream& out) {
     for (const ScriptCommand& cmd : script.commands) {

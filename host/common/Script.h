@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Plist.h"
 #include "engine/runtime/Touch.h"
 
 namespace host {
@@ -39,10 +41,6 @@ struct ScriptCommand {
     std::vector<std::string> args;  // Host: the argument, when one was given
 };
 
-struct Script {
-    std::vector<ScriptCommand> commands;
-};
-
 // A run stops at the first failure; `line` is the script line (0: not tied to a line).
 struct ScriptError {
     int line = 0;
@@ -50,12 +48,43 @@ struct ScriptError {
     std::string text() const;  // "line N: message"
 };
 
+// A recording is a script that the window host wrote as a session went (plumora --record). Its
+// first line starts with kRecordingMarker; the comment lines right below it say what the session
+// was launched with:
+//   # size WxH        the window in pixels
+//   # lang CODE       the device language
+//   # seed N          the seed of the random source
+//   # settings {...}  the settings store at launch, one line of JSON
+//   # demo            the engine demo ran, not the application (plumora --demo)
+// (other comment lines there are free text). Every line of a recording ends in a newline, so a
+// last line without one was cut short (the process died while writing it) and is left out.
+inline constexpr std::string_view kRecordingMarker = "# plumora recording";
+
+struct RecordingHeader {
+    int width = 768;
+    int height = 1024;
+    std::string language;  // empty: not given
+    uint64_t seed = 1;
+    engine::PlistValue settings = engine::PlistValue::dictionary();
+    bool demo = false;
+};
+
+// The header lines of a recording, each ending in a newline.
+std::string recordingHeaderText(const RecordingHeader& header);
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+    std::optional<RecordingHeader> recording;  // the script is a recording
+    std::vector<ScriptError> warnings;         // a cut last line
+};
+
 // Limits that keep a mistyped script from hanging the run.
 inline constexpr long kMaxFramesPerCommand = 216000;  // one hour of play
 inline constexpr int kMaxDragSteps = 10000;
 inline constexpr double kMaxCoordinate = 1e6;
 
-// Parses a whole script. False, with the first bad line in `error`, when any line is bad.
+// Parses a whole script. False, with the first bad line in `error`, when any line is bad (in a
+// recording, a bad header line too).
 bool parseScript(std::string_view text, Script& out, ScriptError& error);
 // Parses line number `line`. False, with `error`, when it is bad; true with `out` empty for a
 // blank or comment line.
@@ -77,6 +106,10 @@ enum ScriptExit : int {
     kScriptBad = 2,                // a bad line, option or file
     kScriptLaunchFailed = 3,       // the application did not start
 };
+
+// Carries out one command on a started session, as a script run does; kScriptOk, or an exit
+// code with `failure` (`dump -` is not written anywhere).
+int runScriptCommand(HostSession& session, const ScriptCommand& command, std::string& failure);
 
 // Runs the commands on a started session; failures are reported as "line N: …" on `err`;
 // `dump -` writes the dump as one line on `out` (standard output when not given).

@@ -1,10 +1,9 @@
 #include "host/common/WindowInput.h"
 
 #include <cstdint>
-#include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "host/common/HostSession.h"
 
 namespace host {
 namespace {
@@ -42,9 +41,9 @@ bool WindowInput::handle(const SDL_Event& event) {
             engine::TouchPhase phase = event.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
                                        : event.type == SDL_FINGERUP ? engine::TouchPhase::Ended
                                                                     : engine::TouchPhase::Moved;
-            const SessionOptions& frame = session_.options();
+            engine::Vec2 frame = sink_.framePixels();
             finger(phase, event.tfinger.fingerId,
-                   {event.tfinger.x * float(frame.width), event.tfinger.y * float(frame.height)});
+                   {event.tfinger.x * frame.x, event.tfinger.y * frame.y});
             break;
         }
         case SDL_KEYDOWN:
@@ -76,7 +75,7 @@ void WindowInput::windowEvent(const SDL_WindowEvent& window) {
             toForeground();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (renderer_) session_.resizeFrame(renderer_->pixelWidth(), renderer_->pixelHeight());
+            sink_.resized();
             break;
         default:
             break;
@@ -89,10 +88,10 @@ void WindowInput::key(const SDL_KeyboardEvent& key) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
-            session_.back();
+            sink_.back();
             break;
         default:
-            if (keyHandler_) keyHandler_(key.keysym.sym);
+            sink_.key(key.keysym.sym);
             break;
     }
 }
@@ -100,53 +99,69 @@ void WindowInput::key(const SDL_KeyboardEvent& key) {
 engine::Vec2 WindowInput::toPixels(float x, float y) const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
-    const SessionOptions& frame = session_.options();
-    float sx = w > 0 ? float(frame.width) / float(w) : 1;
-    float sy = h > 0 ? float(frame.height) / float(h) : 1;
+    engine::Vec2 frame = sink_.framePixels();
+    float sx = w > 0 ? frame.x / float(w) : 1;
+    float sy = h > 0 ? frame.y / float(h) : 1;
     return {x * sx, y * sy};
 }
 
-int WindowInput::freeFingerId() const {
-    for (int id = 0;; ++id) {
+int WindowInput::freeFingerNumber() const {
+    for (int number = 0;; ++number) {
         bool used = false;
-        for (const auto& [key, finger] : fingers_) used = used || finger.id == id;
-        if (!used) return id;
+        for (const auto& [key, taken] : fingers_) used = used || taken == number;
+        if (!used) return number;
     }
 }
 
 void WindowInput::finger(engine::TouchPhase phase, SDL_FingerID key, engine::Vec2 pixels) {
     auto found = fingers_.find(key);
     if (phase == engine::TouchPhase::Began) {
-        if (found != fingers_.end()) return;  // a second press of a finger already down
+        // A second press of a finger already down, or a press in the background (the game would
+        // never see it lifted).
+        if (found != fingers_.end() || background_) return;
         // The lowest number free: the mouse alone is finger 0.
-        int id = freeFingerId();
-        fingers_[key] = {id, pixels.x, pixels.y};
-        session_.touchPixels(phase, id, pixels);
+        int number = freeFingerNumber();
+        fingers_[key] = number;
+        sink_.touch(phase, number, pixels);
         return;
     }
-    if (found == fingers_.end()) return;  // a hover, or a finger lifted by the background
-    int id = found->second.id;
-    found->second.x = pixels.x;
-    found->second.y = pixels.y;
-    if (phase != engine::TouchPhase::Moved) fingers_.erase(found);
-    session_.touchPixels(phase, id, pixels);
+    if (found == fingers_.end()) return;  // a hover, or a finger cancelled by the background
+    int number = found->second;
+    if (phase == engine::TouchPhase::Ended) fingers_.erase(found);
+    sink_.touch(phase, number, pixels);
 }
 
+// The session cancels the fingers down as it goes to the background; here they are forgotten, so
+// their later moves and releases are no fingers until pressed again.
 void WindowInput::toBackground() {
-    std::vector<Finger> down;
-    for (const auto& [key, finger] : fingers_) down.push_back(finger);
     fingers_.clear();
-    for (const Finger& finger : down)
-        session_.touchPixels(engine::TouchPhase::Cancelled, finger.id, {finger.x, finger.y});
-    if (session_.isInBackground()) return;
-    engine::Log::debug("window: to the background");
-    session_.background();
+    if (background_) return;
+    background_ = true;
+    sink_.background();
 }
 
 void WindowInput::toForeground() {
-    if (!session_.isInBackground()) return;
-    engine::Log::debug("window: to the foreground");
-    session_.foreground();
+    if (!background_) return;
+    background_ = false;
+    sink_.foreground();
+}
+
+void SessionInput::touch(engine::TouchPhase phase, int finger, engine::Vec2 pixels) {
+    session_.touchPixels(phase, finger, pixels);
+}
+
+void SessionInput::back() { session_.back(); }
+
+void SessionInput::background() { session_.background(); }
+
+void SessionInput::foreground() { session_.foreground(); }
+
+void SessionInput::resized() {
+    if (renderer_) session_.resizeFrame(renderer_->pixelWidth(), renderer_->pixelHeight());
+}
+
+engine::Vec2 SessionInput::framePixels() const {
+    return {float(session_.options().width), float(session_.options().height)};
 }
 
 }  // namespace host

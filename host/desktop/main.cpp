@@ -1,11 +1,10 @@
 // plumora: the desktop host. An SDL2 window at 60 frames per second; every frame passes exactly
-// 1/60 s to the director whatever the wall clock did, so a session plays as in the headless host.
+// 1/60 s to the director whatever the wall clock did, and each input gets a frame of its own, so
+// a session plays as in the headless host (and --record writes the script that replays it).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -13,14 +12,16 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "engine/core/Log.h"
+#include "engine/core/FrameClock.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 #include "host/common/CommandLine.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/EngineDemo.h"
 #include "host/common/HostSession.h"
-#include "host/common/WindowInput.h"
+#include "host/common/ScriptRecorder.h"
+#include "host/desktop/DesktopHost.h"
 
 namespace {
 
@@ -42,14 +43,13 @@ void fitToDisplay(int& width, int& height) {
     height = std::max(1, int(std::lround(height * scale)));
 }
 
-std::string nextScreenshotName() {
-    for (int i = 1; i < 10000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "plumora-%03d.png", i);
-        std::error_code ec;
-        if (!std::filesystem::exists(name, ec)) return name;
-    }
-    return "plumora-last.png";
+// Opens the recording (none when `file` is empty); its header has the language the launch
+// step found.
+bool startRecording(const std::string& file, host::RecordingHeader header,
+                    host::ScriptRecorder& recorder, std::string& error) {
+    if (file.empty()) return true;
+    header.language = engine::Device::currentLanguageCode();
+    return recorder.open(file, header, error);
 }
 
 }  // namespace
@@ -95,7 +95,15 @@ int main(int argc, char** argv) {
             options.session.echoLog = true;
             if (options.session.dataDir.empty())
                 options.session.dataDir = engine::FileUtils::shared().writablePath();
+            // Read before the launch step, which may change it.
+            host::RecordingHeader header{options.session.width,
+                                         options.session.height,
+                                         options.session.language,
+                                         options.session.seed,
+                                         host::storedSettings(options.session.dataDir),
+                                         options.demo};
 
+            host::ScriptRecorder recorder;
             host::HostSession session(options.session, options.demo
                                                            ? host::createEngineDemo
                                                            : host::createDefaultApplication);
@@ -106,24 +114,19 @@ int main(int argc, char** argv) {
             if (!session.start()) {
                 std::cerr << "plumora: the application did not start\n";
                 code = 3;
+            } else if (!startRecording(options.recordFile, header, recorder, error)) {
+                std::cerr << "plumora: " << error << '\n';
+                code = 2;
             } else {
                 session.setFrameRenderer(renderer.get());
-                host::WindowInput input(session, window, renderer.get());
-                input.setKeyHandler([&session](SDL_Keycode key) {
-                    if (key != SDLK_F12) return;
-                    std::string name = nextScreenshotName();
-                    if (session.screenshot(name))
-                        engine::Log::debug("screenshot saved: %s", name.c_str());
-                });
+                host::DesktopHost desktop(window, *renderer, session,
+                                          recorder.isOpen() ? &recorder : nullptr);
+                // The wall clock only paces the frames: one frame a loop, whatever it says.
                 const Uint64 frequency = SDL_GetPerformanceFrequency();
                 const Uint64 frameTicks = std::max<Uint64>(1, frequency / 60);
                 Uint64 next = SDL_GetPerformanceCounter();
-                bool open = true;
-                while (open) {
-                    SDL_Event event;
-                    while (open && SDL_PollEvent(&event)) open = input.handle(event);
-                    if (!open) break;
-                    session.stepFrames(1);
+                while (desktop.pollEvents()) {
+                    desktop.stepFrame();
                     next += frameTicks;
                     Uint64 now = SDL_GetPerformanceCounter();
                     if (now < next) {
@@ -132,6 +135,7 @@ int main(int argc, char** argv) {
                         next = now;  // far behind (a debugger stop): do not race to catch up
                     }
                 }
+                recorder.finish(engine::FrameClock::frame());
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "host/common/CommandLine.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/EngineDemo.h"
@@ -151,6 +152,9 @@ int main(int argc, char** argv) {
         return host::kScriptBad;
     }
 
+    // A recording replays the session it was made in, unless the command line says otherwise.
+    if (script.recording) host::adoptRecording(*script.recording, options);
+
     // No sound device on a headless machine; the recording facade logs every call anyway.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     options.session.audio = host::AudioOutput::Silent;
@@ -167,6 +171,8 @@ int main(int argc, char** argv) {
         std::cerr << "plumora-headless: the application did not start\n";
         return host::kScriptLaunchFailed;
     }
+    for (const host::ScriptError& warning : script.warnings)
+        engine::Log::warning("%s", warning.text().c_str());
     if (options.serve) {
         // A client that goes away ends the session through a failed write, not a signal.
         signal(SIGPIPE, SIG_IGN);

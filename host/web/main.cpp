@@ -41,6 +41,7 @@ struct WebHost {
     SDL_Window* window = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer;
     std::unique_ptr<host::HostSession> session;
+    std::unique_ptr<host::SessionInput> sessionInput;
     std::unique_ptr<host::WindowInput> input;
     bool firstFrameDrawn = false;
     bool lateContent = false;  // the background package is in
@@ -85,7 +86,7 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
 }
 
 // The canvas follows the page (its style sheet); the window, and with it the frame, follows the
-// canvas (WindowInput takes SDL's size event).
+// canvas (SessionInput takes SDL's size event).
 EM_BOOL pageResized(int, const EmscriptenUiEvent*, void*) {
     int width = 0, height = 0;
     canvasSize(width, height);
@@ -161,8 +162,9 @@ int main() {
         return 3;
     }
     web->session->setFrameRenderer(web->renderer.get());
-    web->input =
-        std::make_unique<host::WindowInput>(*web->session, web->window, web->renderer.get());
+    web->sessionInput =
+        std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
+    web->input = std::make_unique<host::WindowInput>(*web->sessionInput, web->window);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, pageResized);
     EM_ASM({ Module.plumoraStarted(); });

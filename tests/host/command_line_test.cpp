@@ -36,14 +36,22 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(cl.demo);
     EXPECT_EQ(cl.outDir, "o");
     EXPECT_FALSE(cl.serve);
+    EXPECT_TRUE(cl.langGiven);
+    EXPECT_TRUE(cl.seedGiven);
     ASSERT_TRUE(parse({"--serve", "--out", "o"}, HostKind::Headless, cl, error)) << error;
     EXPECT_TRUE(cl.serve);
+
 
     ASSERT_TRUE(parse({}, HostKind::Desktop, cl, error));
     EXPECT_EQ(cl.session.width, 768);
     EXPECT_EQ(cl.session.height, 1024);
     EXPECT_EQ(cl.session.seed, 1u);
     EXPECT_FALSE(cl.sizeGiven);
+    EXPECT_FALSE(cl.langGiven);
+    EXPECT_FALSE(cl.seedGiven);
+    EXPECT_TRUE(cl.recordFile.empty());
+    ASSERT_TRUE(parse({"--record", "play.txt"}, HostKind::Desktop, cl, error)) << error;
+    EXPECT_EQ(cl.recordFile, "play.txt");
 }
 
 TEST(CommandLine, BadOptionsNameTheOptionAndTheValue) {
@@ -73,6 +81,9 @@ TEST(CommandLine, BadOptionsNameTheOptionAndTheValue) {
         {{"--serve=1"}, HostKind::Headless, "--serve takes no value"},
         {{"--serve", "--script", "x"}, HostKind::Headless, "--serve reads its commands"},
         {{"stray"}, HostKind::Headless, "unknown option \"stray\""},
+        {{"--record", "r.txt"}, HostKind::Headless, "unknown option \"--record\""},
+        {{"--record="}, HostKind::Desktop, "--record needs a file"},
+        {{"--record"}, HostKind::Desktop, "--record needs a value"},
     };
     for (const Case& c : cases) {
         CommandLine cl;

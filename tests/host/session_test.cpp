@@ -436,6 +436,26 @@ TEST_F(DemoSession, InTheBackgroundFramesPassButTheDemoStandsStill) {
     EXPECT_EQ(engine::FrameClock::frame(), 2 + 60 + 2 + 2);
 }
 
+// As on a phone, whichever host sends the app away: the finger that is down is cancelled (even
+// though the paused director delivers nothing else), and lifting it later ends nothing.
+TEST_F(DemoSession, AFingerDownWhenTheAppGoesToTheBackgroundIsCancelled) {
+    bootDemo();
+    frames(1);
+    tap(100, 100);
+    touchDown(384, 600);
+    frames(1);
+    background();
+    frames(1);
+    EXPECT_EQ(logCount("touch 0 cancelled"), 1u);
+    foreground();
+    touchUp(384, 600);
+    frames(1);
+    EXPECT_EQ(logCount("touch 0 ended"), 1u) << "only the tap's";
+    background();
+    frames(1);
+    EXPECT_EQ(logCount("touch 0 cancelled"), 1u) << "no finger was down";
+}
+
 TEST_F(DemoSession, BackKeyIsDeliveredOnTheNextFrame) {
     bootDemo();
     frames(1);

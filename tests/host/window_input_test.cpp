@@ -1,6 +1,6 @@
-// SDL's window events as a window host's fingers, back key and life cycle: the mouse and each
-// touch are fingers of their own, SDL's mouse copies of touches are left out, and a trip to the
-// background cancels every finger down.
+// SDL's window events as a window host's fingers, back key and life cycle, straight into a
+// session (the browser host's way): the mouse and each touch are fingers of their own, SDL's
+// mouse copies of touches are left out, and a trip to the background cancels every finger down.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -96,6 +96,14 @@ SDL_Event key(SDL_Keycode code) {
     return event;
 }
 
+// The session's input, with the keys other than the back keys written down.
+class KeyRecordingInput : public host::SessionInput {
+public:
+    using SessionInput::SessionInput;
+    void key(SDL_Keycode code) override { keys.push_back(code); }
+    std::vector<SDL_Keycode> keys;
+};
+
 class WindowInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,7 +113,8 @@ protected:
         session_ = std::make_unique<host::HostSession>(
             options, [] { return std::make_unique<RecordingApp>(); });
         ASSERT_TRUE(session_->start());
-        input_ = std::make_unique<host::WindowInput>(*session_, nullptr, nullptr);
+        sink_ = std::make_unique<KeyRecordingInput>(*session_, nullptr);
+        input_ = std::make_unique<host::WindowInput>(*sink_, nullptr);
         session_->stepFrames(2);  // the scene is on
     }
     void send(const SDL_Event& event) { EXPECT_TRUE(input_->handle(event)); }
@@ -115,6 +124,7 @@ protected:
     }
 
     std::unique_ptr<host::HostSession> session_;
+    std::unique_ptr<KeyRecordingInput> sink_;
     std::unique_ptr<host::WindowInput> input_;
 };
 
@@ -156,6 +166,8 @@ TEST_F(WindowInputTest, TheBackgroundCancelsEveryFingerDown) {
     EXPECT_EQ(backgrounds, 1);
     input_->toBackground();  // once only
     EXPECT_EQ(backgrounds, 1);
+    send(mouse(SDL_MOUSEBUTTONDOWN, 30, 24));  // no finger goes down in the background
+    EXPECT_EQ(input_->fingersDown(), 0);
     input_->toForeground();
     EXPECT_FALSE(session_->isInBackground());
     // Lifting them later does nothing; the next press is a fresh finger 0.
@@ -167,15 +179,13 @@ TEST_F(WindowInputTest, TheBackgroundCancelsEveryFingerDown) {
 }
 
 TEST_F(WindowInputTest, BackKeysAndOtherKeys) {
-    std::vector<SDL_Keycode> others;
-    input_->setKeyHandler([&others](SDL_Keycode code) { others.push_back(code); });
     send(key(SDLK_ESCAPE));
     send(key(SDLK_BACKSPACE));
     send(key(SDLK_AC_BACK));
     send(key(SDLK_F12));
     frame();
     EXPECT_EQ(backKeys, 3);
-    EXPECT_EQ(others, std::vector<SDL_Keycode>{SDLK_F12});
+    EXPECT_EQ(sink_->keys, std::vector<SDL_Keycode>{SDLK_F12});
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

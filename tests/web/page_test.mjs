@@ -173,12 +173,16 @@ test('the title comes up as a phone shows it', async () => {
   await load();
   const times = await page.evaluate(() => {
     const first = Module.plumoraTimes.firstFrame;
-    const before = performance.getEntriesByType('resource')
+    const before = [...performance.getEntriesByType('navigation'),
+                    ...performance.getEntriesByType('resource')]
                        .filter((entry) => entry.responseEnd <= first);
     return {first, bytes: before.reduce((sum, entry) => sum + entry.transferSize, 0)};
   });
   console.log(`first frame ${Math.round(times.first)} ms after navigation, ` +
               `${(times.bytes / 1e6).toFixed(2)} MB transferred before it`);
+  // What a phone on a slow line waits for before it sees anything (the page, the game, the
+  // menus' package, compressed as served); the activities come later.
+  assert.ok(times.bytes <= 5e6, `${times.bytes} bytes before the first frame`);
   const state = await dump();
   assert.equal(state.screen.class, 'Main_screen');
   assert.equal(state.state.isIphone, true, 'a phone-shaped page gets the phone layout');

@@ -163,10 +163,12 @@ const std::vector<Scenario>& scenarios() {
          }},
         {{"makeup_visit.txt"},
          {
-             span("", "wait 1.6"),
+             span("", "wait 1.6"),  // the title, play
              span("selection-to-makeup", "wait 1.6"),
-             span("", "wait 3"),
-             own("makeup-to-selection", "tap 60 970\nwait 1.6\nexpect-scene Level_Screen"),
+             span("", "wait 1.5"),  // the whole visit, to the completion
+             span("", "wait 0.7"),  // the item panel closed
+             span("makeup-to-selection", "wait 1.6"),
+             span("selection-to-makeup-again", "wait 1.6"),  // built with the look just made
          }},
         {{"dressup_visit.txt"},
          {
@@ -366,14 +368,14 @@ bool parseSize(const std::string& text, Size& size) {
 }
 
 void printTable(const std::vector<Result>& results) {
-    std::printf("\n%-24s %-9s %6s %7s %7s %7s %7s %7s %7s %7s %7s  %s\n", "case", "size", "frames",
+    std::printf("\n%-26s %-9s %6s %7s %7s %7s %7s %7s %7s %7s %7s  %s\n", "case", "size", "frames",
                 "mean", "p50", "p99", "max", "copies", "rotated", "sheared", "Mpixels",
                 "p99 > 8 ms");
     int over = 0;
     for (const Result& r : results) {
         std::string size = std::to_string(r.size.width) + "x" + std::to_string(r.size.height);
         if (r.milliseconds.empty()) {
-            std::printf("%-24s %-9s  FAILED: %s\n", r.name.c_str(), size.c_str(),
+            std::printf("%-26s %-9s  FAILED: %s\n", r.name.c_str(), size.c_str(),
                         r.failure.c_str());
             continue;
         }
@@ -381,7 +383,7 @@ void printTable(const std::vector<Result>& results) {
         const double frames = double(r.milliseconds.size());
         const bool above = s.p99 > kBudgetMs;
         over += above;
-        std::printf("%-24s %-9s %6zu %7.2f %7.2f %7.2f %7.2f %7.1f %7.1f %7.1f %7.2f  %s%s\n",
+        std::printf("%-26s %-9s %6zu %7.2f %7.2f %7.2f %7.2f %7.1f %7.1f %7.1f %7.2f  %s%s\n",
                     r.name.c_str(), size.c_str(), r.milliseconds.size(), s.mean, s.median, s.p99,
                     s.max, double(r.drawn.copies) / frames, double(r.drawn.rotatedCopies) / frames,
                     double(r.drawn.geometryQuads) / frames, double(r.drawn.pixels) / frames / 1e6,

@@ -9,20 +9,29 @@
 
 namespace bench {
 
-bool loadChainScripts(const std::vector<std::string>& names, const std::string& outDir,
-                      host::Script& script, std::string& error) {
+bool readScriptFiles(const std::vector<std::string>& names, std::string& text, std::string& error) {
     const std::filesystem::path scripts = PLUMORA_SCRIPTS_DIR;
-    std::ostringstream text;
     for (const std::string& name : names) {
         std::ifstream file(scripts / name, std::ios::binary);
         if (!file) {
             error = "cannot read " + (scripts / name).string();
             return false;
         }
-        text << file.rdbuf();
+        std::ostringstream content;
+        content << file.rdbuf();
+        text += content.str();
+        // A file without a final newline must not run its last line into the next file's first.
+        if (!text.empty() && text.back() != '\n') text += '\n';
     }
+    return true;
+}
+
+bool loadChainScripts(const std::vector<std::string>& names, const std::string& outDir,
+                      host::Script& script, std::string& error) {
+    std::string text;
+    if (!readScriptFiles(names, text, error)) return false;
     host::ScriptError scriptError;
-    if (!host::parseScript(text.str(), script, scriptError) ||
+    if (!host::parseScript(text, script, scriptError) ||
         !host::resolveScriptFiles(script, outDir, scriptError)) {
         error = scriptError.text();
         return false;

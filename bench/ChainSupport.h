@@ -5,8 +5,12 @@
 
 #include "host/common/Script.h"
 
-// What the benchmarks of the whole chain share: its scripts, read from tests/scripts.
+// What the benchmarks that play the game share: its scripts, read from tests/scripts.
 namespace bench {
+
+// The text of the scripts `names` (in tests/scripts) one after the other, each ending its last
+// line; false with the reason in `error` when one cannot be read.
+bool readScriptFiles(const std::vector<std::string>& names, std::string& text, std::string& error);
 
 // The scripts `names` (in tests/scripts) one after the other as one script, its screenshot and
 // dump files under `outDir`; false with the reason in `error` when one cannot be read or parsed.

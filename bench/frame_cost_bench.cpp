@@ -12,14 +12,13 @@
 // NAME: only that case (the steps before it still run, untimed). WxH: only that window size
 // (default: 768x1024 and 640x1136). N: frames of each case at rest (default 300).
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/ChainSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "host/common/DefaultApplication.h"
@@ -223,17 +222,8 @@ struct ScenarioScript {
 
 bool readScenario(const Scenario& scenario, ScenarioScript& out, std::string& error) {
     std::string text;
-    for (const char* name : scenario.scripts) {
-        std::ifstream file(std::filesystem::path(PLUMORA_SCRIPTS_DIR) / name);
-        if (!file) {
-            error = std::string("cannot read ") + name;
-            return false;
-        }
-        std::ostringstream content;
-        content << file.rdbuf();
-        text += content.str();
-        if (!text.empty() && text.back() != '\n') text += '\n';
-    }
+    if (!bench::readScriptFiles({scenario.scripts.begin(), scenario.scripts.end()}, text, error))
+        return false;
     host::Script script;
     host::ScriptError bad;
     if (!host::parseScript(text, script, bad)) {

@@ -341,7 +341,7 @@ static_assert(sizeof(DrawKey) == 120, "DrawKey must have no padding");
 // A draw as remembered of an earlier frame: what it was and the pixels it could change.
 struct DrawnBox {
     DrawKey key;
-    SDL_Rect box;
+    SDL_Rect box{};
 };
 
 // An offscreen draw waiting to be made.

@@ -3,10 +3,14 @@
 // salon, the spa, the make-up or the dress-up (their girls on screen) drawn offscreen, at the
 // design size and at a tall phone's size. Besides the mean it reports the median and the 99th
 // percentile of the frame times and what the renderer drew a frame.
+//
+// The renderer redraws a frame only where it differs from the last, so a frame costs what changed
+// on screen; with --whole-frames every frame is drawn whole (what the drawing itself costs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,6 +39,8 @@ const ScreenRow kScreens[] = {
     {"spa", {kPlay, {537, 681}}},
 };
 
+bool wholeFrames = false;  // --whole-frames
+
 // The game drawing every frame offscreen, and the renderer it draws with (which outlives it).
 struct Game {
     std::unique_ptr<engine::SdlRenderer> renderer;
@@ -51,6 +57,7 @@ Game boot(int width, int height, const ScreenRow& screen) {
     options.language = "en";
     Game game{engine::SdlRenderer::createSoftware(width, height),
               std::make_unique<host::HostSession>(options, host::createDefaultApplication)};
+    game.renderer->setDamageRegion(!wholeFrames);
     host::HostSession* session = game.session.get();
     session->setFrameRenderer(game.renderer.get());
     session->start();
@@ -94,6 +101,9 @@ void BM_Frame(benchmark::State& state) {
     state.counters["fills"] = double(drawn.fills) / frames;
     state.counters["skipped"] = double(drawn.skipped) / frames;
     state.counters["Mpixels"] = double(drawn.pixels) / frames / 1e6;
+    state.counters["occluded"] = double(drawn.occluded) / frames;
+    state.counters["unchanged"] = double(drawn.unchanged) / frames;
+    state.counters["damagedMpx"] = double(drawn.damagedPixels) / frames / 1e6;
     state.SetLabel(screen.name);
 }
 
@@ -114,4 +124,18 @@ BENCHMARK(BM_Frame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--whole-frames") == 0)
+            wholeFrames = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

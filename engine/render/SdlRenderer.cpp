@@ -351,6 +351,7 @@ struct DrawCommand {
     DrawnBox drawn;           // the key, and the pixels it can change (on the target, in the clip)
     bool overwrites = false;  // writes every pixel of its box whatever was there
     bool occluded = false;    // a later draw overwrites every pixel of its box
+    bool made = false;        // drawn at this flush
     RefPtr<Texture> held;     // the texture lives until the draw is made
     QuadDraw quad;
     CopyPlan plan{};  // copies
@@ -829,7 +830,7 @@ void SdlRenderer::Impl::leaveOutOccluded(size_t from) {
 // Adds `r` to the damage rectangles, merged with the one it grows least when that costs no
 // more pixels than keeping them apart, or when there are already as many as are worth keeping.
 void SdlRenderer::Impl::addDamage(SDL_Rect r) {
-    constexpr size_t kRectangles = 4;
+    constexpr size_t kRectangles = 8;
     while (!damage.empty()) {
         auto best = damage.begin();
         long long bestGrowth = 0;
@@ -881,21 +882,20 @@ void SdlRenderer::Impl::replay(bool frameEnds) {
                        overwritesTarget && findDamage();
         if (!partial) damage.assign(1, whole);
         ++(partial ? stats.partialRedraws : stats.wholeRedraws);
-        std::vector<bool> made(pending.size(), false);
         for (const SDL_Rect& r : damage) {
             stats.damagedPixels += areaOf(r);
             for (size_t i = from; i < pending.size(); ++i) {
-                const DrawCommand& c = pending[i];
+                DrawCommand& c = pending[i];
                 SDL_Rect part = intersection(c.drawn.box, r);
                 if (c.occluded || isEmpty(part)) continue;
                 execute(c, part);
-                made[i] = true;
+                c.made = true;
             }
         }
         for (size_t i = 0; i < pending.size(); ++i) {
             if (i < from || pending[i].occluded)
                 ++stats.occluded;
-            else if (!made[i])
+            else if (!pending[i].made)
                 ++stats.unchanged;
             frameDrawn.push_back(pending[i].drawn);
         }

@@ -385,11 +385,9 @@ struct SdlRenderer::Impl {
     // that starts by overwriting the whole target is drawn only where it differs from the last
     // one, when that one did the same and the target still holds it.
     std::vector<DrawCommand> pending;
-    std::vector<DrawnBox> frameDrawn;  // this frame's draws made at a flush
     std::vector<DrawnBox> lastFrame;
     bool lastFrameStands = false;  // the target holds exactly what lastFrame draws
-    bool frameOverwritesTarget = false;
-    bool frameSplit = false;  // part of this frame was drawn at a flush
+    bool frameSplit = false;       // part of this frame was drawn at a flush
     bool damageRegion = true;
     std::vector<SDL_Rect> covers, damage;  // scratch
     // Offscreen: one row of stretched or rotated pixels on its way to the target, and the
@@ -869,13 +867,14 @@ bool SdlRenderer::Impl::findDamage() {
 // Makes the recorded draws: those after the last that overwrites the whole target, bar the
 // occluded ones; only within the damage region when the frame allows it.
 void SdlRenderer::Impl::replay(bool frameEnds) {
+    bool overwritesTarget = false;
     if (!pending.empty()) {
         const SDL_Rect whole = target();
         size_t from = pending.size();
         while (from > 0 &&
                !(pending[from - 1].overwrites && sameRect(pending[from - 1].drawn.box, whole)))
             --from;
-        bool overwritesTarget = from > 0;
+        overwritesTarget = from > 0;
         from = overwritesTarget ? from - 1 : 0;
         leaveOutOccluded(from);
         bool partial = frameEnds && !frameSplit && damageRegion && lastFrameStands &&
@@ -897,18 +896,20 @@ void SdlRenderer::Impl::replay(bool frameEnds) {
                 ++stats.occluded;
             else if (!pending[i].made)
                 ++stats.unchanged;
-            frameDrawn.push_back(pending[i].drawn);
         }
-        frameOverwritesTarget = frameOverwritesTarget || overwritesTarget;
-        pending.clear();
-        if (!frameEnds) frameSplit = true;
     }
     SDL_RenderFlush(renderer);
-    if (!frameEnds) return;
-    lastFrame.swap(frameDrawn);
-    frameDrawn.clear();
-    lastFrameStands = frameOverwritesTarget;
-    frameOverwritesTarget = frameSplit = false;
+    if (frameEnds) {
+        // The next frame is compared with this one, unless part of this one was drawn earlier.
+        lastFrame.clear();
+        if (!frameSplit)
+            for (const DrawCommand& c : pending) lastFrame.push_back(c.drawn);
+        lastFrameStands = !frameSplit && overwritesTarget;
+        frameSplit = false;
+    } else if (!pending.empty()) {
+        frameSplit = true;
+    }
+    pending.clear();
 }
 
 void SdlRenderer::Impl::execute(const DrawCommand& c, const SDL_Rect& part) {

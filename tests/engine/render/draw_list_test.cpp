@@ -327,6 +327,14 @@ TEST_F(DrawListTest, WhatEndsTheRedrawOfOnlyTheChanges) {
     const Case cases[] = {
         {"a new world size", [](SdlRenderer&) {}, {kW * 2, kH * 2}},
         {"uploads invalidated", [](SdlRenderer& r) { r.invalidateUploads(); }},
+        {"a frame read in the middle",
+         [&](SdlRenderer& r) {
+             r.beginFrame({kW, kH});
+             r.fillRect({0, 0, kW, kH}, {30, 60, 90, 255});
+             ASSERT_NE(r.surface(), nullptr);
+             r.drawQuad(quadOf(p.mixed.get(), {.x = 40, .y = 40}));
+             r.endFrame();
+         }},
         {"a frame that does not overwrite the whole target",
          [&](SdlRenderer& r) {
              r.beginFrame({kW, kH});

@@ -7,10 +7,13 @@
 // last table gives every case with its mean, median (p50), 99th percentile (p99), slowest frame
 // and what the renderer drew a frame, and marks the cases whose p99 is above the frame budget.
 //
-//   frame_cost_bench [--case NAME] [--size WxH] [--frames N]
+//   frame_cost_bench [--case NAME] [--size WxH] [--frames N] [--whole-frames]
 //
 // NAME: only that case (the steps before it still run, untimed). WxH: only that window size
 // (default: 768x1024 and 640x1136). N: frames of each case at rest (default 300).
+//
+// The renderer redraws a frame only where it differs from the last, so a frame costs what changed
+// on screen; with --whole-frames every frame is drawn whole (what the drawing itself costs).
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -200,6 +203,9 @@ void add(engine::SdlRenderer::Stats& total, const engine::SdlRenderer::Stats& mo
     total.fills += more.fills;
     total.skipped += more.skipped;
     total.pixels += more.pixels;
+    total.occluded += more.occluded;
+    total.unchanged += more.unchanged;
+    total.damagedPixels += more.damagedPixels;
 }
 
 // The command part of a script line, without its comment and the blanks around it.
@@ -241,8 +247,8 @@ bool readScenario(const Scenario& scenario, ScenarioScript& out, std::string& er
 
 class Runner {
 public:
-    Runner(std::string onlyCase, long restFrames)
-        : onlyCase_(std::move(onlyCase)), restFrames_(restFrames) {}
+    Runner(std::string onlyCase, long restFrames, bool wholeFrames)
+        : onlyCase_(std::move(onlyCase)), restFrames_(restFrames), wholeFrames_(wholeFrames) {}
 
     // Plays `scenario` at `size` up to its last step that is measured; false when it failed.
     bool play(const Scenario& scenario, Size size) {
@@ -260,6 +266,7 @@ public:
         options.height = size.height;
         options.language = "en";
         auto renderer = engine::SdlRenderer::createSoftware(size.width, size.height);
+        renderer->setDamageRegion(!wholeFrames_);
         host::HostSession session(options, host::createDefaultApplication);
         session.setFrameRenderer(renderer.get());
         if (!session.start()) return fail(scenario.scripts[0], size, "the game did not start");
@@ -347,6 +354,7 @@ private:
 
     std::string onlyCase_;
     long restFrames_;
+    bool wholeFrames_;
     std::vector<Result> results_;
 };
 
@@ -358,9 +366,9 @@ bool parseSize(const std::string& text, Size& size) {
 }
 
 void printTable(const std::vector<Result>& results) {
-    std::printf("\n%-26s %-9s %6s %7s %7s %7s %7s %7s %7s %7s %7s  %s\n", "case", "size", "frames",
-                "mean", "p50", "p99", "max", "copies", "rotated", "sheared", "Mpixels",
-                "p99 > 8 ms");
+    std::printf("\n%-26s %-9s %6s %7s %7s %7s %7s %7s %7s %7s %7s %8s %9s %8s  %s\n", "case",
+                "size", "frames", "mean", "p50", "p99", "max", "copies", "rotated", "sheared",
+                "Mpixels", "occluded", "unchanged", "damagedM", "p99 > 8 ms");
     int over = 0;
     for (const Result& r : results) {
         std::string size = std::to_string(r.size.width) + "x" + std::to_string(r.size.height);
@@ -373,11 +381,13 @@ void printTable(const std::vector<Result>& results) {
         const double frames = double(r.milliseconds.size());
         const bool above = s.p99 > kBudgetMs;
         over += above;
-        std::printf("%-26s %-9s %6zu %7.2f %7.2f %7.2f %7.2f %7.1f %7.1f %7.1f %7.2f  %s%s\n",
-                    r.name.c_str(), size.c_str(), r.milliseconds.size(), s.mean, s.median, s.p99,
-                    s.max, double(r.drawn.copies) / frames, double(r.drawn.rotatedCopies) / frames,
-                    double(r.drawn.geometryQuads) / frames, double(r.drawn.pixels) / frames / 1e6,
-                    above ? "OVER" : "", r.failure.empty() ? "" : "  (cut short)");
+        std::printf(
+            "%-26s %-9s %6zu %7.2f %7.2f %7.2f %7.2f %7.1f %7.1f %7.1f %7.2f %8.1f %9.1f %8.2f  %s%s\n",
+            r.name.c_str(), size.c_str(), r.milliseconds.size(), s.mean, s.median, s.p99, s.max,
+            double(r.drawn.copies) / frames, double(r.drawn.rotatedCopies) / frames,
+            double(r.drawn.geometryQuads) / frames, double(r.drawn.pixels) / frames / 1e6,
+            double(r.drawn.occluded) / frames, double(r.drawn.unchanged) / frames,
+            double(r.drawn.damagedPixels) / frames / 1e6, above ? "OVER" : "", r.failure.empty() ? "" : "  (cut short)");
     }
     std::printf("RESULT cases=%zu over_budget=%d\n", results.size(), over);
 }
@@ -385,7 +395,7 @@ void printTable(const std::vector<Result>& results) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::CommandLine options(argc, argv, {"--frames"}, {}, {"--case", "--size"});
+    bench::CommandLine options(argc, argv, {"--frames"}, {"--whole-frames"}, {"--case", "--size"});
     const long restFrames = options.number("--frames", 300);
     const std::string onlyCase = options.text("--case", "");
     std::vector<Size> sizes = {{768, 1024}, {640, 1136}};
@@ -398,7 +408,7 @@ int main(int argc, char** argv) {
         else
             error = "--size is WxH, each side 1 to 8192";
     }
-    Runner runner(onlyCase, restFrames);
+    Runner runner(onlyCase, restFrames, options.has("--whole-frames"));
     if (error.empty() && !onlyCase.empty() && !runner.knows(onlyCase))
         error = "no case \"" + onlyCase + "\"";
     if (!error.empty()) {

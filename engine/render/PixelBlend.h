@@ -6,6 +6,9 @@
 
 #include "engine/core/Color.h"
 
+// Loops built for AVX2 as well, picked at load time where the processor has it.
+#define PLUMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
 namespace engine {
 
 // How SDL 2.26's software blitters put a row of ARGB8888 pixels onto an ARGB8888 surface, bit for

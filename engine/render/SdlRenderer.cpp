@@ -699,18 +699,26 @@ void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, c
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
     scratchColumns.resize(size_t(shown.w));
     scratchRow.resize(size_t(shown.w));
-    for (int i = 0; i < shown.w; ++i) scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+    bool oneToOne = true;  // across: one texel a pixel, in order (only stretched down)
+    for (int i = 0; i < shown.w; ++i) {
+        scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+        oneToOne = oneToOne && scratchColumns[size_t(i)] == scratchColumns[0] + i;
+    }
     long long pickedRow = -1;
     for (int j = 0; j < shown.h; ++j) {
         long long texelRow = down.texelAt(shown.y + j);
-        if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
-            const uint32_t* from = pixelRow(pixels, int(texelRow));
-            for (int i = 0; i < shown.w; ++i)
-                scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
-            pickedRow = texelRow;
+        const uint32_t* from = pixelRow(pixels, int(texelRow));
+        if (oneToOne) {
+            from += scratchColumns[0];  // the texels are blended as they lie
+        } else {
+            if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
+                for (int i = 0; i < shown.w; ++i)
+                    scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
+                pickedRow = texelRow;
+            }
+            from = scratchRow.data();
         }
-        blendOnto(scratchRow.data(), 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up,
-                  scaledBlit);
+        blendOnto(from, 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up, scaledBlit);
     }
 }
 

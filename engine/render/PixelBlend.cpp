@@ -65,6 +65,14 @@ void blendModulated(const uint32_t* src, uint32_t* dst, int count, const PixelBl
 
 }  // namespace
 
+// Built for AVX2 it loads the texels one by one but puts them in the row eight at a time,
+// which measured faster than the processor's gather.
+PLUMORA_VECTOR_CLONES
+void pickTexels(const uint32_t* __restrict row, const int* __restrict columns, int count,
+                uint32_t* __restrict out) {
+    for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
+}
+
 void blendRow(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend) {
     if (count <= 0) return;
     bool modulated = blend.color != Color3B::white() || blend.alpha != 255;

@@ -32,4 +32,7 @@ struct PixelBlend {
 // than these three leave `dst` alone).
 void blendRow(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend);
 
+// out[i] = row[columns[i]] for i < count: the texels a stretched row shows.
+void pickTexels(const uint32_t* row, const int* columns, int count, uint32_t* out);
+
 }  // namespace engine

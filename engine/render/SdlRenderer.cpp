@@ -712,8 +712,7 @@ void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, c
             from += scratchColumns[0];  // the texels are blended as they lie
         } else {
             if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
-                for (int i = 0; i < shown.w; ++i)
-                    scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
+                pickTexels(from, scratchColumns.data(), shown.w, scratchRow.data());
                 pickedRow = texelRow;
             }
             from = scratchRow.data();

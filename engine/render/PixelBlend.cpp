@@ -11,9 +11,6 @@ inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
 inline uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
-// Built for AVX2 as well, picked at load time where the processor has it.
-#define PLUMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-
 PLUMORA_VECTOR_CLONES
 void blendPixelAlpha(const uint32_t* src, uint32_t* dst, int count) {
     for (int i = 0; i < count; ++i) {
@@ -67,6 +64,14 @@ void blendModulated(const uint32_t* src, uint32_t* dst, int count, const PixelBl
 }
 
 }  // namespace
+
+// Built for AVX2 it loads the texels one by one but puts them in the row eight at a time,
+// which measured faster than the processor's gather.
+PLUMORA_VECTOR_CLONES
+void pickTexels(const uint32_t* __restrict row, const int* __restrict columns, int count,
+                uint32_t* __restrict out) {
+    for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
+}
 
 void blendRow(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend) {
     if (count <= 0) return;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
+#include "engine/render/AffineBlit.h"
 #include "engine/render/PixelBlend.h"
 
 namespace engine {
@@ -1038,18 +1039,25 @@ void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, c
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
     scratchColumns.resize(size_t(shown.w));
     scratchRow.resize(size_t(shown.w));
-    for (int i = 0; i < shown.w; ++i) scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+    bool oneToOne = true;  // across: one texel a pixel, in order (only stretched down)
+    for (int i = 0; i < shown.w; ++i) {
+        scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+        oneToOne = oneToOne && scratchColumns[size_t(i)] == scratchColumns[0] + i;
+    }
     long long pickedRow = -1;
     for (int j = 0; j < shown.h; ++j) {
         long long texelRow = down.texelAt(shown.y + j);
-        if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
-            const uint32_t* from = pixelRow(pixels, int(texelRow));
-            for (int i = 0; i < shown.w; ++i)
-                scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
-            pickedRow = texelRow;
+        const uint32_t* from = pixelRow(pixels, int(texelRow));
+        if (oneToOne) {
+            from += scratchColumns[0];  // the texels are blended as they lie
+        } else {
+            if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
+                pickTexels(from, scratchColumns.data(), shown.w, scratchRow.data());
+                pickedRow = texelRow;
+            }
+            from = scratchRow.data();
         }
-        blendOnto(scratchRow.data(), 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up,
-                  scaledBlit);
+        blendOnto(from, 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up, scaledBlit);
     }
 }
 
@@ -1297,9 +1305,9 @@ void SdlRenderer::Impl::drawGeometry(const QuadDraw& q) {
 // Sheared quads on an offscreen target are drawn here, straight into the target surface, rather
 // than with SDL_RenderGeometry: SDL 2.26's software triangles truncate texture coordinates to
 // whole texels at the vertices, map u = 1 to the last texel but one (a 2-texel picture shows only
-// its first texel), and read past the picture on large triangles. This is the same nearest
-// sampling and the same 8-bit blend arithmetic as SDL's own blitters (SDL_blit_auto.c). Only
-// the pixels on the target, within the clip, that show visible texels are visited.
+// its first texel), and read past the picture on large triangles. This is nearest sampling and
+// the 8-bit blend arithmetic of SDL's own scaled blits (render/AffineBlit). Only the pixels on
+// the target, within the clip, that show visible texels are visited.
 void SdlRenderer::Impl::drawAffine(const QuadDraw& q) {
     SDL_Surface* src = q.texture->getSurface();
     if (!src || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
@@ -1323,73 +1331,9 @@ void SdlRenderer::Impl::drawAffine(const QuadDraw& q) {
               y1 = visited.y + visited.h;
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
     stats.pixels += static_cast<long long>(x1 - x0) * (y1 - y0);
-
-    const Color3B color = q.color;
-    const uint8_t alpha = q.alpha;
-    const double u0 = q.shown.minX(), u1 = q.shown.maxX(), v0 = q.shown.minY(), v1 = q.shown.maxY();
-    const int maxTexelX = src->w - 1, maxTexelY = src->h - 1;
-    const bool tinted = color != Color3B::white();
-    const bool additive = q.blend == BlendMode::Additive;
-    const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
-    auto* dstPixels = static_cast<uint8_t*>(surface->pixels);
-    // Extend a row's span to where u (or v) is inside [lo, hi), given value = base + slope·X.
-    auto clampSpan = [](double base, double slope, double lo, double hi, double& from, double& to) {
-        if (slope == 0) {
-            if (base < lo || base >= hi) to = from - 1;  // empty
-            return;
-        }
-        double a = (lo - base) / slope, b = (hi - base) / slope;
-        if (a > b) std::swap(a, b);
-        from = std::max(from, a);
-        to = std::min(to, b);
-    };
-    for (int y = y0; y < y1; ++y) {
-        double py = y + 0.5;
-        double uBase = double(toTexel.c) * py + toTexel.tx;
-        double vBase = double(toTexel.d) * py + toTexel.ty;
-        double from = x0 + 0.5, to = x1 - 0.5;
-        clampSpan(uBase, toTexel.a, u0, u1, from, to);
-        clampSpan(vBase, toTexel.b, v0, v1, from, to);
-        if (to < from) continue;
-        int xa = std::max(x0, static_cast<int>(std::floor(from - 0.5)));
-        int xb = std::min(x1 - 1, static_cast<int>(std::ceil(to - 0.5)));
-        auto* row = reinterpret_cast<uint32_t*>(dstPixels + y * surface->pitch);
-        for (int x = xa; x <= xb; ++x) {
-            double px = x + 0.5;
-            double u = uBase + toTexel.a * px, v = vBase + toTexel.b * px;
-            if (u < u0 || u >= u1 || v < v0 || v >= v1) continue;  // the span's rounding
-            int tx = std::min(static_cast<int>(u), maxTexelX);
-            int ty = std::min(static_cast<int>(v), maxTexelY);
-            uint32_t texel = reinterpret_cast<const uint32_t*>(srcPixels + ty * src->pitch)[tx];
-            uint32_t sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF,
-                     sb = texel & 0xFF;
-            if (tinted) {
-                sr = sr * color.r / 255;
-                sg = sg * color.g / 255;
-                sb = sb * color.b / 255;
-            }
-            if (alpha != 255) sa = sa * alpha / 255;
-            if (sa == 0) continue;
-            if (sa < 255) {
-                sr = sr * sa / 255;
-                sg = sg * sa / 255;
-                sb = sb * sa / 255;
-            }
-            uint32_t d = row[x];
-            uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            if (additive) {
-                dr = std::min(255u, sr + dr);
-                dg = std::min(255u, sg + dg);
-                db = std::min(255u, sb + db);
-            } else {
-                dr = sr + (255 - sa) * dr / 255;
-                dg = sg + (255 - sa) * dg / 255;
-                db = sb + (255 - sa) * db / 255;
-                da = sa + (255 - sa) * da / 255;
-            }
-            row[x] = da << 24 | dr << 16 | dg << 8 | db;
-        }
-    }
+    PixelBlend blend{q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
+                     q.color, q.alpha, true};
+    blitAffine(*src, toTexel, q.shown, *surface, {x0, y0, x1 - x0, y1 - y0}, blend, scratchRow);
     ++stats.geometryQuads;
     ++stats.geometryCells;
 }

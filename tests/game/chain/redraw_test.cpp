@@ -66,7 +66,9 @@ TEST_F(RedrawTest, TheWholeChainDrawnWhereItChangedEqualsItDrawnWhole) {
     int compared = 0, differing = 0;
     for (const host::ScriptCommand& command : chainInSteps(30).commands) {
         std::ostringstream err;
-        ASSERT_EQ(host::runScript(session(), host::Script{{command}}, err), host::kScriptOk)
+        host::Script one;
+        one.commands = {command};
+        ASSERT_EQ(host::runScript(session(), one, err), host::kScriptOk)
             << "line " << command.line << ": " << err.str();
         whole->beginFrame(director.getWinSize());
         director.drawScene(*whole);

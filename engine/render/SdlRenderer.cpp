@@ -529,7 +529,7 @@ struct SdlRenderer::Impl {
     void stretchOnto(const QuadDraw& q, const CopyAxis& across, const CopyAxis& down,
                      const SDL_Rect& shown, bool scaledBlit);
     void copy(const QuadDraw& q);
-    bool rotatesItself(const QuadDraw& q) const;
+    bool rotatesItself(const QuadDraw& q, const SDL_Rect& within) const;
     SDL_Rect rotatedBox(const QuadDraw& q, const SDL_Rect& within) const;
     void drawRotated(const QuadDraw& q);
     void rotateOnto(const QuadDraw& q, double angle, bool mirrored, const SDL_FRect& dst);
@@ -1062,23 +1062,30 @@ void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, c
 }
 
 // Working out the pixels of a rotated copy ourselves costs more per pixel than SDL's own
-// rotation, which clips its result to the target; so SDL rotates every quad no bigger than the
-// target unless most of its picture is transparent margin. Bigger ones (SDL would rotate all of
-// them into a surface first) are worked out here, only where they can show.
-bool SdlRenderer::Impl::rotatesItself(const QuadDraw& q) const {
+// rotation, which clips its result to the target; but SDL first rotates the whole picture, at its
+// drawn size, into a fresh surface. So SDL rotates a quad when most of it is drawn, and quads are
+// worked out here, only where they can show, when they are bigger than the target, mostly
+// transparent margin, or mostly outside `within`, the part being drawn (a frame redrawn only where
+// it changed, a clip). A part within the clip the draw was recorded with decides as that clip did
+// or rotates itself, so the pixels a draw was recorded to change hold what it changes.
+bool SdlRenderer::Impl::rotatesItself(const QuadDraw& q, const SDL_Rect& within) const {
+    if (!surface) return false;
+    auto area = [](double w, double h) { return std::max(0.0, w) * std::max(0.0, h); };
     const Rect box = q.bounds();
-    const bool biggerThanTarget =
-        double(box.size.width) * box.size.height > double(pixelW) * pixelH;
-    const bool mostlyMargin = double(q.shown.size.width) * q.shown.size.height * 2 <
-                              double(q.source.size.width) * q.source.size.height;
-    return surface && (biggerThanTarget || mostlyMargin);
+    const double whole = area(box.size.width, box.size.height);
+    const bool biggerThanTarget = whole > area(pixelW, pixelH);
+    const bool mostlyMargin = area(q.shown.size.width, q.shown.size.height) * 2 <
+                              area(q.source.size.width, q.source.size.height);
+    const SDL_Rect drawn = pixelsAround(box, 3, within);
+    const bool mostlyNotDrawn = area(drawn.w, drawn.h) * 2 < whole;
+    return biggerThanTarget || mostlyMargin || mostlyNotDrawn;
 }
 
 // The pixels within `within` that an offscreen rotated copy can change: those near its visible
 // texels when it is worked out here, else a box a few pixels around the quad, to which SDL's
 // rotation is clipped (its rotated surface reaches a pixel or so past the rectangle).
 SDL_Rect SdlRenderer::Impl::rotatedBox(const QuadDraw& q, const SDL_Rect& within) const {
-    if (rotatesItself(q)) return pixelsAround(q.p.applyToRect(q.imageOf(q.shown)), 2, within);
+    if (rotatesItself(q, within)) return pixelsAround(q.p.applyToRect(q.imageOf(q.shown)), 2, within);
     return pixelsAround(q.bounds(), 3, within);
 }
 
@@ -1099,7 +1106,7 @@ void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
     SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
     setMods(*q.up, q.color, q.alpha, q.blend);
     ++stats.rotatedCopies;
-    if (rotatesItself(q)) {
+    if (rotatesItself(q, drawArea())) {
         rotateOnto(q, angle, mirrored, dst);
         return;
     }

@@ -22,24 +22,29 @@ Summary summarize(std::vector<double> samples) {
         return samples[below] + (samples[above] - samples[below]) * (at - double(below));
     };
     double sum = std::accumulate(samples.begin(), samples.end(), 0.0);
-    return {percentile(0.5), sum / double(samples.size()), percentile(0.1), percentile(0.9)};
+    return {percentile(0.5),  sum / double(samples.size()),
+            percentile(0.1),  percentile(0.9),
+            percentile(0.99), samples.back()};
 }
 
 CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& numbers,
-                         const std::vector<std::string>& switches) {
+                         const std::vector<std::string>& switches,
+                         const std::vector<std::string>& texts) {
     auto listed = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     for (int i = 1; i < argc && valid(); ++i) {
         std::string name = argv[i];
-        if (given_.count(name)) {
+        if (has(name)) {
             error_ = name + " given twice";
         } else if (listed(switches, name)) {
             given_[name] = 1;
-        } else if (!listed(numbers, name)) {
+        } else if (!listed(numbers, name) && !listed(texts, name)) {
             error_ = "unknown argument " + name;
         } else if (i + 1 >= argc) {
             error_ = name + " needs a value";
+        } else if (listed(texts, name)) {
+            texts_[name] = argv[++i];
         } else {
             const char* text = argv[++i];
             char* end = nullptr;
@@ -56,6 +61,11 @@ CommandLine::CommandLine(int argc, char** argv, const std::vector<std::string>& 
 long CommandLine::number(const std::string& name, long fallback) const {
     auto it = given_.find(name);
     return it == given_.end() ? fallback : it->second;
+}
+
+const std::string& CommandLine::text(const std::string& name, const std::string& fallback) const {
+    auto it = texts_.find(name);
+    return it == texts_.end() ? fallback : it->second;
 }
 
 engine::Texture* makeAlphaPicture(int size) {

@@ -228,15 +228,8 @@ void DressupView::setSprite() {
     addChild(characterLayer, 5);
     characterLayer->setScale(1, kCharacterScaleY);
     Log::debug("DrespPlayisDyeApply=%d", isDyeApply);
-    for (const GirlLayerRow& row : kGirlLayers) {
-        Sprite* layer = Sprite::create(row.file);
-        layer->setScale(POSX(), POSY());
-        layer->setPosition(DesignPoint(row.x, row.y));
-        characterLayer->addChild(layer, row.z);
-        this->*row.sprite = layer;
-    }
-    eyeLensHome = eyeLensSprite->getPosition();
     dressFromSelections();
+    eyeLensHome = eyeLensSprite->getPosition();
 
     for (int k = 1; k <= kCategories; ++k) {
         Sprite* copy = Sprite::create(GirlLayer(Category(k).worn[0]).file);
@@ -256,9 +249,14 @@ void DressupView::dressFromSelections() {
     // A dress is worn instead of a top and a bottom: what is stored is what she wears.
     if (Wh_Dress != 0) Wh_Top = Wh_Bottom = 0;
     for (const GirlLayerRow& row : kGirlLayers) {
-        Sprite* layer = this->*row.sprite;
         const int n = row.selection ? *row.selection : 0;
-        if (n != 0) layer->setTexture(Numbered(row.numbered, n));
+        // Item n's picture has the size and point of the layer's own, so a stored choice is built
+        // in at once and the layer's own picture is not read for nothing.
+        Sprite* layer = Sprite::create(n != 0 ? Numbered(row.numbered, n) : std::string(row.file));
+        layer->setScale(POSX(), POSY());
+        layer->setPosition(DesignPoint(row.x, row.y));
+        characterLayer->addChild(layer, row.z);
+        this->*row.sprite = layer;
         switch (row.shown) {
             case Shown::Always:
                 break;

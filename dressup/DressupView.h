@@ -34,7 +34,8 @@ public:
 
     // ---- scene and girl ----
     void setSprite();
-    // Every layer of the girl shown as the shared selections and the dye say.
+    // Builds every layer of the girl into the character layer, with the pictures, visibility
+    // and dye that the shared selections say.
     void dressFromSelections();
     void viewStart(float dt);
     void DoEyeRotation();

@@ -184,15 +184,17 @@ void MakeUp_View::createCharacter() {
     addChild(characterLayer, 0);
     characterLayer->setScaleY(kCharacterScaleY);
     for (const GirlLayerRow& row : kGirlLayers) {
-        Sprite* layer = Sprite::create(row.file);
+        // A stored choice is built in at once (its picture has the size of the layer's own), so
+        // the default picture is not read for nothing.
+        const bool chosen = row.selection && *row.selection != 0;
+        Sprite* layer =
+            Sprite::create(chosen ? Numbered(row.applied, *row.selection) : std::string(row.file));
         if (row.meanScale)
             layer->setScale(MeanScale() * row.scale);
         else
             layer->setScale(POSX() * row.scale, POSY() * row.scale);
         layer->setPosition(DesignPoint(row.x, row.y));
         characterLayer->addChild(layer, row.z);
-        if (row.selection && *row.selection != 0)
-            layer->setTexture(Numbered(row.applied, *row.selection));
         this->*row.sprite = layer;
     }
     eyeClosedSprite->setVisible(false);

@@ -11,14 +11,6 @@ inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
 inline uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
-// Built for AVX2 as well, picked at load time where the processor has it (x86 only; elsewhere,
-// WebAssembly for one, the one plain build).
-#if defined(__x86_64__) || defined(__i386__)
-#define PLUMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define PLUMORA_VECTOR_CLONES
-#endif
-
 PLUMORA_VECTOR_CLONES
 void blendPixelAlpha(const uint32_t* src, uint32_t* dst, int count) {
     for (int i = 0; i < count; ++i) {
@@ -31,9 +23,10 @@ void blendPixelAlpha(const uint32_t* src, uint32_t* dst, int count) {
     }
 }
 
+// Inline, so that each vector clone that calls it builds it for its own instruction set.
 template <SDL_BlendMode Mode, bool Tinted, bool Faded>
-PLUMORA_VECTOR_CLONES void blendModulated(const uint32_t* src, uint32_t* dst, int count,
-                                          Color3B color, uint32_t alpha) {
+inline void blendEach(const uint32_t* src, uint32_t* dst, int count, Color3B color,
+                      uint32_t alpha) {
     const uint32_t mods[3] = {color.b, color.g, color.r};
     for (int i = 0; i < count; ++i) {
         uint32_t s = src[i], d = dst[i];
@@ -58,9 +51,40 @@ PLUMORA_VECTOR_CLONES void blendModulated(const uint32_t* src, uint32_t* dst, in
     }
 }
 
+template <SDL_BlendMode Mode, bool Tinted, bool Faded>
+PLUMORA_VECTOR_CLONES void blendModulated(const uint32_t* src, uint32_t* dst, int count,
+                                          Color3B color, uint32_t alpha) {
+    blendEach<Mode, Tinted, Faded>(src, dst, count, color, alpha);
+}
+
+// The plain blend of pictures: most of a picture's rows are runs of wholly transparent texels
+// (which leave the target as it is) and of wholly opaque ones (which replace it), so runs of
+// either are skipped or copied, and only the rest is blended.
+PLUMORA_VECTOR_CLONES void blendSkippingClearAndSolid(const uint32_t* src, uint32_t* dst,
+                                                      int count) {
+    constexpr int kRun = 16;
+    int i = 0;
+    for (; i + kRun <= count; i += kRun) {
+        uint32_t any = 0, all = ~0u;
+        for (int k = 0; k < kRun; ++k) {
+            any |= src[i + k];
+            all &= src[i + k];
+        }
+        if (any >> 24 == 0) continue;
+        if (all >> 24 == 255)
+            std::memcpy(dst + i, src + i, kRun * sizeof(uint32_t));
+        else
+            blendEach<SDL_BLENDMODE_BLEND, false, false>(src + i, dst + i, kRun, {}, 255);
+    }
+    blendEach<SDL_BLENDMODE_BLEND, false, false>(src + i, dst + i, count - i, {}, 255);
+}
+
 template <SDL_BlendMode Mode>
 void blendModulated(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend) {
     bool tinted = blend.color != Color3B::white(), faded = blend.alpha != 255;
+    if constexpr (Mode == SDL_BLENDMODE_BLEND) {
+        if (!tinted && !faded) return blendSkippingClearAndSolid(src, dst, count);
+    }
     if (tinted && faded)
         blendModulated<Mode, true, true>(src, dst, count, blend.color, blend.alpha);
     else if (tinted)
@@ -72,6 +96,14 @@ void blendModulated(const uint32_t* src, uint32_t* dst, int count, const PixelBl
 }
 
 }  // namespace
+
+// Built for AVX2 it loads the texels one by one but puts them in the row eight at a time,
+// which measured faster than the processor's gather.
+PLUMORA_VECTOR_CLONES
+void pickTexels(const uint32_t* __restrict row, const int* __restrict columns, int count,
+                uint32_t* __restrict out) {
+    for (int i = 0; i < count; ++i) out[i] = row[columns[i]];
+}
 
 void blendRow(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend) {
     if (count <= 0) return;

@@ -6,6 +6,14 @@
 
 #include "engine/core/Color.h"
 
+// Loops built for AVX2 as well, picked at load time where the processor has it (x86 only;
+// elsewhere, WebAssembly for one, the one plain build).
+#if defined(__x86_64__) || defined(__i386__)
+#define PLUMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PLUMORA_VECTOR_CLONES
+#endif
+
 namespace engine {
 
 // How SDL 2.26's software blitters put a row of ARGB8888 pixels onto an ARGB8888 surface, bit for
@@ -28,5 +36,8 @@ struct PixelBlend {
 // Puts `count` source pixels onto `dst` as SDL's blitter for `blend` does (other blend modes
 // than these three leave `dst` alone).
 void blendRow(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend);
+
+// out[i] = row[columns[i]] for i < count: the texels a stretched row shows.
+void pickTexels(const uint32_t* row, const int* columns, int count, uint32_t* out);
 
 }  // namespace engine

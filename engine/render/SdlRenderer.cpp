@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
+#include "engine/render/AffineBlit.h"
 #include "engine/render/PixelBlend.h"
 
 namespace engine {
@@ -199,6 +201,167 @@ struct QuadDraw {
     Rect bounds() const { return p.applyToRect({0, 0, image.width, image.height}); }
 };
 
+enum class QuadShape { AxisAligned, Rotated, Sheared };
+
+QuadShape shapeOf(const AffineTransform& p) {
+    float scale = std::max({std::fabs(p.a), std::fabs(p.b), std::fabs(p.c), std::fabs(p.d)});
+    if (std::fabs(p.b) <= 1e-6f * scale && std::fabs(p.c) <= 1e-6f * scale)
+        return QuadShape::AxisAligned;
+    float len1 = std::hypot(p.a, p.b), len2 = std::hypot(p.c, p.d);
+    if (std::fabs(p.a * p.c + p.b * p.d) <= 1e-4f * len1 * len2) return QuadShape::Rotated;
+    return QuadShape::Sheared;
+}
+
+// The destination pixels of an axis-aligned quad, rounded as SDL's integer copies take them.
+struct PixelBox {
+    long long left, top, right, bottom;
+    int flip;
+};
+
+PixelBox pixelBoxOf(const QuadDraw& q) {
+    const AffineTransform& p = q.p;
+    float x0 = p.tx, x1 = p.tx + p.a * q.image.width;
+    float y0 = p.ty, y1 = p.ty + p.d * q.image.height;
+    return {roundToPixel(std::min(x0, x1)), roundToPixel(std::min(y0, y1)),
+            roundToPixel(std::max(x0, x1)), roundToPixel(std::max(y0, y1)),
+            (p.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.d < 0 ? SDL_FLIP_VERTICAL : 0)};
+}
+
+void sdlCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+             int flip) {
+    if (flip == 0)
+        SDL_RenderCopy(renderer, texture, &from, &to);
+    else
+        SDL_RenderCopyEx(renderer, texture, &from, &to, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+}
+
+// The pixels of `r` widened by `margin` on every side, cut to `within`.
+SDL_Rect pixelsAround(const Rect& r, int margin, const SDL_Rect& within) {
+    auto edge = [](double v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, double(lo), double(hi)));
+    };
+    int x0 = edge(std::floor(double(r.minX())) - margin, within.x, within.x + within.w);
+    int x1 = edge(std::ceil(double(r.maxX())) + margin, within.x, within.x + within.w);
+    int y0 = edge(std::floor(double(r.minY())) - margin, within.y, within.y + within.h);
+    int y1 = edge(std::ceil(double(r.maxY())) + margin, within.y, within.y + within.h);
+    if (!(r.size.width >= 0) || !(r.size.height >= 0) || x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+long long areaOf(const SDL_Rect& r) { return isEmpty(r) ? 0 : (long long)r.w * r.h; }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// How an axis-aligned copy lands on an offscreen target: its texels along each axis (cut at the
+// clip where SDL would cut the stretch there) and the pixels that show visible texels.
+struct CopyPlan {
+    CopyAxis across, down;
+    SDL_Rect shown;
+    bool stretched, scaledBlit;
+};
+
+// The plan of `q` within `area` (the target within the clip; `clipped`: a clip is in force);
+// false when no pixel can change.
+bool planCopy(const QuadDraw& q, const SDL_Rect& area, bool clipped, int pixelW, int pixelH,
+              CopyPlan& plan) {
+    PixelBox box = pixelBoxOf(q);
+    if (box.right <= box.left || box.bottom <= box.top) return false;
+    SDL_Rect src = q.sourceTexels();
+    CopyAxis across{src.x, src.w, box.left, box.right - box.left,
+                    (box.flip & SDL_FLIP_HORIZONTAL) != 0};
+    CopyAxis down{src.y, src.h, box.top, box.bottom - box.top, (box.flip & SDL_FLIP_VERTICAL) != 0};
+    bool stretched = across.pixels != src.w || down.pixels != src.h;
+    // SDL stretches an unmirrored copy that stays on the target straight onto it, cutting the
+    // stretch at the clip in its own way; one that reaches past the target it stretches whole
+    // into a surface of its own and blits that, which rounds the blend differently.
+    bool onTarget = box.left >= 0 && box.top >= 0 && box.right <= pixelW && box.bottom <= pixelH;
+    bool scaledBlit = stretched && box.flip == 0 && onTarget;
+    if (scaledBlit && clipped) {
+        across = across.cutAt(area.x, area.w, q.texture->getPixelsWide());
+        down = down.cutAt(area.y, area.h, q.texture->getPixelsHigh());
+    }
+    auto [x0, x1] = across.pixelsShowing(static_cast<long long>(std::floor(q.shown.minX())),
+                                         static_cast<long long>(std::ceil(q.shown.maxX())));
+    auto [y0, y1] = down.pixelsShowing(static_cast<long long>(std::floor(q.shown.minY())),
+                                       static_cast<long long>(std::ceil(q.shown.maxY())));
+    x0 = std::max<long long>(x0, area.x), x1 = std::min<long long>(x1, area.x + area.w);
+    y0 = std::max<long long>(y0, area.y), y1 = std::min<long long>(y1, area.y + area.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    plan = {across, down, {int(x0), int(y0), int(x1 - x0), int(y1 - y0)}, stretched, scaledBlit};
+    return true;
+}
+
+// The texel → pixel mapping of a sheared quad; false when it has no inverse.
+bool texelToPixel(const QuadDraw& q, AffineTransform& toPixel) {
+    const Rect& source = q.source;
+    toPixel = q.p.after({q.image.width / source.size.width, 0, 0,
+                         q.image.height / source.size.height, 0, 0})
+                  .after(translation(-source.minX(), -source.minY()));
+    float det = toPixel.a * toPixel.d - toPixel.b * toPixel.c;
+    return std::isfinite(det) && std::fabs(det) >= 1e-12f;
+}
+
+// What an offscreen draw is, as compared from one frame to the next: draws with equal keys put
+// down equal pixels (textures never change their pixels, and their upload keys are never used
+// again). Every field is 4 or 8 bytes wide, with no padding, so keys compare bytewise.
+struct DrawKey {
+    uint64_t texture = 0;  // upload key; 0 for fills
+    uint32_t kind = 0;
+    uint32_t color = 0;  // a fill's colour; a quad's tint, opacity and blend mode
+    float transform[6] = {};
+    float image[2] = {};
+    float source[4] = {};
+    float shown[4] = {};
+    int32_t rect[4] = {};  // a fill's pixels
+    int32_t clip[4] = {};  // the target within the clip
+    uint32_t clipped = 0;
+    uint32_t unused = 0;
+
+    bool operator==(const DrawKey& other) const {
+        return std::memcmp(this, &other, sizeof(DrawKey)) == 0;
+    }
+};
+static_assert(sizeof(DrawKey) == 120, "DrawKey must have no padding");
+
+// A draw as remembered of an earlier frame: what it was and the pixels it could change.
+struct DrawnBox {
+    DrawKey key;
+    SDL_Rect box{};
+};
+
+// An offscreen draw waiting to be made.
+struct DrawCommand {
+    enum class Kind : uint32_t { Copy, Rotated, Sheared, Fill, Clear };
+    Kind kind = Kind::Fill;
+    DrawnBox drawn;           // the key, and the pixels it can change (on the target, in the clip)
+    bool overwrites = false;  // writes every pixel of its box whatever was there
+    bool occluded = false;    // a later draw overwrites every pixel of its box
+    bool made = false;        // drawn at this flush
+    RefPtr<Texture> held;     // the texture lives until the draw is made
+    QuadDraw quad;
+    CopyPlan plan{};  // copies
+    SDL_Rect rect{};  // fills
+    Color4B color;    // fills and clears
+    SDL_Rect clip{};  // the target within the clip in force
+    bool clipped = false;
+};
+
 }  // namespace
 
 struct SdlRenderer::Impl {
@@ -216,6 +379,18 @@ struct SdlRenderer::Impl {
 
     std::vector<SDL_Rect> clips;  // effective (intersected) rectangles, innermost last
     Stats stats;
+    SDL_Rect area{};  // the pixels the draw being made may change
+
+    // Offscreen, draws are recorded and made when the pixels are needed: at the end of a frame,
+    // when they are read, on a flush. A draw that a later one overwrites is left out; a frame
+    // that starts by overwriting the whole target is drawn only where it differs from the last
+    // one, when that one did the same and the target still holds it.
+    std::vector<DrawCommand> pending;
+    std::vector<DrawnBox> lastFrame;
+    bool lastFrameStands = false;  // the target holds exactly what lastFrame draws
+    bool frameSplit = false;       // part of this frame was drawn at a flush
+    bool damageRegion = true;
+    std::vector<SDL_Rect> covers, damage;  // scratch
     // Offscreen: one row of stretched or rotated pixels on its way to the target, and the
     // texel columns of a stretched row.
     std::vector<uint32_t> scratchRow;
@@ -300,11 +475,16 @@ struct SdlRenderer::Impl {
         return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
     }
 
-    // The pixels a draw may change: the target, within the clip.
-    SDL_Rect drawArea() const {
-        SDL_Rect target{0, 0, pixelW, pixelH};
-        return clips.empty() ? target : intersection(target, clips.back());
+    SDL_Rect target() const { return {0, 0, pixelW, pixelH}; }
+    // The target within the clip in force.
+    SDL_Rect clipInForce() const {
+        return clips.empty() ? target() : intersection(target(), clips.back());
     }
+    // A draw made now changes pixels within the clip in force.
+    void drawInClipInForce() { area = clipInForce(); }
+    // The pixels the draw being made may change.
+    SDL_Rect drawArea() const { return area; }
+    void clipSdlToDrawArea() { SDL_RenderSetClipRect(renderer, &area); }
 
     // The pixels of a world rectangle on the target; empty when it is not finite.
     SDL_Rect toPixels(const Rect& r) const {
@@ -336,12 +516,21 @@ struct SdlRenderer::Impl {
         stats.pixels += static_cast<long long>(covered.size.width * covered.size.height);
     }
 
-    void drawOffscreen(const QuadDraw& q);
+    void recordQuad(const QuadDraw& q);
+    void record(DrawCommand&& command);
+    void replay(bool frameEnds);
+    void leaveOutOccluded(size_t from);
+    bool findDamage();
+    void addDamage(SDL_Rect r);
+    void execute(const DrawCommand& c, const SDL_Rect& part);
+    void fill(const SDL_Rect& r, Color4B color);
     void drawOnWindow(const QuadDraw& q);
-    void drawAxisAligned(const QuadDraw& q);
+    void drawAxisAligned(const QuadDraw& q, const CopyPlan& plan);
     void stretchOnto(const QuadDraw& q, const CopyAxis& across, const CopyAxis& down,
                      const SDL_Rect& shown, bool scaledBlit);
     void copy(const QuadDraw& q);
+    bool rotatesItself(const QuadDraw& q, const SDL_Rect& within) const;
+    SDL_Rect rotatedBox(const QuadDraw& q, const SDL_Rect& within) const;
     void drawRotated(const QuadDraw& q);
     void rotateOnto(const QuadDraw& q, double angle, bool mirrored, const SDL_FRect& dst);
     void blendOnto(const uint32_t* pixels, int row, const SDL_Rect& shown, SDL_BlendMode blend,
@@ -395,31 +584,47 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 }
 
 void SdlRenderer::beginFrame(Size worldSize) {
-    impl_->purgeDead();
-    impl_->setWorld(worldSize);
-    impl_->clips.clear();
-    impl_->applyClip();
+    Impl& im = *impl_;
+    im.purgeDead();
+    Size before = im.world;
+    im.setWorld(worldSize);
+    if (im.world != before) im.lastFrameStands = false;
+    im.clips.clear();
+    if (im.window) im.applyClip();
 }
 
 void SdlRenderer::endFrame() {
-    if (impl_->window)
+    if (impl_->window) {
         SDL_RenderPresent(impl_->renderer);
-    else
-        SDL_RenderFlush(impl_->renderer);
+        return;
+    }
+    impl_->replay(true);
 }
 
-void SdlRenderer::flush() { SDL_RenderFlush(impl_->renderer); }
+void SdlRenderer::flush() { impl_->replay(false); }
 
 void SdlRenderer::clear(Color4B color) {
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(impl_->renderer);
-    impl_->applyClip();
+    Impl& im = *impl_;
+    if (im.surface) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Clear;
+        c.color = color;
+        c.drawn.box = c.clip = im.target();
+        c.overwrites = true;
+        im.record(std::move(c));
+        return;
+    }
+    SDL_RenderSetClipRect(im.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(im.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(im.renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(im.renderer);
+    im.applyClip();
 }
 
+void SdlRenderer::setDamageRegion(bool enabled) { impl_->damageRegion = enabled; }
+
 bool SdlRenderer::Impl::save(const std::string& path, bool jpeg) {
-    SDL_RenderFlush(renderer);
+    replay(false);
     SDL_Surface* pixels = surface;
     SDL_Surface* readBack = nullptr;
     if (!pixels) {  // a window: read the back buffer
@@ -449,9 +654,15 @@ int SdlRenderer::pixelWidth() const { return impl_->pixelW; }
 int SdlRenderer::pixelHeight() const { return impl_->pixelH; }
 Size SdlRenderer::worldSize() const { return impl_->world; }
 bool SdlRenderer::isSoftware() const { return impl_->software; }
-SDL_Surface* SdlRenderer::surface() const { return impl_->surface; }
+SDL_Surface* SdlRenderer::surface() const {
+    impl_->replay(false);
+    return impl_->surface;
+}
 
 void SdlRenderer::invalidateUploads() {
+    // Draws waiting to be made use the uploads.
+    impl_->replay(false);
+    impl_->lastFrameStands = false;
     // The SDL_Texture objects outlive a lost context (SDL still owns them): free them, and make
     // each texture again from its surface on next use.
     for (auto& [key, upload] : impl_->uploads)
@@ -466,45 +677,6 @@ const SdlRenderer::Stats& SdlRenderer::stats() const { return impl_->stats; }
 void SdlRenderer::resetStats() { impl_->stats = {}; }
 
 // ---- quads -------------------------------------------------------------------------------------
-
-namespace {
-
-enum class QuadShape { AxisAligned, Rotated, Sheared };
-
-QuadShape shapeOf(const AffineTransform& p) {
-    float scale = std::max({std::fabs(p.a), std::fabs(p.b), std::fabs(p.c), std::fabs(p.d)});
-    if (std::fabs(p.b) <= 1e-6f * scale && std::fabs(p.c) <= 1e-6f * scale)
-        return QuadShape::AxisAligned;
-    float len1 = std::hypot(p.a, p.b), len2 = std::hypot(p.c, p.d);
-    if (std::fabs(p.a * p.c + p.b * p.d) <= 1e-4f * len1 * len2) return QuadShape::Rotated;
-    return QuadShape::Sheared;
-}
-
-// The destination pixels of an axis-aligned quad, rounded as SDL's integer copies take them.
-struct PixelBox {
-    long long left, top, right, bottom;
-    int flip;
-};
-
-PixelBox pixelBoxOf(const QuadDraw& q) {
-    const AffineTransform& p = q.p;
-    float x0 = p.tx, x1 = p.tx + p.a * q.image.width;
-    float y0 = p.ty, y1 = p.ty + p.d * q.image.height;
-    return {roundToPixel(std::min(x0, x1)), roundToPixel(std::min(y0, y1)),
-            roundToPixel(std::max(x0, x1)), roundToPixel(std::max(y0, y1)),
-            (p.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.d < 0 ? SDL_FLIP_VERTICAL : 0)};
-}
-
-void sdlCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
-             int flip) {
-    if (flip == 0)
-        SDL_RenderCopy(renderer, texture, &from, &to);
-    else
-        SDL_RenderCopyEx(renderer, texture, &from, &to, 0, nullptr,
-                         static_cast<SDL_RendererFlip>(flip));
-}
-
-}  // namespace
 
 void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     Impl& im = *impl_;
@@ -548,31 +720,225 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     }
     QuadDraw q{texture,    up,    p,         {ix1 - ix0, iy1 - iy0}, source, shown,
                quad.color, alpha, quad.blend};
-    if (im.surface)
-        im.drawOffscreen(q);
-    else
+    if (im.surface) {
+        im.recordQuad(q);
+    } else {
+        im.drawInClipInForce();
         im.drawOnWindow(q);
+    }
 }
 
-void SdlRenderer::Impl::drawOffscreen(const QuadDraw& q) {
+// ---- the offscreen draw list -------------------------------------------------------------------
+
+// Records an offscreen quad with the pixels it can change: exactly those the draw will visit,
+// but for rotated copies SDL draws (their box is kept a few pixels around the quad).
+void SdlRenderer::Impl::recordQuad(const QuadDraw& q) {
+    DrawCommand c;
+    c.quad = q;
+    c.held = const_cast<Texture*>(q.texture);
+    c.clip = clipInForce();
+    c.clipped = !clips.empty();
     switch (shapeOf(q.p)) {
         case QuadShape::AxisAligned:
-            drawAxisAligned(q);
-            return;
+            c.kind = DrawCommand::Kind::Copy;
+            break;
         case QuadShape::Rotated: {
             // A rotated quad far larger than the target goes through the affine blit, as it
             // always has (SDL would rotate it whole).
             float len1 = std::hypot(q.p.a, q.p.b), len2 = std::hypot(q.p.c, q.p.d);
-            if (len1 * q.image.width * len2 * q.image.height <= 4.0f * pixelW * pixelH) {
-                drawRotated(q);
-                return;
-            }
+            bool huge = len1 * q.image.width * len2 * q.image.height > 4.0f * pixelW * pixelH;
+            c.kind = huge ? DrawCommand::Kind::Sheared : DrawCommand::Kind::Rotated;
             break;
         }
         case QuadShape::Sheared:
+            c.kind = DrawCommand::Kind::Sheared;
             break;
     }
-    drawAffine(q);
+    SDL_Rect& box = c.drawn.box;
+    AffineTransform toPixel;
+    switch (c.kind) {
+        case DrawCommand::Kind::Copy:
+            if (planCopy(q, c.clip, c.clipped, pixelW, pixelH, c.plan)) box = c.plan.shown;
+            // An opaque picture at full opacity is copied unblended: every pixel it shows is
+            // written whatever was there, the stretched ones too (each takes a texel).
+            c.overwrites = toSdl(q.blend, q.up->opaque, q.alpha) == SDL_BLENDMODE_NONE;
+            break;
+        case DrawCommand::Kind::Rotated:
+            box = rotatedBox(q, c.clip);
+            break;
+        default:
+            if (texelToPixel(q, toPixel))
+                box = pixelsAround(toPixel.applyToRect(q.shown), 0, c.clip);
+            break;
+    }
+    if (isEmpty(box)) {
+        ++stats.skipped;
+        return;
+    }
+    const AffineTransform& p = q.p;
+    DrawKey& key = c.drawn.key;
+    key.texture = q.texture->uploadKey();
+    key.color =
+        uint32_t(q.color.r) << 16 | uint32_t(q.color.g) << 8 | q.color.b | uint32_t(q.alpha) << 24;
+    key.transform[0] = p.a, key.transform[1] = p.b, key.transform[2] = p.c;
+    key.transform[3] = p.d, key.transform[4] = p.tx, key.transform[5] = p.ty;
+    key.image[0] = q.image.width, key.image[1] = q.image.height;
+    key.source[0] = q.source.minX(), key.source[1] = q.source.minY();
+    key.source[2] = q.source.size.width, key.source[3] = q.source.size.height;
+    key.shown[0] = q.shown.minX(), key.shown[1] = q.shown.minY();
+    key.shown[2] = q.shown.size.width, key.shown[3] = q.shown.size.height;
+    key.rect[0] = q.blend == BlendMode::Additive;
+    record(std::move(c));
+}
+
+void SdlRenderer::Impl::record(DrawCommand&& c) {
+    DrawKey& key = c.drawn.key;
+    key.kind = uint32_t(c.kind);
+    if (c.kind == DrawCommand::Kind::Fill || c.kind == DrawCommand::Kind::Clear) {
+        key.color = uint32_t(c.color.a) << 24 | uint32_t(c.color.r) << 16 |
+                    uint32_t(c.color.g) << 8 | c.color.b;
+        key.rect[0] = c.rect.x, key.rect[1] = c.rect.y, key.rect[2] = c.rect.w,
+        key.rect[3] = c.rect.h;
+    }
+    key.clip[0] = c.clip.x, key.clip[1] = c.clip.y, key.clip[2] = c.clip.w, key.clip[3] = c.clip.h;
+    key.clipped = c.clipped;
+    pending.push_back(std::move(c));
+}
+
+// Marks the draws from `from` on that a later one overwrites wholly, looking back from the last
+// with the largest boxes overwritten so far.
+void SdlRenderer::Impl::leaveOutOccluded(size_t from) {
+    constexpr size_t kCovers = 8;
+    covers.clear();
+    for (size_t i = pending.size(); i-- > from;) {
+        DrawCommand& c = pending[i];
+        const SDL_Rect& box = c.drawn.box;
+        c.occluded = std::any_of(covers.begin(), covers.end(),
+                                 [&](const SDL_Rect& cover) { return contains(cover, box); });
+        if (c.occluded || !c.overwrites) continue;
+        if (covers.size() < kCovers) {
+            covers.push_back(box);
+            continue;
+        }
+        auto smallest = std::min_element(covers.begin(), covers.end(),
+                                         [](auto& a, auto& b) { return areaOf(a) < areaOf(b); });
+        if (areaOf(*smallest) < areaOf(box)) *smallest = box;
+    }
+}
+
+// Adds `r` to the damage rectangles, merged with the one it grows least when that costs no
+// more pixels than keeping them apart, or when there are already as many as are worth keeping.
+void SdlRenderer::Impl::addDamage(SDL_Rect r) {
+    constexpr size_t kRectangles = 8;
+    while (!damage.empty()) {
+        auto best = damage.begin();
+        long long bestGrowth = 0;
+        for (auto it = damage.begin(); it != damage.end(); ++it) {
+            long long growth = areaOf(unionOf(*it, r)) - areaOf(*it) - areaOf(r);
+            if (it == damage.begin() || growth < bestGrowth) best = it, bestGrowth = growth;
+        }
+        if (bestGrowth > 0 && damage.size() < kRectangles) break;
+        r = unionOf(*best, r);
+        damage.erase(best);
+    }
+    damage.push_back(r);
+}
+
+// The pixels where this frame (all of it pending) can differ from the last: the boxes of the
+// draws that differ, old and new, found by matching the draws both frames begin and end with,
+// and those in between pairwise when there are as many. False when that is most of the target.
+bool SdlRenderer::Impl::findDamage() {
+    damage.clear();
+    size_t n = pending.size(), m = lastFrame.size(), head = 0, tail = 0;
+    while (head < n && head < m && pending[head].drawn.key == lastFrame[head].key) ++head;
+    while (tail < n - head && tail < m - head &&
+           pending[n - 1 - tail].drawn.key == lastFrame[m - 1 - tail].key)
+        ++tail;
+    bool pairwise = n == m;
+    for (size_t i = head; i < n - tail; ++i)
+        if (!pairwise || !(pending[i].drawn.key == lastFrame[i].key))
+            addDamage(pending[i].drawn.box);
+    for (size_t i = head; i < m - tail; ++i)
+        if (!pairwise || !(pending[i].drawn.key == lastFrame[i].key)) addDamage(lastFrame[i].box);
+    long long damaged = 0;
+    for (const SDL_Rect& r : damage) damaged += areaOf(r);
+    return damaged * 4 < areaOf(target()) * 3;
+}
+
+// Makes the recorded draws: those after the last that overwrites the whole target, bar the
+// occluded ones; only within the damage region when the frame allows it.
+void SdlRenderer::Impl::replay(bool frameEnds) {
+    bool overwritesTarget = false;
+    if (!pending.empty()) {
+        const SDL_Rect whole = target();
+        size_t from = pending.size();
+        while (from > 0 &&
+               !(pending[from - 1].overwrites && sameRect(pending[from - 1].drawn.box, whole)))
+            --from;
+        overwritesTarget = from > 0;
+        from = overwritesTarget ? from - 1 : 0;
+        leaveOutOccluded(from);
+        bool partial = frameEnds && !frameSplit && damageRegion && lastFrameStands &&
+                       overwritesTarget && findDamage();
+        if (!partial) damage.assign(1, whole);
+        ++(partial ? stats.partialRedraws : stats.wholeRedraws);
+        for (const SDL_Rect& r : damage) {
+            stats.damagedPixels += areaOf(r);
+            for (size_t i = from; i < pending.size(); ++i) {
+                DrawCommand& c = pending[i];
+                SDL_Rect part = intersection(c.drawn.box, r);
+                if (c.occluded || isEmpty(part)) continue;
+                execute(c, part);
+                c.made = true;
+            }
+        }
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (i < from || pending[i].occluded)
+                ++stats.occluded;
+            else if (!pending[i].made)
+                ++stats.unchanged;
+        }
+    }
+    SDL_RenderFlush(renderer);
+    if (frameEnds) {
+        // The next frame is compared with this one, unless part of this one was drawn earlier.
+        lastFrame.clear();
+        if (!frameSplit)
+            for (const DrawCommand& c : pending) lastFrame.push_back(c.drawn);
+        lastFrameStands = !frameSplit && overwritesTarget;
+        frameSplit = false;
+    } else if (!pending.empty()) {
+        frameSplit = true;
+    }
+    pending.clear();
+}
+
+void SdlRenderer::Impl::execute(const DrawCommand& c, const SDL_Rect& part) {
+    area = part;
+    switch (c.kind) {
+        case DrawCommand::Kind::Copy:
+            drawAxisAligned(c.quad, c.plan);
+            break;
+        case DrawCommand::Kind::Rotated:
+            drawRotated(c.quad);
+            break;
+        case DrawCommand::Kind::Sheared:
+            drawAffine(c.quad);
+            break;
+        case DrawCommand::Kind::Fill:
+            fill(c.rect, c.color);
+            break;
+        case DrawCommand::Kind::Clear: {
+            // As SDL clears a software target, ignoring the clip the surface was left with.
+            SDL_RenderFlush(renderer);
+            SDL_Rect kept = surface->clip_rect;
+            SDL_SetClipRect(surface, nullptr);
+            SDL_FillRect(surface, &part,
+                         SDL_MapRGBA(surface->format, c.color.r, c.color.g, c.color.b, c.color.a));
+            SDL_SetClipRect(surface, &kept);
+            break;
+        }
+    }
 }
 
 // On a window a quad that reaches past the target, or has transparent margins, is cut to the
@@ -635,50 +1001,25 @@ void SdlRenderer::Impl::copy(const QuadDraw& q) {
 
 // Offscreen, an axis-aligned copy changes only the pixels on the target, within the clip, that
 // show visible texels; those are drawn with the same texels and blending as a copy of the whole.
-void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q) {
-    PixelBox box = pixelBoxOf(q);
-    SDL_Rect src = q.sourceTexels();
-    SDL_Rect area = drawArea();
-    if (box.right <= box.left || box.bottom <= box.top) {
+void SdlRenderer::Impl::drawAxisAligned(const QuadDraw& q, const CopyPlan& plan) {
+    const CopyAxis &across = plan.across, &down = plan.down;
+    SDL_Rect shown = intersection(plan.shown, drawArea());
+    if (isEmpty(shown)) {
         ++stats.skipped;
         return;
     }
-    CopyAxis across{src.x, src.w, box.left, box.right - box.left,
-                    (box.flip & SDL_FLIP_HORIZONTAL) != 0};
-    CopyAxis down{src.y, src.h, box.top, box.bottom - box.top, (box.flip & SDL_FLIP_VERTICAL) != 0};
-    bool stretched = across.pixels != src.w || down.pixels != src.h;
-    // SDL stretches an unmirrored copy that stays on the target straight onto it, cutting the
-    // stretch at the clip in its own way; one that reaches past the target it stretches whole
-    // into a surface of its own and blits that, which rounds the blend differently.
-    bool onTarget = box.left >= 0 && box.top >= 0 && box.right <= pixelW && box.bottom <= pixelH;
-    bool scaledBlit = stretched && box.flip == 0 && onTarget;
-    if (scaledBlit && !clips.empty()) {
-        across = across.cutAt(area.x, area.w, q.texture->getPixelsWide());
-        down = down.cutAt(area.y, area.h, q.texture->getPixelsHigh());
-    }
-    auto [x0, x1] = across.pixelsShowing(static_cast<long long>(std::floor(q.shown.minX())),
-                                         static_cast<long long>(std::ceil(q.shown.maxX())));
-    auto [y0, y1] = down.pixelsShowing(static_cast<long long>(std::floor(q.shown.minY())),
-                                       static_cast<long long>(std::ceil(q.shown.maxY())));
-    x0 = std::max<long long>(x0, area.x), x1 = std::min<long long>(x1, area.x + area.w);
-    y0 = std::max<long long>(y0, area.y), y1 = std::min<long long>(y1, area.y + area.h);
-    if (x1 <= x0 || y1 <= y0) {
-        ++stats.skipped;
-        return;
-    }
-    SDL_Rect shown{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
     setMods(*q.up, q.color, q.alpha, q.blend);
     ++stats.copies;
     stats.pixels += static_cast<long long>(shown.w) * shown.h;
     SDL_Surface* pixels = q.texture->getSurface();
-    if (!stretched && box.flip == 0 && pixels) {
+    if (!plan.stretched && !across.flipped && !down.flipped && pixels) {
         // One texel per pixel, unmirrored: SDL blits the texels onto the target as they are,
         // a part as it does the whole.
         SDL_RenderFlush(renderer);  // what SDL has queued lands first
-        blendOnto(pixelRow(pixels, int(down.texelAt(y0))) + across.texelAt(x0), pixels->pitch,
-                  shown, q.up->blend, *q.up, false);
+        blendOnto(pixelRow(pixels, int(down.texelAt(shown.y))) + across.texelAt(shown.x),
+                  pixels->pitch, shown, q.up->blend, *q.up, false);
     } else {
-        stretchOnto(q, across, down, shown, scaledBlit);
+        stretchOnto(q, across, down, shown, plan.scaledBlit);
     }
 }
 
@@ -698,19 +1039,54 @@ void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, c
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
     scratchColumns.resize(size_t(shown.w));
     scratchRow.resize(size_t(shown.w));
-    for (int i = 0; i < shown.w; ++i) scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+    bool oneToOne = true;  // across: one texel a pixel, in order (only stretched down)
+    for (int i = 0; i < shown.w; ++i) {
+        scratchColumns[size_t(i)] = int(across.texelAt(shown.x + i));
+        oneToOne = oneToOne && scratchColumns[size_t(i)] == scratchColumns[0] + i;
+    }
     long long pickedRow = -1;
     for (int j = 0; j < shown.h; ++j) {
         long long texelRow = down.texelAt(shown.y + j);
-        if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
-            const uint32_t* from = pixelRow(pixels, int(texelRow));
-            for (int i = 0; i < shown.w; ++i)
-                scratchRow[size_t(i)] = from[scratchColumns[size_t(i)]];
-            pickedRow = texelRow;
+        const uint32_t* from = pixelRow(pixels, int(texelRow));
+        if (oneToOne) {
+            from += scratchColumns[0];  // the texels are blended as they lie
+        } else {
+            if (texelRow != pickedRow) {  // a magnified picture shows each texel row several times
+                pickTexels(from, scratchColumns.data(), shown.w, scratchRow.data());
+                pickedRow = texelRow;
+            }
+            from = scratchRow.data();
         }
-        blendOnto(scratchRow.data(), 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up,
-                  scaledBlit);
+        blendOnto(from, 0, {shown.x, shown.y + j, shown.w, 1}, q.up->blend, *q.up, scaledBlit);
     }
+}
+
+// Working out the pixels of a rotated copy ourselves costs more per pixel than SDL's own
+// rotation, which clips its result to the target; but SDL first rotates the whole picture, at its
+// drawn size, into a fresh surface. So SDL rotates a quad when most of it is drawn, and quads are
+// worked out here, only where they can show, when they are bigger than the target, mostly
+// transparent margin, or mostly outside `within`, the part being drawn (a frame redrawn only where
+// it changed, a clip). A part within the clip the draw was recorded with decides as that clip did
+// or rotates itself, so the pixels a draw was recorded to change hold what it changes.
+bool SdlRenderer::Impl::rotatesItself(const QuadDraw& q, const SDL_Rect& within) const {
+    if (!surface) return false;
+    auto area = [](double w, double h) { return std::max(0.0, w) * std::max(0.0, h); };
+    const Rect box = q.bounds();
+    const double whole = area(box.size.width, box.size.height);
+    const bool biggerThanTarget = whole > area(pixelW, pixelH);
+    const bool mostlyMargin = area(q.shown.size.width, q.shown.size.height) * 2 <
+                              area(q.source.size.width, q.source.size.height);
+    const SDL_Rect drawn = pixelsAround(box, 3, within);
+    const bool mostlyNotDrawn = area(drawn.w, drawn.h) * 2 < whole;
+    return biggerThanTarget || mostlyMargin || mostlyNotDrawn;
+}
+
+// The pixels within `within` that an offscreen rotated copy can change: those near its visible
+// texels when it is worked out here, else a box a few pixels around the quad, to which SDL's
+// rotation is clipped (its rotated surface reaches a pixel or so past the rectangle).
+SDL_Rect SdlRenderer::Impl::rotatedBox(const QuadDraw& q, const SDL_Rect& within) const {
+    if (rotatesItself(q, within)) return pixelsAround(q.p.applyToRect(q.imageOf(q.shown)), 2, within);
+    return pixelsAround(q.bounds(), 3, within);
 }
 
 void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
@@ -730,20 +1106,12 @@ void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
     SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
     setMods(*q.up, q.color, q.alpha, q.blend);
     ++stats.rotatedCopies;
-    // Working out the pixels ourselves costs more per pixel than SDL's own rotation, which
-    // clips its result to the target; so SDL rotates every quad no bigger than the target unless
-    // most of its picture is transparent margin. Bigger ones (SDL would rotate all of them into
-    // a surface first) are worked out here, only where they can show.
-    const Rect box = q.bounds();
-    const bool biggerThanTarget =
-        double(box.size.width) * box.size.height > double(pixelW) * pixelH;
-    const bool mostlyMargin = double(q.shown.size.width) * q.shown.size.height * 2 <
-                              double(q.source.size.width) * q.source.size.height;
-    if (surface && (biggerThanTarget || mostlyMargin)) {
+    if (rotatesItself(q, drawArea())) {
         rotateOnto(q, angle, mirrored, dst);
         return;
     }
     SDL_Rect src = q.sourceTexels();
+    if (surface) clipSdlToDrawArea();
     SDL_RenderCopyExF(renderer, q.up->texture, &src, &dst, angle, nullptr,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     countPixels(q.bounds());
@@ -944,9 +1312,9 @@ void SdlRenderer::Impl::drawGeometry(const QuadDraw& q) {
 // Sheared quads on an offscreen target are drawn here, straight into the target surface, rather
 // than with SDL_RenderGeometry: SDL 2.26's software triangles truncate texture coordinates to
 // whole texels at the vertices, map u = 1 to the last texel but one (a 2-texel picture shows only
-// its first texel), and read past the picture on large triangles. This is the same nearest
-// sampling and the same 8-bit blend arithmetic as SDL's own blitters (SDL_blit_auto.c). Only
-// the pixels on the target, within the clip, that show visible texels are visited.
+// its first texel), and read past the picture on large triangles. This is nearest sampling and
+// the 8-bit blend arithmetic of SDL's own scaled blits (render/AffineBlit). Only the pixels on
+// the target, within the clip, that show visible texels are visited.
 void SdlRenderer::Impl::drawAffine(const QuadDraw& q) {
     SDL_Surface* src = q.texture->getSurface();
     if (!src || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
@@ -954,99 +1322,25 @@ void SdlRenderer::Impl::drawAffine(const QuadDraw& q) {
         ++stats.skipped;
         return;
     }
-    const Rect& source = q.source;
     // Texel → pixel, and back.
-    AffineTransform toPixel = q.p.after({q.image.width / source.size.width, 0, 0,
-                                         q.image.height / source.size.height, 0, 0})
-                                  .after(translation(-source.minX(), -source.minY()));
-    float det = toPixel.a * toPixel.d - toPixel.b * toPixel.c;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12f) {
+    AffineTransform toPixel;
+    if (!texelToPixel(q, toPixel)) {
         ++stats.skipped;
         return;
     }
     AffineTransform toTexel = toPixel.inverse();
-    Rect bounds = toPixel.applyToRect(q.shown);
-    SDL_Rect area = drawArea();
-    auto edge = [](float v, int lo, int hi) {
-        return static_cast<int>(std::clamp(v, float(lo), float(hi)));
-    };
-    int x0 = edge(std::floor(bounds.minX()), area.x, area.x + area.w);
-    int x1 = edge(std::ceil(bounds.maxX()), area.x, area.x + area.w);
-    int y0 = edge(std::floor(bounds.minY()), area.y, area.y + area.h);
-    int y1 = edge(std::ceil(bounds.maxY()), area.y, area.y + area.h);
-    if (x1 <= x0 || y1 <= y0) {
+    SDL_Rect visited = pixelsAround(toPixel.applyToRect(q.shown), 0, drawArea());
+    if (isEmpty(visited)) {
         ++stats.skipped;
         return;
     }
+    const int x0 = visited.x, x1 = visited.x + visited.w, y0 = visited.y,
+              y1 = visited.y + visited.h;
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
     stats.pixels += static_cast<long long>(x1 - x0) * (y1 - y0);
-
-    const Color3B color = q.color;
-    const uint8_t alpha = q.alpha;
-    const double u0 = q.shown.minX(), u1 = q.shown.maxX(), v0 = q.shown.minY(), v1 = q.shown.maxY();
-    const int maxTexelX = src->w - 1, maxTexelY = src->h - 1;
-    const bool tinted = color != Color3B::white();
-    const bool additive = q.blend == BlendMode::Additive;
-    const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
-    auto* dstPixels = static_cast<uint8_t*>(surface->pixels);
-    // Extend a row's span to where u (or v) is inside [lo, hi), given value = base + slope·X.
-    auto clampSpan = [](double base, double slope, double lo, double hi, double& from, double& to) {
-        if (slope == 0) {
-            if (base < lo || base >= hi) to = from - 1;  // empty
-            return;
-        }
-        double a = (lo - base) / slope, b = (hi - base) / slope;
-        if (a > b) std::swap(a, b);
-        from = std::max(from, a);
-        to = std::min(to, b);
-    };
-    for (int y = y0; y < y1; ++y) {
-        double py = y + 0.5;
-        double uBase = double(toTexel.c) * py + toTexel.tx;
-        double vBase = double(toTexel.d) * py + toTexel.ty;
-        double from = x0 + 0.5, to = x1 - 0.5;
-        clampSpan(uBase, toTexel.a, u0, u1, from, to);
-        clampSpan(vBase, toTexel.b, v0, v1, from, to);
-        if (to < from) continue;
-        int xa = std::max(x0, static_cast<int>(std::floor(from - 0.5)));
-        int xb = std::min(x1 - 1, static_cast<int>(std::ceil(to - 0.5)));
-        auto* row = reinterpret_cast<uint32_t*>(dstPixels + y * surface->pitch);
-        for (int x = xa; x <= xb; ++x) {
-            double px = x + 0.5;
-            double u = uBase + toTexel.a * px, v = vBase + toTexel.b * px;
-            if (u < u0 || u >= u1 || v < v0 || v >= v1) continue;  // the span's rounding
-            int tx = std::min(static_cast<int>(u), maxTexelX);
-            int ty = std::min(static_cast<int>(v), maxTexelY);
-            uint32_t texel = reinterpret_cast<const uint32_t*>(srcPixels + ty * src->pitch)[tx];
-            uint32_t sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF,
-                     sb = texel & 0xFF;
-            if (tinted) {
-                sr = sr * color.r / 255;
-                sg = sg * color.g / 255;
-                sb = sb * color.b / 255;
-            }
-            if (alpha != 255) sa = sa * alpha / 255;
-            if (sa == 0) continue;
-            if (sa < 255) {
-                sr = sr * sa / 255;
-                sg = sg * sa / 255;
-                sb = sb * sa / 255;
-            }
-            uint32_t d = row[x];
-            uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            if (additive) {
-                dr = std::min(255u, sr + dr);
-                dg = std::min(255u, sg + dg);
-                db = std::min(255u, sb + db);
-            } else {
-                dr = sr + (255 - sa) * dr / 255;
-                dg = sg + (255 - sa) * dg / 255;
-                db = sb + (255 - sa) * db / 255;
-                da = sa + (255 - sa) * da / 255;
-            }
-            row[x] = da << 24 | dr << 16 | dg << 8 | db;
-        }
-    }
+    PixelBlend blend{q.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
+                     q.color, q.alpha, true};
+    blitAffine(*src, toTexel, q.shown, *surface, {x0, y0, x1 - x0, y1 - y0}, blend, scratchRow);
     ++stats.geometryQuads;
     ++stats.geometryCells;
 }
@@ -1060,12 +1354,33 @@ void SdlRenderer::fillRect(const Rect& world, Color4B color) {
         ++im.stats.skipped;
         return;
     }
-    SDL_SetRenderDrawBlendMode(im.renderer,
-                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(im.renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(im.renderer, &r);
-    ++im.stats.fills;
-    im.countPixels({float(r.x), float(r.y), float(r.w), float(r.h)});
+    if (!im.surface) {
+        im.drawInClipInForce();
+        im.fill(r, color);
+        return;
+    }
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    c.rect = r;
+    c.color = color;
+    c.clip = im.clipInForce();
+    c.clipped = !im.clips.empty();
+    c.drawn.box = intersection(r, c.clip);
+    if (isEmpty(c.drawn.box)) {
+        ++im.stats.skipped;
+        return;
+    }
+    c.overwrites = color.a == 255;  // drawn unblended
+    im.record(std::move(c));
+}
+
+void SdlRenderer::Impl::fill(const SDL_Rect& r, Color4B color) {
+    if (surface) clipSdlToDrawArea();
+    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer, &r);
+    ++stats.fills;
+    countPixels({float(r.x), float(r.y), float(r.w), float(r.h)});
 }
 
 void SdlRenderer::pushClip(const Rect& world) {
@@ -1079,14 +1394,14 @@ void SdlRenderer::pushClip(const Rect& world) {
             r = {0, 0, 0, 0};
     }
     im.clips.push_back(r);
-    im.applyClip();
+    if (im.window) im.applyClip();
 }
 
 void SdlRenderer::popClip() {
     Impl& im = *impl_;
     if (im.clips.empty()) return;
     im.clips.pop_back();
-    im.applyClip();
+    if (im.window) im.applyClip();
 }
 
 }  // namespace engine

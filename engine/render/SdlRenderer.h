@@ -29,6 +29,15 @@ namespace engine {
 // is software). Tint and opacity are texture modulations, set only when they change; a fully
 // opaque picture drawn opaque is copied without blending.
 //
+// Offscreen, draws are recorded and made when the pixels are needed: at endFrame, flush, or when
+// they are read (savePNG, saveImage, surface). Then a draw is left out when a later one
+// overwrites every pixel it can change (an opaque fill, an opaque picture copied at full
+// opacity and normal blending onto an axis-aligned rectangle); and a frame that begins by
+// overwriting the whole target, following one that did too, is drawn only within a few
+// rectangles around the draws that differ from that frame's (where they were and where they are).
+// Both leave the pixels exactly as drawing every draw whole would. A frame the same as the last
+// costs its recording.
+//
 // A draw costs only the pixels that can change: on the target, within the clip, showing the
 // texture's visible (not wholly transparent) texels. Offscreen those pixels come out exactly as
 // SDL draws them of the whole quad (parts of stretched, mirrored and rotated copies are sampled
@@ -62,17 +71,23 @@ public:
     int pixelHeight() const;
     Size worldSize() const;
     bool isSoftware() const;
-    // The target surface of an offscreen renderer (null for a window). Call endFrame (or
-    // flush) before reading it.
+    // The target surface of an offscreen renderer (null for a window), with every draw made.
+    // Read it; draw into it only through the renderer (later frames keep what they did not
+    // redraw).
     SDL_Surface* surface() const;
+    // Makes the draws recorded so far (offscreen).
     void flush();
+    // Offscreen: whether a frame is drawn only where it differs from the last (the default), or
+    // whole (to measure what drawing a whole frame costs).
+    void setDamageRegion(bool enabled);
 
     // After the host lost its rendering context: forget every upload so textures are made again.
     void invalidateUploads();
     // Textures currently uploaded (for tests and diagnostics).
     size_t uploadCount() const;
 
-    // What the draw calls did since the last resetStats (for tests and benchmarks).
+    // What the draw calls did since the last resetStats (for tests and benchmarks); offscreen,
+    // what they did when they were made.
     struct Stats {
         long copies = 0;         // SDL_RenderCopy, axis-aligned (flipped ones included)
         long rotatedCopies = 0;  // SDL_RenderCopyEx with an angle
@@ -83,6 +98,15 @@ public:
         // Target pixels the draws covered: a box around each, cut to the target and the clip
         // (the pixels an offscreen draw visits; transparent margins of pictures are left out).
         long long pixels = 0;
+        // Offscreen draws left out: wholly overwritten by a later draw; or, in a frame drawn
+        // only where it changed, with none of their pixels there.
+        long occluded = 0;
+        long unchanged = 0;
+        // Offscreen draw lists made over the whole target, or only where the frame changed (an
+        // unchanged frame too), and the target pixels they were made over.
+        long wholeRedraws = 0;
+        long partialRedraws = 0;
+        long long damagedPixels = 0;
     };
     const Stats& stats() const;
     void resetStats();

@@ -145,6 +145,7 @@ void HostSession::stepFrames(long n) {
         }
         director.step(kFrameSeconds);
         if (frameRenderer_) frameRenderer_->endFrame();
+        if (frameObserver_) frameObserver_();
     }
 }
 

@@ -84,6 +84,9 @@ public:
 
     // Steps the director n times by exactly kFrameSeconds.
     void stepFrames(long n = 1);
+    // Called after every frame stepped, once the frame is drawn (empty: nothing is called); a
+    // benchmark times frames with it.
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
     // Touches in design coordinates (768 × 1024, y up); they reach the director's queue as host
     // pixels (y down), so the engine's own conversion is what places them. Non-finite coordinates
@@ -133,6 +136,7 @@ private:
     ApplicationFactory factory_;
     StateProvider stateProvider_;
     ScreenDescriber screenDescriber_;
+    std::function<void()> frameObserver_;
     std::unique_ptr<engine::Application> application_;
     std::unique_ptr<engine::SdlRenderer> offscreen_;
     engine::SdlRenderer* frameRenderer_ = nullptr;

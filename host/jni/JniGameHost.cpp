@@ -65,7 +65,9 @@ void RendererInit(int width, int height) {
 void RenderFrame() {
     engine::Director& director = engine::Director::shared();
     if (!application) return;
+    if (renderer) renderer->beginFrame(director.getWinSize());
     director.step(director.getAnimationInterval());
+    if (renderer) renderer->endFrame();
 }
 
 void Touches(engine::TouchPhase phase, const std::vector<int>& ids, const std::vector<float>& xs,

@@ -26,8 +26,9 @@ uint32_t* row(SDL_Surface* s, int y) {
 }
 
 // Random pixels, with extra weight on the alphas and channels where rounding turns: 0, 1, 254
-// and 255.
-void fillRandom(SDL_Surface* s, std::mt19937& random) {
+// and 255. `pictureLike`: alphas come in runs, wholly transparent, wholly opaque or mixed, as in
+// a picture's margins and body.
+void fillRandom(SDL_Surface* s, std::mt19937& random, bool pictureLike) {
     auto byte = [&] {
         uint32_t v = random();
         switch (v % 8) {
@@ -41,9 +42,18 @@ void fillRandom(SDL_Surface* s, std::mt19937& random) {
                 return (v >> 8) & 0xFF;
         }
     };
+    int runLeft = 0;
+    uint32_t runAlpha = 0;  // 256: mixed
     for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x)
-            row(s, y)[x] = byte() << 24 | byte() << 16 | byte() << 8 | byte();
+        for (int x = 0; x < s->w; ++x) {
+            if (runLeft-- <= 0) {
+                runLeft = int(random() % 40);
+                constexpr uint32_t kRunAlphas[] = {0, 255, 256};
+                runAlpha = kRunAlphas[random() % 3];
+            }
+            uint32_t alpha = pictureLike && runAlpha != 256 ? runAlpha : byte();
+            row(s, y)[x] = alpha << 24 | byte() << 16 | byte() << 8 | byte();
+        }
 }
 
 struct Case {
@@ -63,14 +73,16 @@ TEST(PixelBlendTest, RowsComeOutAsSdlBlitsThem) {
     std::mt19937 random(7);
     const int w = 173, h = 61;  // odd widths leave tails after the vector loops
     for (const Case& c : cases) {
-        for (bool scaled : {false, true}) {
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool scaled = variant & 1, pictureLike = variant & 2;
             SCOPED_TRACE(testing::Message() << "mode " << c.mode << " colour " << int(c.color.r)
                                             << "," << int(c.color.g) << "," << int(c.color.b)
-                                            << " alpha " << int(c.alpha) << " scaled " << scaled);
+                                            << " alpha " << int(c.alpha) << " scaled " << scaled
+                                            << " picture-like " << pictureLike);
             Surfaces sdl{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
                          SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
-            fillRandom(sdl.src, random);
-            fillRandom(sdl.dst, random);
+            fillRandom(sdl.src, random, pictureLike);
+            fillRandom(sdl.dst, random, false);
             std::vector<uint32_t> ours(size_t(w * h));
             for (int y = 0; y < h; ++y) std::memcpy(&ours[size_t(y * w)], row(sdl.dst, y), 4 * w);
 

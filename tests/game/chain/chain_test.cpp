@@ -92,7 +92,9 @@ TEST_F(ChainTest, EveryRoundOfTheChainEndsHoldingTheSameTexturesAndNodes) {
     ASSERT_TRUE(host::parseScript(text.str(), round, error)) << error.text();
     ASSERT_TRUE(host::resolveScriptFiles(round, out, error)) << error.text();
     boot();
-    auto held = [] {
+    // Pictures hold pixels once drawn: a screenshot draws the title first.
+    auto held = [&] {
+        EXPECT_TRUE(session().screenshot(out + "/title.png"));
         return Held{TextureCache::shared().size(), TextureCache::shared().bytes(),
                     Node::liveCount()};
     };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/common/Script.h"
+
+// What the benchmarks that play the game share: its scripts, read from tests/scripts.
+namespace bench {
+
+// The text of the scripts `names` (in tests/scripts) one after the other, each ending its last
+// line; false with the reason in `error` when one cannot be read.
+bool readScriptFiles(const std::vector<std::string>& names, std::string& text, std::string& error);
+
+// The scripts `names` (in tests/scripts) one after the other as one script, its screenshot and
+// dump files under `outDir`; false with the reason in `error` when one cannot be read or parsed.
+bool loadChainScripts(const std::vector<std::string>& names, const std::string& outDir,
+                      host::Script& script, std::string& error);
+
+// A folder of its own under the system's temporary folder, removed with everything in it at the
+// end of its scope.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace bench

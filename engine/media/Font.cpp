@@ -375,6 +375,14 @@ void Font::purgeCache() {
     s.coverage.clear();
 }
 
+bool Font::addFontDirectory(const std::string& directory) {
+    bool added =
+        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(directory.c_str()));
+    if (!added) Log::warning("cannot add the fonts of \"%s\"", directory.c_str());
+    purgeCache();
+    return added;
+}
+
 }  // namespace engine
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -35,6 +35,10 @@ public:
                                Color3B color, int wrapWidth, TextAlign align);
     // Closes every open face and forgets every resolved name.
     static void purgeCache();
+    // Makes the fonts in `directory` installed for this process (fonts that arrive after the
+    // start) and purges the cache, so that names and fallbacks resolve again; false (one
+    // warning) when fontconfig cannot read the directory.
+    static bool addFontDirectory(const std::string& directory);
 };
 
 }  // namespace engine

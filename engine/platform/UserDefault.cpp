@@ -145,6 +145,7 @@ bool UserDefault::flush() {
         return false;
     }
     dirty_ = false;
+    if (writeListener_) writeListener_();
     return true;
 }
 

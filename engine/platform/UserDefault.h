@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/platform/Plist.h"
@@ -15,8 +16,14 @@ public:
     static constexpr const char* kFileName = "UserDefault.plist";
 
     static UserDefault& shared();
-    // Forgets the loaded state (and unflushed changes); the next use reads the file again.
+    // Forgets the loaded state (and unflushed changes) and the write listener; the next use reads
+    // the file again.
     static void reset();
+
+    // Called after every flush() that wrote the file: for a host whose writable directory is
+    // only a copy that it must persist itself (the browser's). Null: none.
+    using WriteListener = std::function<void()>;
+    void setWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 
     // A stored value of another type counts as absent and gives the default.
     bool getBool(const std::string& key, bool fallback = false);
@@ -47,6 +54,7 @@ private:
     bool dirty_ = false;
     std::string path_;
     PlistValue values_ = PlistValue::dictionary();
+    WriteListener writeListener_;
 };
 
 }  // namespace engine

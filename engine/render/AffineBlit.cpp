@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
+// The row sampler has a version for AVX2, picked at run time where the processor has it (x86
+// only; elsewhere, WebAssembly for one, the plain loop alone).
+#if defined(__x86_64__) || defined(__i386__)
+#define PLUMORA_AFFINE_AVX2 1
 #include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -34,6 +39,7 @@ void sampleRowPlain(const RowSampling& s, const uint32_t* texels, ptrdiff_t stri
     }
 }
 
+#ifdef PLUMORA_AFFINE_AVX2
 // The same, four pixels at a time: the same double operations on each (the products are exact,
 // the sums rounded once), so the same texels.
 __attribute__((target("avx2"))) void sampleRowAvx2(const RowSampling& s, const uint32_t* texels,
@@ -70,14 +76,18 @@ __attribute__((target("avx2"))) void sampleRowAvx2(const RowSampling& s, const u
     }
     sampleRowPlain(s, texels, stride, maxTexelX, maxTexelY, x + i, count - i, out + i);
 }
+#endif
 
 void sampleRow(const RowSampling& s, const uint32_t* texels, ptrdiff_t stride, int maxTexelX,
                int maxTexelY, int x, int count, uint32_t* out) {
+#ifdef PLUMORA_AFFINE_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (avx2) {
         sampleRowAvx2(s, texels, stride, maxTexelX, maxTexelY, x, count, out);
-    else
-        sampleRowPlain(s, texels, stride, maxTexelX, maxTexelY, x, count, out);
+        return;
+    }
+#endif
+    sampleRowPlain(s, texels, stride, maxTexelX, maxTexelY, x, count, out);
 }
 
 // Narrows [from, to] to where value = base + slope·X lies inside [lo, hi).

@@ -6,8 +6,13 @@
 
 #include "engine/core/Color.h"
 
-// Loops built for AVX2 as well, picked at load time where the processor has it.
+// Loops built for AVX2 as well, picked at load time where the processor has it (x86 only;
+// elsewhere, WebAssembly for one, the one plain build).
+#if defined(__x86_64__) || defined(__i386__)
 #define PLUMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PLUMORA_VECTOR_CLONES
+#endif
 
 namespace engine {
 

@@ -16,6 +16,7 @@ public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     static Label* create(const std::string& text, const std::string& fontName, float fontSize,
                          Size dimensions, TextAlign align = TextAlign::Center);
+    using Node::init;  // the base's init() stays visible beside the overload below
     bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
               TextAlign align);
     const char* className() const override { return "Label"; }

@@ -55,6 +55,7 @@ class LayerColor : public Layer {
 public:
     static LayerColor* create(Color4B color);
     static LayerColor* create(Color4B color, float width, float height);
+    using Layer::init;  // the base's init() stays visible beside the overload below
     bool init(Color4B color, float width, float height);
     const char* className() const override { return "LayerColor"; }
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,

@@ -43,6 +43,7 @@ public:
                                  Callback callback);
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, Callback callback);
+    using MenuItem::init;  // the base's init() stays visible beside the overload below
     bool init(const std::string& normal, const std::string& selected, const std::string& disabled,
               Callback callback);
     const char* className() const override { return "MenuItemImage"; }
@@ -75,6 +76,7 @@ public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    using Layer::init;  // the base's init() stays visible beside the overload below
     bool init(const std::vector<MenuItem*>& items);
     const char* className() const override { return "Menu"; }
 

@@ -21,6 +21,7 @@ public:
     // Null (one warning) when the offscreen target cannot be made. Sides are clamped to
     // 1..8192 pixels.
     static RenderTexture* create(int width, int height);
+    using Node::init;  // the base's init() stays visible beside the overload below
     bool init(int width, int height);
     const char* className() const override { return "RenderTexture"; }
 

@@ -80,6 +80,8 @@ bool HostSession::start() {
     auto& files = engine::FileUtils::shared();
     files.setSearchPaths({options_.assetsDir.empty() ? defaultAssetsDir() : options_.assetsDir});
     if (!dataDir_.empty()) files.setWritablePath(dataDir_);
+    engine::UserDefault::shared().setWriteListener(options_.onSettingsWritten);
+    if (options_.hostBridge) engine::HostCalls::setBridge(options_.hostBridge());
     if (options_.settings && !dataDir_.empty()) {
         std::ofstream store(files.writableFilePath(engine::UserDefault::kFileName),
                             std::ios::binary | std::ios::trunc);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Geometry.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/Plist.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Touch.h"
@@ -44,6 +45,10 @@ struct SessionOptions {
     AudioOutput audio = AudioOutput::Silent;
     bool render = false;   // draw every frame offscreen (a window host sets its own renderer)
     bool echoLog = false;  // debug lines to stderr as well
+    // Called after every write of the settings file (see engine::UserDefault); null: none.
+    std::function<void()> onSettingsWritten;
+    // The host methods the game reaches (see engine::HostCalls); null: a RecordingHost.
+    std::function<std::unique_ptr<engine::HostBridge>()> hostBridge;
     // The settings store as the launch step is to find it (a dictionary; a replayed recording
     // brings the one it was made with); none: the store of the writable directory as it is.
     std::optional<engine::PlistValue> settings;

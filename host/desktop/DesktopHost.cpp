@@ -36,7 +36,7 @@ engine::PlistValue storedSettings(const std::string& dataDir) {
 
 DesktopHost::DesktopHost(SDL_Window* window, engine::SdlRenderer& renderer, HostSession& session,
                          ScriptRecorder* recorder)
-    : window_(window), renderer_(renderer), session_(session), recorder_(recorder) {}
+    : renderer_(renderer), session_(session), recorder_(recorder), input_(*this, window) {}
 
 bool DesktopHost::pollEvents() {
     SDL_Event event;
@@ -45,45 +45,7 @@ bool DesktopHost::pollEvents() {
     return true;
 }
 
-bool DesktopHost::handleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-            return false;
-        case SDL_MOUSEBUTTONDOWN:
-            // A finger cannot go down in the background (the game would never see it lifted).
-            if (event.button.button == SDL_BUTTON_LEFT && !pressed_ && !background_) {
-                pressed_ = true;
-                finger("down", event.button.x, event.button.y);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (pressed_) finger("move", event.motion.x, event.motion.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
-                pressed_ = false;
-                finger("up", event.button.x, event.button.y);
-            }
-            break;
-        case SDL_KEYDOWN:
-            key(event.key);
-            break;
-        case SDL_WINDOWEVENT:
-            windowEvent(event.window);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            toBackground();
-            break;
-        case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-            toForeground();
-            break;
-        default:
-            break;
-    }
-    return true;
-}
+bool DesktopHost::handleEvent(const SDL_Event& event) { return input_.handle(event); }
 
 void DesktopHost::stepFrame() {
     while (!pending_.empty()) {
@@ -116,65 +78,32 @@ void DesktopHost::queue(std::string line, bool move) {
         pending_.push_back({std::move(line), move});
 }
 
-// Window coordinates to the renderer's pixels (they differ on high-density displays), then to
-// design units.
-void DesktopHost::finger(const char* phase, int x, int y) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    float sx = w > 0 ? float(renderer_.pixelWidth()) / float(w) : 1;
-    float sy = h > 0 ? float(renderer_.pixelHeight()) / float(h) : 1;
-    engine::Vec2 design = engine::Director::shared().convertToGL({float(x) * sx, float(y) * sy});
-    queue(std::string(phase) + " " + scriptCoordinate(design.x) + " " + scriptCoordinate(design.y),
-          std::string_view(phase) == "move");
+void DesktopHost::touch(engine::TouchPhase phase, int finger, engine::Vec2 pixels) {
+    if (finger != 0) return;
+    const char* name = phase == engine::TouchPhase::Began ? "down"
+                       : phase == engine::TouchPhase::Moved ? "move"
+                                                            : "up";
+    engine::Vec2 design = engine::Director::shared().convertToGL(pixels);
+    queue(std::string(name) + " " + scriptCoordinate(design.x) + " " + scriptCoordinate(design.y),
+          phase == engine::TouchPhase::Moved);
 }
 
-void DesktopHost::key(const SDL_KeyboardEvent& key) {
-    if (key.repeat) return;
-    switch (key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            queue("back");
-            break;
-        case SDLK_F12:
-            queue("screenshot " + nextScreenshotName());
-            break;
-        default:
-            break;
-    }
+void DesktopHost::back() { queue("back"); }
+
+void DesktopHost::background() { queue("background"); }
+
+void DesktopHost::foreground() { queue("foreground"); }
+
+void DesktopHost::resized() {
+    session_.resizeFrame(renderer_.pixelWidth(), renderer_.pixelHeight());
 }
 
-void DesktopHost::windowEvent(const SDL_WindowEvent& window) {
-    switch (window.event) {
-        // A minimised window is out of sight, like an app in the background of a phone.
-        // (Not HIDDEN/SHOWN: X11 sends a HIDDEN while it first maps the window.)
-        case SDL_WINDOWEVENT_MINIMIZED:
-            toBackground();
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            toForeground();
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            session_.resizeFrame(renderer_.pixelWidth(), renderer_.pixelHeight());
-            break;
-        default:
-            break;
-    }
+void DesktopHost::key(SDL_Keycode key) {
+    if (key == SDLK_F12) queue("screenshot " + nextScreenshotName());
 }
 
-// The session cancels a finger that is down when the game goes to the background; the mouse
-// button still held is then no finger until it is pressed again.
-void DesktopHost::toBackground() {
-    pressed_ = false;
-    if (background_) return;
-    background_ = true;
-    queue("background");
-}
-
-void DesktopHost::toForeground() {
-    if (!background_) return;
-    background_ = false;
-    queue("foreground");
+engine::Vec2 DesktopHost::framePixels() const {
+    return {float(renderer_.pixelWidth()), float(renderer_.pixelHeight())};
 }
 
 // The first free plumora-NNN.png in the current folder, past the ones already asked for.

@@ -8,6 +8,7 @@
 #include "engine/platform/Plist.h"
 #include "host/common/HostSession.h"
 #include "host/common/ScriptRecorder.h"
+#include "host/common/WindowInput.h"
 
 namespace engine {
 class SdlRenderer;
@@ -15,15 +16,15 @@ class SdlRenderer;
 
 namespace host {
 
-// The window's events turned into what a headless script says, and carried out as the script
-// runner carries out its lines: the mouse is finger 0 ("down", "move", "up" in design units),
-// Escape, Backspace and the Android back key are "back", minimising the window (or the system
-// sending the app away) is "background" and restoring it "foreground", F12 is "screenshot
-// plumora-NNN.png" (in the current folder). As in a script, each input has a frame of its own:
+// The window's input (see WindowInput) turned into what a headless script says, and carried out
+// as the script runner carries out its lines: finger 0 is "down", "move", "up" in design units
+// (the script language has no other finger; a second finger at once is left out), the back key
+// is "back", the trips to the background and back are "background" and "foreground", F12 is
+// "screenshot plumora-NNN.png" (in the current folder). As in a script, each input has a frame of its own:
 // one is carried out a frame, in the order they came, moves of the finger in a row merged into
 // the last (the engine merges them within a frame anyway). So the session is exactly the one its
 // recording replays.
-class DesktopHost {
+class DesktopHost : private InputSink {
 public:
     // `recorder` (not owned; null: none) gets every line carried out.
     DesktopHost(SDL_Window* window, engine::SdlRenderer& renderer, HostSession& session,
@@ -45,21 +46,22 @@ private:
         bool move = false;
     };
 
+    void touch(engine::TouchPhase phase, int finger, engine::Vec2 pixels) override;
+    void back() override;
+    void background() override;
+    void foreground() override;
+    void resized() override;
+    void key(SDL_Keycode key) override;
+    engine::Vec2 framePixels() const override;
+
     void queue(std::string line, bool move = false);
-    void finger(const char* phase, int x, int y);
-    void key(const SDL_KeyboardEvent& key);
-    void windowEvent(const SDL_WindowEvent& window);
-    void toBackground();
-    void toForeground();
     std::string nextScreenshotName();
 
-    SDL_Window* window_;
     engine::SdlRenderer& renderer_;
     HostSession& session_;
     ScriptRecorder* recorder_;
+    WindowInput input_;
     std::deque<Pending> pending_;
-    bool pressed_ = false;
-    bool background_ = false;  // as queued
     int nextShot_ = 1;
 };
 

@@ -67,6 +67,29 @@ TEST_F(UserDefaultTest, FlushedValuesSurviveAReload) {
     EXPECT_EQ(store().entries()["MyMultiLanguageID"].asInt(), -17);
 }
 
+TEST_F(UserDefaultTest, TheWriteListenerHearsEveryWriteAndNothingElse) {
+    int writes = 0;
+    store().setWriteListener([&writes] { ++writes; });
+    EXPECT_TRUE(store().flush());  // nothing changed: nothing written
+    store().setInt("MyMultiLanguageID", 3);
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(writes, 1);
+    // A write that fails is not one.
+    std::filesystem::remove_all(dir / "save");
+    std::filesystem::create_directories(dir / "save/UserDefault.plist");
+    store().setInt("MyMultiLanguageID", 4);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(writes, 1);
+    std::filesystem::remove_all(dir / "save");
+    UserDefault::reset();  // a fresh store has no listener
+    store().setInt("MyMultiLanguageID", 5);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(writes, 1);
+}
+
 TEST_F(UserDefaultTest, UnflushedChangesAreNotWritten) {
     store().setInt("a", 1);
     ASSERT_TRUE(store().flush());

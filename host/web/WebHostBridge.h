@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/RecordingHost.h"
+
+namespace host {
+
+// The browser's host methods: every one exists and is recorded, as in the desktop host, and
+// logged; the share also offers the shared picture to the player, as a download or through the
+// page's share sheet (see offerSharedPicture in pre.js), and reports back through the game's
+// "saveShareCallback" once the page has done so.
+class WebHostBridge : public engine::RecordingHost {
+public:
+    bool callStatic(const std::string& cls, const std::string& method, const std::string& signature,
+                    const std::vector<std::string>& args) override;
+};
+
+}  // namespace host

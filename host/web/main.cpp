@@ -1,0 +1,173 @@
+// plumora.js: the browser host. The page (index.html, pre.js) loads the content, mounts the
+// writable folder and then runs main(), which starts the session and hands the loop to the
+// browser: one frame per animation frame, each exactly 1/60 s on the game's clock whatever the
+// wall clock did, so a session plays as in the headless host.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/media/Font.h"
+#include "engine/render/SdlRenderer.h"
+#include "host/common/DefaultApplication.h"
+#include "host/common/HostSession.h"
+#include "host/common/WindowInput.h"
+#include "host/web/WebHostBridge.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// Mounted and filled from the browser's storage by pre.js before main() runs.
+constexpr const char* kDataDir = "/save";
+// Where the background package puts the fonts of the scripts Liberation Sans lacks.
+constexpr const char* kLateFontsDir = "/fonts-more";
+
+// The canvas's size on the page, in CSS pixels: the game's window. Its device class (phone or
+// tablet layout) follows from it as from a phone's screen in points.
+void canvasSize(int& width, int& height) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    width = std::max(1, int(std::lround(w)));
+    height = std::max(1, int(std::lround(h)));
+}
+
+struct WebHost {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::unique_ptr<host::HostSession> session;
+    std::unique_ptr<host::SessionInput> sessionInput;
+    std::unique_ptr<host::WindowInput> input;
+    bool firstFrameDrawn = false;
+    bool lateContent = false;  // the background package is in
+    std::string dumpText;      // the last dump handed to the page
+};
+
+// The page's whole life: never destroyed.
+WebHost* web = nullptr;
+
+// The screen from which the activities open.
+constexpr const char* kActivitySelection = "Level_Screen";
+
+// While the activities' pictures are still on their way, the activity selection takes no
+// touches (the page shows its loading bar): an activity opened now would find its files missing.
+bool holdsTouches() {
+    return !web->lateContent && host::runningScreenClass() == kActivitySelection;
+}
+
+void frame() {
+    SDL_Event event;
+    bool hold = holdsTouches();
+    while (SDL_PollEvent(&event)) {
+        bool touch = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
+        if (hold && touch) continue;
+        web->input->handle(event);
+    }
+    web->session->stepFrames(1);
+    if (!web->firstFrameDrawn) {
+        web->firstFrameDrawn = true;
+        EM_ASM({ Module.plumoraFirstFrame(); });
+    }
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden) {
+        web->input->toBackground();
+        EM_ASM({ Module.plumoraPersist(); });
+    } else {
+        web->input->toForeground();
+    }
+    return EM_FALSE;
+}
+
+// The canvas follows the page (its style sheet); the window, and with it the frame, follows the
+// canvas (SessionInput takes SDL's size event).
+EM_BOOL pageResized(int, const EmscriptenUiEvent*, void*) {
+    int width = 0, height = 0;
+    canvasSize(width, height);
+    SDL_SetWindowSize(web->window, width, height);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+// What the page calls (see pre.js).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* plumora_dump() {
+    if (!web || !web->session) return "null";
+    web->dumpText = host::toJsonText(web->session->dump());
+    return web->dumpText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* plumora_host_state() {
+    if (!web || !web->session) return "null";
+    nlohmann::json state = {{"fingers", web->input->fingersDown()},
+                            {"background", web->session->isInBackground()},
+                            {"late_content", web->lateContent},
+                            {"holds_touches", holdsTouches()}};
+    web->dumpText = host::toJsonText(state);
+    return web->dumpText.c_str();
+}
+
+// The browser's back gesture.
+EMSCRIPTEN_KEEPALIVE void plumora_back() {
+    if (web && web->session) web->session->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void plumora_late_content_ready() {
+    if (!web) return;
+    web->lateContent = true;
+    engine::Font::addFontDirectory(kLateFontsDir);
+}
+
+EMSCRIPTEN_KEEPALIVE void plumora_share_done() {
+    if (web && web->session) web->session->hostCallback("saveShareCallback");
+}
+
+}  // extern "C"
+
+int main() {
+    web = new WebHost;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "plumora: cannot start SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    host::SessionOptions options;
+    canvasSize(options.width, options.height);
+    web->window = SDL_CreateWindow("Plumora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   options.width, options.height, SDL_WINDOW_SHOWN);
+    if (web->window) web->renderer = engine::SdlRenderer::createForWindow(web->window);
+    if (!web->renderer) {
+        std::fprintf(stderr, "plumora: cannot create a renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    options.width = web->renderer->pixelWidth();
+    options.height = web->renderer->pixelHeight();
+    options.audio = host::AudioOutput::SdlMixer;
+    options.echoLog = true;
+    options.dataDir = kDataDir;
+    options.onSettingsWritten = [] { EM_ASM({ Module.plumoraPersist(); }); };
+    options.hostBridge = [] { return std::make_unique<host::WebHostBridge>(); };
+    web->session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
+    web->session->setStateProvider(host::defaultApplicationState);
+    web->session->setScreenDescriber(host::defaultApplicationScreen);
+    if (!web->session->start()) {
+        std::fprintf(stderr, "plumora: the application did not start\n");
+        return 3;
+    }
+    web->session->setFrameRenderer(web->renderer.get());
+    web->sessionInput =
+        std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
+    web->input = std::make_unique<host::WindowInput>(*web->sessionInput, web->window);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, pageResized);
+    EM_ASM({ Module.plumoraStarted(); });
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

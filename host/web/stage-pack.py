@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Packs the content for the browser build: two emscripten file packages.
+
+pack-menus   what the title, the activity selection, the settings panel and the language popup
+             read, the Latin faces and the font configuration: the page loads it before the game
+             starts.
+pack-activities  the hair salon's, spa's, make-up's and dress-up's pictures and sounds and the
+             faces of the scripts Liberation Sans lacks: loaded in the background once the title
+             is on screen.
+
+Files are grouped by the manifest's sections ("# ---- name ----"); a pack file the manifest does
+not name (but the game could read: a picture, sound, property list or font) goes with the
+activities. Build files in the pack folder are left out.
+"""
+import argparse
+import gzip
+import plistlib
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+ACTIVITY_SECTIONS = {"hair salon", "spa", "make-up", "dress-up"}
+GAME_FILES = {".png", ".mp3", ".plist", ".ttf", ".otf", ".ttc"}
+MENU_FAMILIES = ["Liberation Sans", "Liberation Sans:bold"]  # "Arial" and "Arial Bold"
+
+
+def manifest_files(manifest):
+    """(file name, section) for every file the manifest generates."""
+    entries, section, pending = [], "", ""
+    for raw in manifest.read_text(encoding="utf-8").splitlines():
+        header = re.match(r"#\s*----\s*(.*?)\s*-{3,}\s*$", raw)
+        if header and not pending:
+            section = header.group(1)
+            continue
+        line = raw.split("#", 1)[0] if not pending else raw
+        line = pending + line
+        if line.rstrip().endswith("\\"):
+            pending = line.rstrip()[:-1] + " "
+            continue
+        pending = ""
+        found = re.match(r'\s*(picture|sound|particle|strings)\s+"([^"]+)"(.*)', line)
+        if not found:
+            continue
+        name, rest = found.group(2), found.group(3)
+        numbers = re.search(r"\brange=(\d+)\.\.(\d+)", rest)
+        if "%d" in name and numbers:
+            for n in range(int(numbers.group(1)), int(numbers.group(2)) + 1):
+                entries.append((name.replace("%d", str(n)), section))
+        else:
+            entries.append((name, section))
+    return entries
+
+
+def fc(*args):
+    return subprocess.run(["fc-match", *args], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def charset(font):
+    text = subprocess.run(["fc-query", "--format=%{charset}", font], check=True,
+                          capture_output=True, text=True).stdout
+    ranges = []
+    for part in text.split():
+        low, _, high = part.partition("-")
+        ranges.append((int(low, 16), int(high or low, 16)))
+    return ranges
+
+
+def strings_in(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, list):
+        for item in value:
+            yield from strings_in(item)
+    elif isinstance(value, dict):
+        for item in value.values():
+            yield from strings_in(item)
+
+
+def fallback_faces(pack, latin):
+    """The faces fontconfig gives the pack's texts for the characters `latin` lacks."""
+    covered = charset(latin)
+    faces = set()
+    for plist in sorted(pack.glob("*.plist")):
+        try:
+            data = plistlib.loads(plist.read_bytes())
+        except Exception:
+            continue
+        for text in strings_in(data):
+            missing = {c for c in text if ord(c) > 32 and
+                       not any(low <= ord(c) <= high for low, high in covered)}
+            if missing:
+                need = " ".join("%x" % ord(c) for c in sorted(missing))
+                faces.add(fc("-f", "%{file}", ":charset=" + need))
+    return sorted(faces)
+
+
+def stage(files, folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    for source in files:
+        shutil.copyfile(source, folder / Path(source).name)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--manifest", type=Path, required=True)
+    parser.add_argument("--pack", type=Path, required=True, help="a native build's content pack")
+    parser.add_argument("--fonts-conf", type=Path, required=True)
+    parser.add_argument("--packager", type=Path, required=True, help="emscripten's file_packager.py")
+    parser.add_argument("--out", type=Path, required=True)
+    args = parser.parse_args()
+
+    named = manifest_files(args.manifest)
+    missing = [name for name, _ in named if not (args.pack / name).is_file()]
+    if missing:
+        sys.exit("stage-pack: the pack in %s lacks %d files of the manifest, first %r"
+                 % (args.pack, len(missing), missing[0]))
+    menus = [args.pack / name for name, section in named if section not in ACTIVITY_SECTIONS]
+    activities = [args.pack / name for name, section in named if section in ACTIVITY_SECTIONS]
+    listed = {name for name, _ in named}
+    activities += [path for path in sorted(args.pack.iterdir()) if path.is_file()
+                   and path.suffix.lower() in GAME_FILES and path.name not in listed]
+
+    latin = [fc("-f", "%{file}", family) for family in MENU_FAMILIES]
+    later_faces = [face for face in fallback_faces(args.pack, latin[0]) if face not in latin]
+
+    root = args.out / "stage"
+    shutil.rmtree(root, ignore_errors=True)
+    stage(menus, root / "menus" / "pack")
+    stage(latin, root / "menus" / "fonts")
+    stage([args.fonts_conf], root / "menus" / "etc" / "fonts")
+    stage(activities, root / "activities" / "pack")
+    stage(later_faces, root / "activities" / "fonts-more")
+
+    report = []
+    for name in ("menus", "activities"):
+        # Its one remark (build with FORCE_FILESYSTEM) is heeded; only a failure is shown.
+        packed = subprocess.run([sys.executable, str(args.packager), "pack-%s.data" % name,
+                                 "--preload", "%s@/" % (root / name),
+                                 "--js-output=pack-%s.js" % name, "--no-node"],
+                                cwd=args.out, capture_output=True, text=True)
+        if packed.returncode != 0:
+            sys.exit("stage-pack: file_packager failed:\n" + packed.stdout + packed.stderr)
+        for suffix in ("data", "js"):
+            path = args.out / ("pack-%s.%s" % (name, suffix))
+            raw = path.read_bytes()
+            report.append("%-22s %9d bytes, %9d gzip -9" % (path.name, len(raw),
+                                                            len(gzip.compress(raw, 9))))
+    (args.out / "pack-sizes.txt").write_text(
+        "%d files before the title, %d in the background\n%s\n"
+        % (len(menus) + len(latin) + 1, len(activities) + len(later_faces), "\n".join(report)))
+    shutil.rmtree(root)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,383 @@
+// The browser build in a real headless chromium: the page as a phone shows it, played with real
+// touch, mouse and key events, read through the page's dump (Module.plumoraDump(), the headless
+// host's JSON). `node --test tests/web/page_test.mjs`; PLUMORA_WEB_DIR is the built page
+// (default build/web), PLUMORA_CHROMIUM the browser (default: chromium on PATH),
+// PLUMORA_WEB_SHOTS a folder for the screenshots (default: the page's folder).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+import {serve} from '../../host/web/serve.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const pageDir = path.resolve(repo, process.env.PLUMORA_WEB_DIR || 'build/web');
+const shots = path.resolve(repo, process.env.PLUMORA_WEB_SHOTS || pageDir);
+const PHONE = {width: 390, height: 844, hasTouch: true};
+const WAIT = {timeout: 30000, polling: 100};
+
+let server, browser, page, address;
+const profiles = new Map();  // browser -> its profile folder
+const problems = [];  // page errors and console errors, checked last
+const lines = [];     // every console line
+
+function chromium() {
+  if (process.env.PLUMORA_CHROMIUM) return process.env.PLUMORA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], {encoding: 'utf8'}).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (set PLUMORA_CHROMIUM)');
+}
+
+// Design space (768 x 1024, y up) to the page's CSS pixels: the game fills the canvas.
+async function pagePoint(x, y) {
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  return {x: rect.left + (x / 768) * rect.width, y: rect.top + (1 - y / 1024) * rect.height};
+}
+
+function centre(box) {
+  return [box[0] + box[2] / 2, box[1] + box[3] / 2];
+}
+
+// True once check() is, polled for up to WAIT.timeout; false if it never is.
+async function eventually(check) {
+  for (const end = Date.now() + WAIT.timeout; Date.now() < end;) {
+    if (check()) return true;
+    await new Promise((resolve) => setTimeout(resolve, WAIT.polling));
+  }
+  return check();
+}
+
+function findNode(node, match) {
+  if (!node) return null;
+  if (match(node)) return node;
+  for (const child of node.children || []) {
+    const found = findNode(child, match);
+    if (found) return found;
+  }
+  return null;
+}
+
+const dump = () => page.evaluate(() => Module.plumoraDump());
+const hostState = () => page.evaluate(() => Module.plumoraHost());
+// The screen on show, its transition over and its back key taken.
+const screenIs = (name) => page.waitForFunction((n) => {
+  const state = Module.plumoraDump();
+  return state.screen?.class === n && !state.outgoing && state.screen.keypadEnabled;
+}, WAIT, name);
+
+// The title takes touches once its intro has run.
+async function titleReady() {
+  await page.waitForFunction(() => {
+    const state = Module.plumoraDump();
+    const screen = state.screen;
+    return screen?.class === 'Main_screen' && !state.outgoing && screen.touchEnabled &&
+           !screen.languagePopup;
+  }, WAIT);
+}
+
+async function spriteCentre(file) {
+  const node = findNode((await dump()).scene, (n) => n.file === file && n.visible);
+  assert.ok(node, `${file} is on screen`);
+  return pagePoint(...centre(node.box));
+}
+
+async function load() {
+  await page.goto(address, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+}
+
+// A screenshot of the page that shows a picture, not one colour: its distinct colours, counted
+// on a grid by the browser's own PNG decoder.
+async function screenshotColours(name) {
+  const png = await page.screenshot({encoding: 'base64'});
+  fs.writeFileSync(path.join(shots, name), Buffer.from(png, 'base64'));
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    for (let y = 0; y < image.height; y += 7)
+      for (let x = 0; x < image.width; x += 7) {
+        const i = 4 * (y * image.width + x);
+        colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+      }
+    return colours.size;
+  }, png);
+}
+
+before(async () => {
+  fs.mkdirSync(shots, {recursive: true});
+  server = await serve(pageDir);
+  address = `http://127.0.0.1:${server.address().port}/index.html`;
+  browser = await launch();
+  page = watched(await browser.newPage());
+});
+
+// Headless chromium with a fresh profile (see close()), WebGL through SwiftShader and no
+// background networking.
+async function launch(extra = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-chromium-'));
+  const args = [
+    '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic', ...extra,
+  ];
+  // Chromium will not start as root with its sandbox; users' runs keep it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const launched = await puppeteer.launch({executablePath: chromium(), headless: true, args,
+                                           userDataDir: profile, defaultViewport: PHONE});
+  profiles.set(launched, profile);
+  return launched;
+}
+
+// Closes a browser of launch() and removes its profile (chromium may still be writing there for
+// a moment after it disconnected).
+async function close(launched) {
+  await launched.close();
+  fs.rmSync(profiles.get(launched), {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+}
+
+// A page whose errors count against the last test.
+function watched(tab) {
+  tab.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  tab.on('console', (message) => {
+    lines.push(message.text());
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  return tab;
+}
+
+after(async () => {
+  if (browser) await close(browser);
+  server?.close();
+});
+
+test('the title comes up as a phone shows it', async () => {
+  await load();
+  const times = await page.evaluate(() => {
+    const first = Module.plumoraTimes.firstFrame;
+    const before = [...performance.getEntriesByType('navigation'),
+                    ...performance.getEntriesByType('resource')]
+                       .filter((entry) => entry.responseEnd <= first);
+    return {first, bytes: before.reduce((sum, entry) => sum + entry.transferSize, 0)};
+  });
+  console.log(`first frame ${Math.round(times.first)} ms after navigation, ` +
+              `${(times.bytes / 1e6).toFixed(2)} MB transferred before it`);
+  // What a phone on a slow line waits for before it sees anything (the page, the game, the
+  // menus' package, compressed as served); the activities come later.
+  assert.ok(times.bytes <= 5e6, `${times.bytes} bytes before the first frame`);
+  const state = await dump();
+  assert.equal(state.screen.class, 'Main_screen');
+  assert.equal(state.state.isIphone, true, 'a phone-shaped page gets the phone layout');
+  await titleReady();
+  assert.ok(await screenshotColours('web-title.png') > 50, 'the screenshot shows the title');
+});
+
+test('a tap on play opens the activity selection, and sound starts with it', async () => {
+  // Headless chromium lets sound start without a gesture; a suspended context stands for a
+  // browser that does not, and the tap must resume it.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+  const play = await spriteCentre('MS_play.png');
+  await page.touchscreen.tap(play.x, play.y);
+  await screenIs('Level_Screen');
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', WAIT);
+  assert.ok(await screenshotColours('web-activities.png') > 50);
+});
+
+test('Escape and the back gesture are the back key', async () => {
+  await page.keyboard.press('Escape');
+  await titleReady();
+  const play = await spriteCentre('MS_play.png');
+  await page.mouse.click(play.x, play.y);
+  await screenIs('Level_Screen');
+  await page.evaluate(() => history.back());
+  await titleReady();
+});
+
+test('the language picked survives a reload', async () => {
+  const globe = await spriteCentre('MS_multi.png');
+  await page.mouse.click(globe.x, globe.y);
+  await page.waitForFunction(() => Module.plumoraDump().screen?.languagePopup?.rows > 0, WAIT);
+  // The faces of the other scripts come with the background package.
+  await page.waitForFunction(() => Module.plumoraHost().late_content, WAIT);
+  assert.ok(await screenshotColours('web-languages.png') > 50);
+  const row = findNode((await dump()).scene, (n) => n.text === 'Afrikaans');
+  assert.ok(row, 'the popup lists Afrikaans');
+  const saved = await page.evaluate(() => Module.plumoraPersists);
+  const at = await pagePoint(...centre(row.box));
+  await page.mouse.click(at.x, at.y);
+  await page.waitForFunction(() => Module.plumoraDump().settings.MyMultiLanguageID === 1, WAIT);
+  // Written back to the browser's storage after the settings were.
+  await page.waitForFunction((n) => Module.plumoraPersists > n, WAIT, saved);
+
+  await load();
+  const state = await dump();
+  assert.equal(state.settings.MyMultiLanguageID, 1);
+  assert.equal(state.state.LanguageID, 1);
+});
+
+test('the share offers the picture as a download', async () => {
+  await titleReady();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-downloads-'));
+  const browserSession = await browser.target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior',
+                            {behavior: 'allow', downloadPath: downloads});
+  try {
+    const gear = await spriteCentre('Setting_setting.png');
+    await page.mouse.click(gear.x, gear.y);
+    await page.waitForFunction(() => {
+      const state = Module.plumoraDump();
+      return state.screen.settingPanel?.isPanelOpen === 1 &&
+             !state.scene.children.some(function busy(node) {
+               return (node.file === 'Setting_share.png' && node.actions > 0) ||
+                      node.children.some(busy);
+             });
+    }, WAIT);
+    const share = await spriteCentre('Setting_share.png');
+    await page.mouse.click(share.x, share.y);
+    const picture = path.join(downloads, 'Image_Save.png');
+    assert.ok(await eventually(() => fs.existsSync(picture)), 'Image_Save.png was downloaded');
+    assert.deepEqual([...fs.readFileSync(picture).subarray(1, 4)], [0x50, 0x4e, 0x47]);  // PNG
+    assert.ok(lines.some((line) => line.includes('SaveImageAndroidJNI(Image_Save.png)')));
+    assert.ok(await eventually(() => lines.some((line) => line.includes('Sharing Done'))),
+              'the game heard back from the page');
+  } finally {
+    await browserSession.detach();
+    fs.rmSync(downloads, {recursive: true, force: true});
+  }
+});
+
+test('a hidden tab is the background: fingers down are cancelled, and input works after', async () => {
+  await titleReady();
+  const session = await page.createCDPSession();
+  const finger = (type, points) => session.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  // Two fingers at once, held while the tab is hidden.
+  await finger('touchStart', [{x: 100, y: 300, id: 1}, {x: 250, y: 400, id: 2}]);
+  await page.waitForFunction(() => Module.plumoraHost().fingers === 2, WAIT);
+
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'hidden', WAIT);
+  let host = await hostState();
+  assert.equal(host.background, true);
+  assert.equal(host.fingers, 0);
+
+  await page.bringToFront();
+  await other.close();
+  await page.waitForFunction(() => !Module.plumoraHost().background, WAIT);
+  await finger('touchEnd', []);
+  host = await hostState();
+  assert.equal(host.fingers, 0, 'no finger stays down');
+
+  await titleReady();
+  const play = await spriteCentre('MS_play.png');
+  await page.touchscreen.tap(play.x, play.y);
+  await screenIs('Level_Screen');
+  await session.detach();
+});
+
+test('without browser storage the game still starts, with a warning (tablet-sized)', async () => {
+  const other = await browser.newPage();
+  await other.setViewport({width: 768, height: 1024, hasTouch: true});
+  const warnings = [];
+  const errors = [];
+  other.on('console', (message) => {
+    if (message.type() === 'warn') warnings.push(message.text());
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  other.on('pageerror', (error) => errors.push(error.message));
+  // A browser that refuses IndexedDB, as some private windows do.
+  await other.evaluateOnNewDocument(() => {
+    const refuse = () => { throw new DOMException('refused', 'SecurityError'); };
+    Object.defineProperty(window, 'indexedDB', {get: () => ({open: refuse})});
+  });
+  await other.goto(address, {waitUntil: 'load'});
+  await other.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+  const state = await other.evaluate(() => Module.plumoraDump());
+  assert.equal(state.screen.class, 'Main_screen');
+  assert.equal(state.state.isIphone, false, 'a tablet-sized page gets the tablet layout');
+  assert.ok(warnings.some((text) => text.startsWith('plumora: the saved settings could not be read')),
+            warnings.join(' / '));
+  assert.deepEqual(errors, []);
+  await other.close();
+});
+
+test('the activity selection waits for the activities\' files, then opens them whole', async () => {
+  // The background package held back until the selection has been tried.
+  const other = watched(await browser.newPage());
+  let held = null;
+  await other.setRequestInterception(true);
+  other.on('request', (request) => {
+    if (request.url().endsWith('/pack-activities.data')) held = request;
+    else request.continue();
+  });
+  const previous = page;
+  page = other;
+  try {
+    await load();
+    await titleReady();
+    const play = await spriteCentre('MS_play.png');
+    await page.touchscreen.tap(play.x, play.y);
+    await screenIs('Level_Screen');
+    assert.ok(held, 'the background package was asked for');
+    assert.equal((await hostState()).holds_touches, true);
+    assert.equal(await page.$eval('#loading', (bar) => getComputedStyle(bar).display), 'block');
+
+    const salon = await spriteCentre('LS_HS_Bg.png');
+    await page.touchscreen.tap(salon.x, salon.y);
+    const frame = (await dump()).frame;
+    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 60, WAIT, frame);
+    assert.equal((await dump()).screen.class, 'Level_Screen', 'the tap waited');
+
+    await held.continue();
+    await page.waitForFunction(() => Module.plumoraHost().late_content, WAIT);
+    assert.equal(await page.$eval('#loading', (bar) => getComputedStyle(bar).display), 'none');
+    await page.touchscreen.tap(salon.x, salon.y);
+    await page.waitForFunction(() => Module.plumoraDump().screen?.class === 'HairSalon', WAIT);
+    await page.waitForFunction(() => !Module.plumoraDump().outgoing, WAIT);
+    assert.deepEqual((await dump()).missing, []);
+    assert.ok(await screenshotColours('web-salon.png') > 50);
+  } finally {
+    page = previous;
+    await other.close();
+  }
+});
+
+test('without WebGL the page says so and starts nothing', async () => {
+  const bare = await launch(['--disable-webgl']);
+  try {
+    const tab = await bare.newPage();
+    const errors = [];
+    tab.on('pageerror', (error) => errors.push(error.message));
+    await tab.goto(address, {waitUntil: 'load'});
+    const message = await tab.$eval('#message', (box) =>
+      getComputedStyle(box).display === 'block' ? box.textContent : '');
+    assert.match(message, /needs WebGL/);
+    assert.equal(await tab.evaluate(() => typeof window.Module), 'undefined', 'no game loaded');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close(bare);
+  }
+});
+
+test('no page error and no console error', () => {
+  assert.deepEqual(problems, []);
+});

@@ -716,14 +716,7 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     float sx0 = std::max(s.minX(), 0.0f), sx1 = std::min(s.maxX(), texW);
     float sy0 = std::max(s.minY(), 0.0f), sy1 = std::min(s.maxY(), texH);
     Rect source{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    // Wholly transparent texels change no pixel: a quad without visible ones is not drawn.
-    Rect shown = intersection(source, texture->getVisibleRect());
-    if (!(sx1 > sx0) || !(sy1 > sy0) || isEmpty(shown)) {
-        ++im.stats.skipped;
-        return;
-    }
-    Upload* up = im.upload(texture);
-    if (!up->drawable) {
+    if (!(sx1 > sx0) || !(sy1 > sy0)) {
         ++im.stats.skipped;
         return;
     }
@@ -737,6 +730,19 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     p = p.after(translation(ix0, iy0));
     if (!std::isfinite(p.a) || !std::isfinite(p.b) || !std::isfinite(p.c) || !std::isfinite(p.d) ||
         !std::isfinite(p.tx) || !std::isfinite(p.ty)) {
+        ++im.stats.skipped;
+        return;
+    }
+    // A quad wholly outside the clip and the target changes no pixel (no path reaches further
+    // than a few pixels past it), so its picture's pixels are not even read.
+    if (isEmpty(pixelsAround(p.applyToRect({0, 0, ix1 - ix0, iy1 - iy0}), 3, im.clipInForce()))) {
+        ++im.stats.skipped;
+        return;
+    }
+    // Wholly transparent texels change no pixel: a quad without visible ones is not drawn.
+    Rect shown = intersection(source, texture->getVisibleRect());
+    Upload* up = isEmpty(shown) ? nullptr : im.upload(texture);
+    if (!up || !up->drawable) {
         ++im.stats.skipped;
         return;
     }

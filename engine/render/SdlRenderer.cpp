@@ -15,6 +15,7 @@
 #include "engine/media/Texture.h"
 #include "engine/render/AffineBlit.h"
 #include "engine/render/PixelBlend.h"
+#include "engine/render/PngWriter.h"
 
 namespace engine {
 namespace {
@@ -27,8 +28,12 @@ constexpr float kMaxCellExtent = 256;
 constexpr int kMaxCellsPerSide = 64;
 constexpr float kUnsafeCellExtent = 512;
 
+// What a renderer keeps of a picture it draws. Offscreen the renderer blends texels from the
+// picture's own pixels, so SDL's copy of them (a fresh surface filled twice) is made only when
+// SDL itself first draws the picture; a window's renderer uploads it at once.
 struct Upload {
-    SDL_Texture* texture = nullptr;  // null: the upload failed (warned once), draws are skipped
+    bool drawable = false;           // false: no pixels or the upload failed (warned once)
+    SDL_Texture* texture = nullptr;  // SDL's copy of the pixels, with the mods below set on it
     bool opaque = false;             // every pixel has alpha 255
     Color3B colorMod;
     uint8_t alphaMod = 255;
@@ -441,13 +446,9 @@ struct SdlRenderer::Impl {
         if (found != uploads.end()) return &found->second;
         purgeDead();
         Upload entry;
-        SDL_Surface* pixels = texture->getSurface();
-        entry.texture = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
-        if (entry.texture) {
+        entry.drawable = texture->getSurface() && (surface || makeSdlTexture(entry, *texture));
+        if (entry.drawable) {
             entry.opaque = texture->isOpaque();
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture,
-                                    software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         } else {
             Log::warning("cannot upload texture \"%s\" (%d × %d): %s", texture->getName().c_str(),
                          texture->getPixelsWide(), texture->getPixelsHigh(), SDL_GetError());
@@ -455,18 +456,39 @@ struct SdlRenderer::Impl {
         return &uploads.emplace(texture->uploadKey(), entry).first->second;
     }
 
+    bool makeSdlTexture(Upload& up, const Texture& texture) {
+        up.texture = SDL_CreateTextureFromSurface(renderer, texture.getSurface());
+        if (!up.texture) return false;
+        SDL_SetTextureScaleMode(up.texture, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(up.texture, up.colorMod.r, up.colorMod.g, up.colorMod.b);
+        SDL_SetTextureAlphaMod(up.texture, up.alphaMod);
+        SDL_SetTextureBlendMode(up.texture, up.blend);
+        return true;
+    }
+
+    // SDL's copy of a quad's picture, made on first use offscreen; null (warned once) when SDL
+    // cannot make it.
+    SDL_Texture* sdlTexture(const QuadDraw& q) {
+        if (!q.up->texture && q.up->drawable && !makeSdlTexture(*q.up, *q.texture)) {
+            q.up->drawable = false;
+            Log::warning("cannot upload texture \"%s\": %s", q.texture->getName().c_str(),
+                         SDL_GetError());
+        }
+        return q.up->texture;
+    }
+
     void setMods(Upload& up, Color3B color, uint8_t alpha, BlendMode blend) {
         if (up.colorMod != color) {
-            SDL_SetTextureColorMod(up.texture, color.r, color.g, color.b);
+            if (up.texture) SDL_SetTextureColorMod(up.texture, color.r, color.g, color.b);
             up.colorMod = color;
         }
         if (up.alphaMod != alpha) {
-            SDL_SetTextureAlphaMod(up.texture, alpha);
+            if (up.texture) SDL_SetTextureAlphaMod(up.texture, alpha);
             up.alphaMod = alpha;
         }
         SDL_BlendMode mode = toSdl(blend, up.opaque, alpha);
         if (up.blend != mode) {
-            SDL_SetTextureBlendMode(up.texture, mode);
+            if (up.texture) SDL_SetTextureBlendMode(up.texture, mode);
             up.blend = mode;
         }
     }
@@ -636,8 +658,8 @@ bool SdlRenderer::Impl::save(const std::string& path, bool jpeg) {
         }
         pixels = readBack;
     }
-    bool ok = pixels && (jpeg ? IMG_SaveJPG(pixels, path.c_str(), 90)
-                              : IMG_SavePNG(pixels, path.c_str())) == 0;
+    bool ok = pixels &&
+              (jpeg ? IMG_SaveJPG(pixels, path.c_str(), 90) == 0 : writePng(pixels, path));
     if (!ok) Log::warning("cannot write picture \"%s\": %s", path.c_str(), SDL_GetError());
     if (readBack) SDL_FreeSurface(readBack);
     return ok;
@@ -694,14 +716,7 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     float sx0 = std::max(s.minX(), 0.0f), sx1 = std::min(s.maxX(), texW);
     float sy0 = std::max(s.minY(), 0.0f), sy1 = std::min(s.maxY(), texH);
     Rect source{sx0, sy0, sx1 - sx0, sy1 - sy0};
-    // Wholly transparent texels change no pixel: a quad without visible ones is not drawn.
-    Rect shown = intersection(source, texture->getVisibleRect());
-    if (!(sx1 > sx0) || !(sy1 > sy0) || isEmpty(shown)) {
-        ++im.stats.skipped;
-        return;
-    }
-    Upload* up = im.upload(texture);
-    if (!up->texture) {
+    if (!(sx1 > sx0) || !(sy1 > sy0)) {
         ++im.stats.skipped;
         return;
     }
@@ -715,6 +730,19 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
     p = p.after(translation(ix0, iy0));
     if (!std::isfinite(p.a) || !std::isfinite(p.b) || !std::isfinite(p.c) || !std::isfinite(p.d) ||
         !std::isfinite(p.tx) || !std::isfinite(p.ty)) {
+        ++im.stats.skipped;
+        return;
+    }
+    // A quad wholly outside the clip and the target changes no pixel (no path reaches further
+    // than a few pixels past it), so its picture's pixels are not even read.
+    if (isEmpty(pixelsAround(p.applyToRect({0, 0, ix1 - ix0, iy1 - iy0}), 3, im.clipInForce()))) {
+        ++im.stats.skipped;
+        return;
+    }
+    // Wholly transparent texels change no pixel: a quad without visible ones is not drawn.
+    Rect shown = intersection(source, texture->getVisibleRect());
+    Upload* up = isEmpty(shown) ? nullptr : im.upload(texture);
+    if (!up || !up->drawable) {
         ++im.stats.skipped;
         return;
     }
@@ -994,7 +1022,7 @@ void SdlRenderer::Impl::copy(const QuadDraw& q) {
     }
     SDL_Rect dst{int(box.left), int(box.top), int(box.right - box.left), int(box.bottom - box.top)};
     setMods(*q.up, q.color, q.alpha, q.blend);
-    sdlCopy(renderer, q.up->texture, q.sourceTexels(), dst, box.flip);
+    sdlCopy(renderer, sdlTexture(q), q.sourceTexels(), dst, box.flip);
     ++stats.copies;
     countPixels({float(dst.x), float(dst.y), float(dst.w), float(dst.h)});
 }
@@ -1112,7 +1140,7 @@ void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
     }
     SDL_Rect src = q.sourceTexels();
     if (surface) clipSdlToDrawArea();
-    SDL_RenderCopyExF(renderer, q.up->texture, &src, &dst, angle, nullptr,
+    SDL_RenderCopyExF(renderer, sdlTexture(q), &src, &dst, angle, nullptr,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     countPixels(q.bounds());
 }
@@ -1302,7 +1330,7 @@ void SdlRenderer::Impl::drawGeometry(const QuadDraw& q) {
             indices.insert(indices.end(), {a, b, d, a, d, c});
         }
     }
-    SDL_RenderGeometry(renderer, q.up->texture, vertices.data(), static_cast<int>(vertices.size()),
+    SDL_RenderGeometry(renderer, sdlTexture(q), vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     ++stats.geometryQuads;
     stats.geometryCells += n * n;

@@ -70,7 +70,9 @@ void Label::setHorizontalAlignment(TextAlign align) {
 void Label::setColor(Color3B color) {
     if (color == getColor()) return;
     Node::setColor(color);
-    updateTexture();
+    // The colour leaves the text's size as it is, so the text is rendered again only when it is
+    // next drawn or asked for: a label made and then coloured is rendered once.
+    recolour_ = texture_ != nullptr;
 }
 
 Size Label::getLineSize() const { return Font::measure(fontName_, renderSize(), text_); }
@@ -84,24 +86,35 @@ float Label::fitToWidth(float maxWidth) {
     return fontSize_;
 }
 
-void Label::updateTexture() {
-    if (!initialised_) return;
+void Label::renderText() const {
     int wrap = dimensions_.width > 0 ? static_cast<int>(std::lround(dimensions_.width)) : 0;
     SDL_Surface* surface = Font::render(fontName_, renderSize(), text_, getColor(), wrap, align_);
     texture_ = surface ? Texture::createWithSurface(surface, "label:" + text_) : nullptr;
+    recolour_ = false;
+}
+
+Texture* Label::getTexture() const {
+    if (recolour_) renderText();
+    return texture_.get();
+}
+
+void Label::updateTexture() {
+    if (!initialised_) return;
+    renderText();
     Size text = texture_ ? texture_->getContentSize() : Size{};
     setContentSize({dimensions_.width > 0 ? dimensions_.width : text.width,
                     dimensions_.height > 0 ? dimensions_.height : text.height});
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float displayedOpacity) {
-    if (!texture_ || displayedOpacity <= 0) return;
+    Texture* texture = displayedOpacity > 0 ? getTexture() : nullptr;
+    if (!texture) return;
     Size box = getContentSize();
-    Size text = texture_->getContentSize();
+    Size text = texture->getContentSize();
     float shownHeight = dimensions_.height > 0 ? std::min(text.height, box.height) : text.height;
     if (shownHeight <= 0 || text.width <= 0) return;
     TexturedQuad quad;
-    quad.texture = texture_.get();
+    quad.texture = texture;
     quad.source = {0, 0, text.width, shownHeight};
     quad.size = {text.width, shownHeight};
     // The text sits at the top of its box.

@@ -9,7 +9,8 @@
 namespace engine {
 
 // A text label (see Font for the font names). The text is rendered into a texture whenever the
-// text, font, size, colour, dimensions or alignment change, and drawn like a sprite; its content
+// text, font, size, dimensions or alignment change (a new colour: when next drawn or asked for),
+// and drawn like a sprite; its content
 // size is that texture's size in points (1 pixel of text = 1 point). Anchored at its centre.
 class Label : public Node {
 public:
@@ -44,7 +45,7 @@ public:
     float fitToWidth(float maxWidth);
 
     // The rendered text; null when the text is empty (or no font exists).
-    Texture* getTexture() const { return texture_.get(); }
+    Texture* getTexture() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               float displayedOpacity) override;
@@ -52,13 +53,15 @@ public:
 private:
     int renderSize() const;
     void updateTexture();
+    void renderText() const;
 
     std::string text_;
     std::string fontName_;
     float fontSize_ = 12;
     Size dimensions_;
     TextAlign align_ = TextAlign::Center;
-    RefPtr<Texture> texture_;
+    mutable RefPtr<Texture> texture_;
+    mutable bool recolour_ = false;  // texture_ holds the text in an earlier colour
     bool initialised_ = false;
 };
 

@@ -72,7 +72,7 @@ void Label::setColor(Color3B color) {
     Node::setColor(color);
     // The colour leaves the text's size as it is, so the text is rendered again only when it is
     // next drawn or asked for: a label made and then coloured is rendered once.
-    recolour_ = texture_ != nullptr;
+    if (texture_) stale_ = true;
 }
 
 Size Label::getLineSize() const { return Font::measure(fontName_, renderSize(), text_); }
@@ -90,18 +90,29 @@ void Label::renderText() const {
     int wrap = dimensions_.width > 0 ? static_cast<int>(std::lround(dimensions_.width)) : 0;
     SDL_Surface* surface = Font::render(fontName_, renderSize(), text_, getColor(), wrap, align_);
     texture_ = surface ? Texture::createWithSurface(surface, "label:" + text_) : nullptr;
-    recolour_ = false;
+    stale_ = false;
 }
 
 Texture* Label::getTexture() const {
-    if (recolour_) renderText();
+    if (stale_) renderText();
     return texture_.get();
 }
 
 void Label::updateTexture() {
     if (!initialised_) return;
-    renderText();
-    Size text = texture_ ? texture_->getContentSize() : Size{};
+    Size text;
+    if (dimensions_.width <= 0 && text_.find('\n') == std::string::npos) {
+        // One line renders to exactly the size measured, so it is rendered only when it is first
+        // drawn or asked for: a label that is never on screen (a list's row scrolled out of
+        // view, a hidden node) costs no rendering.
+        Size measured = Font::measure(fontName_, renderSize(), text_);
+        text = measured.width > 0 ? measured : Size{};
+        stale_ = text.width > 0;
+        if (!stale_) texture_ = nullptr;
+    } else {
+        renderText();
+        if (texture_) text = texture_->getContentSize();
+    }
     setContentSize({dimensions_.width > 0 ? dimensions_.width : text.width,
                     dimensions_.height > 0 ? dimensions_.height : text.height});
 }

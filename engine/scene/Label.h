@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// A text label (see Font for the font names). The text is rendered into a texture whenever the
-// text, font, size, dimensions or alignment change (a new colour: when next drawn or asked for),
-// and drawn like a sprite; its content
+// A text label (see Font for the font names). The text is rendered into a texture when the text,
+// font, size, dimensions or alignment change — one line of text (no wrapping box) and a new colour
+// when the label is next drawn or its texture asked for — and drawn like a sprite; its content
 // size is that texture's size in points (1 pixel of text = 1 point). Anchored at its centre.
 class Label : public Node {
 public:
@@ -61,7 +61,7 @@ private:
     Size dimensions_;
     TextAlign align_ = TextAlign::Center;
     mutable RefPtr<Texture> texture_;
-    mutable bool recolour_ = false;  // texture_ holds the text in an earlier colour
+    mutable bool stale_ = false;  // texture_ does not hold the text as it now is
     bool initialised_ = false;
 };
 

@@ -43,9 +43,8 @@ void sampleRowPlain(const RowSampling& s, const uint32_t* texels, ptrdiff_t stri
 // The same, four pixels at a time: the same double operations on each (the products are exact,
 // the sums rounded once), so the same texels.
 __attribute__((target("avx2"))) void sampleRowAvx2(const RowSampling& s, const uint32_t* texels,
-                                                   ptrdiff_t stride, int maxTexelX,
-                                                   int maxTexelY, int x, int count,
-                                                   uint32_t* out) {
+                                                   ptrdiff_t stride, int maxTexelX, int maxTexelY,
+                                                   int x, int count, uint32_t* out) {
     const __m256d uBase = _mm256_set1_pd(s.uBase), vBase = _mm256_set1_pd(s.vBase);
     const __m256d du = _mm256_set1_pd(s.du), dv = _mm256_set1_pd(s.dv);
     const __m256d u0 = _mm256_set1_pd(s.u0), u1 = _mm256_set1_pd(s.u1);
@@ -111,14 +110,8 @@ void blitAffine(const SDL_Surface& picture, const AffineTransform& toTexel, cons
     PixelBlend scaled = blend;
     scaled.scaled = true;
     const int x0 = box.x, x1 = box.x + box.w;
-    RowSampling sampling{0,
-                         0,
-                         toTexel.a,
-                         toTexel.b,
-                         texels.minX(),
-                         texels.maxX(),
-                         texels.minY(),
-                         texels.maxY()};
+    RowSampling sampling{
+        0, 0, toTexel.a, toTexel.b, texels.minX(), texels.maxX(), texels.minY(), texels.maxY()};
     const auto* pictureTexels = static_cast<const uint32_t*>(picture.pixels);
     const ptrdiff_t stride = picture.pitch / ptrdiff_t(sizeof(uint32_t));
     row.resize(size_t(box.w));

@@ -23,8 +23,9 @@ bool writePng(SDL_Surface* pixels, const std::string& path) {
     bool ok = SDL_LockSurface(bgra) == 0;
     if (ok) {
         // The row stride counts components: one byte each here.
-        ok = png_image_write_to_file(&image, path.c_str(), 0, bgra->pixels, bgra->pitch,
-                                     nullptr) != 0;
+        int written =
+            png_image_write_to_file(&image, path.c_str(), 0, bgra->pixels, bgra->pitch, nullptr);
+        ok = written != 0;
         SDL_UnlockSurface(bgra);
         if (!ok) SDL_SetError("%s", image.message);
     }

@@ -658,8 +658,8 @@ bool SdlRenderer::Impl::save(const std::string& path, bool jpeg) {
         }
         pixels = readBack;
     }
-    bool ok = pixels &&
-              (jpeg ? IMG_SaveJPG(pixels, path.c_str(), 90) == 0 : writePng(pixels, path));
+    bool ok =
+        pixels && (jpeg ? IMG_SaveJPG(pixels, path.c_str(), 90) == 0 : writePng(pixels, path));
     if (!ok) Log::warning("cannot write picture \"%s\": %s", path.c_str(), SDL_GetError());
     if (readBack) SDL_FreeSurface(readBack);
     return ok;
@@ -1113,7 +1113,8 @@ bool SdlRenderer::Impl::rotatesItself(const QuadDraw& q, const SDL_Rect& within)
 // texels when it is worked out here, else a box a few pixels around the quad, to which SDL's
 // rotation is clipped (its rotated surface reaches a pixel or so past the rectangle).
 SDL_Rect SdlRenderer::Impl::rotatedBox(const QuadDraw& q, const SDL_Rect& within) const {
-    if (rotatesItself(q, within)) return pixelsAround(q.p.applyToRect(q.imageOf(q.shown)), 2, within);
+    if (rotatesItself(q, within))
+        return pixelsAround(q.p.applyToRect(q.imageOf(q.shown)), 2, within);
     return pixelsAround(q.bounds(), 3, within);
 }
 

@@ -184,16 +184,15 @@ TEST_F(LabelTest, OtherScriptsFindAFontThatHasThem) {
 TEST_F(LabelTest, OneLineTextRendersToTheSizeMeasured) {
     for (const char* font : {"Arial", "Arial Bold"})
         for (int size : {17, 30, 61})
-            for (const char* text :
-                 {"English", "Bosanski", "Tiếng Việt", "Плюмора", "Ελληνικά", "हिन्दी", "বাংলা",
-                  "العربية", "עברית", "日本語", "中文", "한국어", "ไทย", "abc 日本 xyz", " ", "  a  ",
-                  "\t", "😀"}) {
+            for (const char* text : {"English", "Bosanski", "Tiếng Việt", "Плюмора", "Ελληνικά",
+                                     "हिन्दी", "বাংলা", "العربية", "עברית", "日本語", "中文",
+                                     "한국어", "ไทย", "abc 日本 xyz", " ", "  a  ", "\t", "😀"}) {
                 SCOPED_TRACE(std::string(font) + " " + std::to_string(size) + " \"" + text + "\"");
                 Size measured = Font::measure(font, size, text);
-                SDL_Surface* rendered = Font::render(font, size, text, {0, 0, 0}, 0,
-                                                     TextAlign::Center);
-                Size renderedSize = rendered ? Size(float(rendered->w), float(rendered->h))
-                                             : Size{};
+                SDL_Surface* rendered =
+                    Font::render(font, size, text, {0, 0, 0}, 0, TextAlign::Center);
+                Size renderedSize =
+                    rendered ? Size(float(rendered->w), float(rendered->h)) : Size{};
                 if (rendered) SDL_FreeSurface(rendered);
                 EXPECT_EQ(renderedSize, measured.width > 0 ? measured : Size{});
             }

@@ -35,8 +35,8 @@ std::vector<Uint32> argbOf(SDL_Surface* s) {
 
 TEST(PngWriterTest, ReadsBackToTheSamePixelsFromEveryFormat) {
     TempDir dir;
-    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
-                          SDL_PIXELFORMAT_RGBA8888}) {
+    for (Uint32 format :
+         {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
         SDL_Surface* written = everyAlpha(format);
         const std::string path = dir / "picture.png";

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +8,7 @@
 #include "makeup/MakeUp_View.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/game/screens/ScreensTest.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -36,8 +35,8 @@ void PrintTo(const Held& held, std::ostream* os) {
 // The headless session of tests/scripts/chain.txt: the four activities one after another, each
 // completed and left by its pulsing next button, the look finished in the dress-up and shared.
 TEST_F(ChainTest, TheScriptedChainCompletesEveryActivityAndSharesThePictureOfTheGirl) {
-    // Unique to the process: two test runs on one machine must not write each other's dumps.
-    const std::string out = testing::TempDir() + "plumora-chain-" + std::to_string(::getpid());
+    engine::testing::TempDir outDir;
+    const std::string out = outDir.str();
     ASSERT_NO_FATAL_FAILURE(playScript("chain.txt", out));
 
     const nlohmann::json salon = Dumped(out + "/chain-salon.json");
@@ -83,10 +82,8 @@ TEST_F(ChainTest, TheScriptedChainCompletesEveryActivityAndSharesThePictureOfThe
 // Round and round the chain, title to title: the purges on the way leave the texture cache and
 // the scene graph at the title as they were when the game started, round after round.
 TEST_F(ChainTest, EveryRoundOfTheChainEndsHoldingTheSameTexturesAndNodes) {
-    const std::string out =
-        testing::TempDir() + "plumora-chain-rounds-" + std::to_string(::getpid());
-    std::filesystem::remove_all(out);
-    std::filesystem::create_directories(out);
+    engine::testing::TempDir outDir;
+    const std::string out = outDir.str();
     const auto scripts = std::filesystem::path(__FILE__).parent_path() / "../../scripts";
     std::ostringstream text;
     text << std::ifstream(scripts / "chain.txt").rdbuf()

@@ -34,8 +34,8 @@ public:
     static SDL_Surface* render(const std::string& name, int size, const std::string& text,
                                Color3B color, int wrapWidth, TextAlign align);
     // Reads the installed fonts' configuration (fontconfig's files and caches: milliseconds) now
-    // rather than when the first label looks a font up, within a frame. Hosts call it at launch;
-    // a failure shows when fonts are looked up.
+    // rather than when the first label looks a font up, within a frame. An Application does it
+    // when it is made; a failure shows when fonts are looked up.
     static void loadConfiguration();
     // Closes every open face and forgets every resolved name.
     static void purgeCache();

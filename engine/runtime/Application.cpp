@@ -5,6 +5,8 @@
 #include <malloc.h>
 #endif
 
+#include "engine/media/Font.h"
+
 namespace engine {
 namespace {
 
@@ -30,6 +32,7 @@ void keepLargeBlocksMapped() {
 
 Application::Application() {
     keepLargeBlocksMapped();
+    Font::loadConfiguration();
     current = this;
 }
 

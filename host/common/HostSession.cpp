@@ -11,7 +11,6 @@
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "engine/media/AudioSdlMixerBackend.h"
-#include "engine/media/Font.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -93,7 +92,6 @@ bool HostSession::start() {
 
     if (!options_.language.empty()) engine::Device::setCurrentLanguageCode(options_.language);
     engine::Random::shared().seed(options_.seed);
-    engine::Font::loadConfiguration();
     if (options_.audio == AudioOutput::SdlMixer)
         engine::Audio::shared().setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
 

@@ -118,6 +118,43 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
+// A PNG file as SDL_image reads it, but reading zeros past the file's end. SDL_image does not
+// check how much it read; from a plain file, libpng then gets the bytes it had before once more,
+// and a file cut in an ancillary chunk sends it round that chunk for ever. Zeros make no chunk.
+SDL_Surface* loadPngWithSdlImage(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    SDL_RWops* padded = SDL_AllocRW();
+    if (!padded) {
+        SDL_RWclose(file);
+        return nullptr;
+    }
+    padded->type = SDL_RWOPS_UNKNOWN;
+    padded->hidden.unknown.data1 = file;
+    padded->size = [](SDL_RWops* rw) {
+        return SDL_RWsize(static_cast<SDL_RWops*>(rw->hidden.unknown.data1));
+    };
+    padded->seek = [](SDL_RWops* rw, Sint64 offset, int whence) {
+        return SDL_RWseek(static_cast<SDL_RWops*>(rw->hidden.unknown.data1), offset, whence);
+    };
+    padded->read = [](SDL_RWops* rw, void* to, size_t size, size_t count) {
+        const size_t bytes = size * count;
+        const size_t got =
+            SDL_RWread(static_cast<SDL_RWops*>(rw->hidden.unknown.data1), to, 1, bytes);
+        std::memset(static_cast<char*>(to) + got, 0, bytes - got);
+        return count;
+    };
+    padded->write = [](SDL_RWops*, const void*, size_t, size_t) { return size_t(0); };
+    padded->close = [](SDL_RWops* rw) {
+        const int closed = SDL_RWclose(static_cast<SDL_RWops*>(rw->hidden.unknown.data1));
+        SDL_FreeRW(rw);
+        return closed;
+    };
+    SDL_Surface* surface = IMG_LoadPNG_RW(padded);
+    SDL_RWclose(padded);
+    return surface;
+}
+
 }  // namespace
 
 int Texture::addDestroyListener(DestroyListener listener) {
@@ -268,7 +305,8 @@ struct Texture::PngRead {
         if (pass < passes) return true;
         if (passes > 1)
             for (int y = 0; y < surface->h; ++y) box.addRow(rowOf(surface, y), y);
-        png_read_end(png, info);
+        // What follows the pixel data is not read: SDL_image did not read it either, so a file
+        // cut short after its pixels still shows them.
         return true;
     }
     bool done() const { return pass == passes; }
@@ -304,7 +342,7 @@ bool Texture::readRows(size_t& pixels) const {
             // Read whole, as before.
             read_.reset();
             pixels -= std::min(pixels, size_t(width_) * size_t(height_));
-            SDL_Surface* surface = IMG_Load(path_.c_str());
+            SDL_Surface* surface = loadPngWithSdlImage(path_);
             if (!surface) {
                 failure_ = IMG_GetError();
             } else if (surface->w != width_ || surface->h != height_) {

@@ -164,9 +164,11 @@ protected:
     }
 
     // The file read as a texture is, pixel for pixel, what SDL_image and a conversion give, and
-    // what the texture learnt of its pixels is true; returns whether both read it.
-    static bool expectReadAsBefore(const std::string& path) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
+    // what the texture learnt of its pixels is true; returns whether both read it. `padded`:
+    // SDL_image reads zeros past the end of the file (from the file itself, a file cut short
+    // can send it round a chunk for ever).
+    static bool expectReadAsBefore(const std::string& path, bool padded = false) {
+        SDL_Surface* loaded = padded ? loadPadded(path) : IMG_Load(path.c_str());
         SDL_Surface* before =
             loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_FreeSurface(loaded);
@@ -198,6 +200,36 @@ protected:
         return true;
     }
 
+    static SDL_Surface* loadPadded(const std::string& path) {
+        struct Padded {
+            std::string content;
+            size_t at = 0;
+        } file{engine::testing::readFile(path)};
+        SDL_RWops* rw = SDL_AllocRW();
+        rw->hidden.unknown.data1 = &file;
+        rw->size = [](SDL_RWops* rw) {
+            return Sint64(static_cast<Padded*>(rw->hidden.unknown.data1)->content.size());
+        };
+        rw->seek = [](SDL_RWops* rw, Sint64 offset, int whence) {
+            auto* file = static_cast<Padded*>(rw->hidden.unknown.data1);
+            const Sint64 base = whence == RW_SEEK_SET   ? 0
+                                : whence == RW_SEEK_CUR ? Sint64(file->at)
+                                                        : Sint64(file->content.size());
+            file->at = size_t(std::max<Sint64>(0, base + offset));
+            return Sint64(file->at);
+        };
+        rw->read = [](SDL_RWops* rw, void* to, size_t size, size_t count) {
+            auto* file = static_cast<Padded*>(rw->hidden.unknown.data1);
+            auto* bytes = static_cast<char*>(to);
+            for (size_t i = 0; i < size * count; ++i, ++file->at)
+                bytes[i] = file->at < file->content.size() ? file->content[file->at] : 0;
+            return count;
+        };
+        SDL_Surface* surface = IMG_LoadPNG_RW(rw);
+        SDL_FreeRW(rw);
+        return surface;
+    }
+
     TempDir dir;
 };
 
@@ -224,6 +256,58 @@ TEST_F(PngReadTest, EveryPictureOfTheContentPackReadsAsSdlImageReadIt) {
     }
     EXPECT_GT(pictures, 500);
     EXPECT_EQ(warningCount(), 0);
+}
+
+// The CRC of the chunk at `start` with `length` bytes of data, as PNG computes it over the
+// chunk's type and data.
+uint32_t chunkCrc(const std::string& file, size_t start, size_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = start + 4; i < start + 8 + length; ++i) {
+        crc ^= uint8_t(file[i]);
+        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& file, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + size_t(i)] = char(value >> (24 - 8 * i));
+}
+
+TEST_F(PngReadTest, DamagedFilesAreRefusedOrReadAsSdlImageDid) {
+    // Small enough to cut at every byte; the kinds read by libpng and the ones left to SDL_image.
+    for (const Kind& kind : {Kind{PNG_COLOR_TYPE_RGBA, 8}, Kind{PNG_COLOR_TYPE_PALETTE, 4},
+                             Kind{PNG_COLOR_TYPE_RGB, 16, Kind::None, false, true},
+                             Kind{PNG_COLOR_TYPE_GRAY, 8, Kind::Colour}}) {
+        SCOPED_TRACE(kind.describe());
+        ASSERT_TRUE(writeKind(dir / "whole.png", kind, 13, 11));
+        const std::string whole = engine::testing::readFile(dir / "whole.png");
+        std::vector<std::pair<std::string, std::string>> damaged;
+        for (size_t length = 33; length < whole.size(); ++length)
+            damaged.emplace_back("cut to " + std::to_string(length), whole.substr(0, length));
+        for (size_t at = 33; at < whole.size(); ++at) {
+            std::string flipped = whole;
+            flipped[at] = char(flipped[at] ^ 0x10);
+            damaged.emplace_back("byte " + std::to_string(at) + " flipped", flipped);
+        }
+        // Damage the chunks' CRCs do not show: every byte of the pixel data changed in turn,
+        // its CRC made right again.
+        const size_t idat = whole.find("IDAT") - 4;
+        const size_t idatLength = size_t(uint8_t(whole[idat + 2])) << 8 | uint8_t(whole[idat + 3]);
+        for (size_t at = idat + 8; at < idat + 8 + idatLength; ++at) {
+            std::string changed = whole;
+            changed[at] = char(changed[at] ^ 0x01);
+            putBigEndian(changed, idat + 8 + idatLength, chunkCrc(changed, idat, idatLength));
+            damaged.emplace_back("pixel data byte " + std::to_string(at) + " changed", changed);
+        }
+        damaged.emplace_back("data after the end", whole + "trailing bytes");
+        int file = 0;
+        for (const auto& [what, content] : damaged) {
+            SCOPED_TRACE(what);
+            const std::string path =
+                dir.write("damaged" + std::to_string(++file) + ".png", content);
+            expectReadAsBefore(path, true);
+        }
+    }
 }
 
 }  // namespace

@@ -206,6 +206,11 @@ Texture* Texture::createWithFile(const std::string& path, const std::string& nam
         if (!surface) warnUnreadable(path, IMG_GetError());
         return createWithSurface(surface, name);
     }
+    return createWithPng(path, name, width, height);
+}
+
+Texture* Texture::createWithPng(const std::string& path, const std::string& name, int width,
+                                int height) {
     auto* texture = new Texture();
     texture->name_ = name;
     texture->path_ = path;
@@ -463,7 +468,8 @@ void TextureCache::prefetch(const std::vector<std::string>& files) {
             int width = 0, height = 0;
             std::string path = file.empty() ? file : FileUtils::shared().fullPathFor(file);
             if (path.empty() || !readPngSize(path, width, height)) continue;
-            texture = addImage(file);
+            texture = Texture::createWithPng(path, file, width, height);
+            cache()[file] = texture;
         }
         if (texture && texture->readable()) prefetchQueue().emplace_back(texture);
     }

@@ -61,6 +61,9 @@ private:
     struct PngRead;
 
     Texture();
+    // A PNG file whose header gave its size; its pixels not read yet.
+    static Texture* createWithPng(const std::string& path, const std::string& name, int width,
+                                  int height);
     // Takes `surface` (converted to ARGB8888) as the pixels and learns what they show; false,
     // and no pixels, when it is null or cannot be converted.
     bool adopt(SDL_Surface* surface) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -256,7 +257,8 @@ struct Texture::PngRead {
     // Whether libpng gives, through the transformations of `setUp`, exactly the pixels SDL_image
     // and a conversion to ARGB8888 give (what every picture was read with before). Not for a
     // palette shorter than its indices reach (SDL colours the rest its own way), nor for a grey
-    // picture with a transparent grey (SDL_image gives it a colour key of its own making).
+    // picture with a transparent grey (SDL_image makes other pixels of it than libpng's own
+    // expansion to alpha).
     bool exact() const {
         const int colour = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
         png_colorp palette = nullptr;
@@ -292,8 +294,7 @@ struct Texture::PngRead {
         return true;
     }
 
-    // Up to `count` more rows (of the current pass, for an interlaced file), then the end of the
-    // file after the last; false on an error.
+    // Up to `count` more rows (of the current pass, for an interlaced file); false on an error.
     bool rows(int count) {
         rowsLeft = count;  // a member: nothing set after setjmp is kept in a local
         if (setjmp(png_jmpbuf(png))) return false;
@@ -333,49 +334,41 @@ struct Texture::PngRead {
 };
 
 bool Texture::readRows(size_t& pixels) const {
+    // A reason is kept, never an empty one: it marks the file as done with.
+    auto fail = [this](const char* why) {
+        failure_ = why && *why ? why : "cannot be read";
+        read_.reset();
+        return false;
+    };
     if (!read_) {
         read_ = std::make_unique<PngRead>(width_, height_);
         PngRead& read = *read_;
-        bool ok = read.begin(path_.c_str());
-        if (ok && (png_get_image_width(read.png, read.info) != png_uint_32(width_) ||
-                   png_get_image_height(read.png, read.info) != png_uint_32(height_))) {
-            failure_ = "not the size its header gave";
-            read_.reset();
-            return false;
-        }
-        if (ok && !read.exact()) {
+        if (!read.begin(path_.c_str())) return fail(read.message);
+        if (png_get_image_width(read.png, read.info) != png_uint_32(width_) ||
+            png_get_image_height(read.png, read.info) != png_uint_32(height_))
+            return fail("not the size its header gave");
+        if (!read.exact()) {
             // Read whole, as before.
             read_.reset();
             pixels -= std::min(pixels, size_t(width_) * size_t(height_));
             SDL_Surface* surface = loadPngWithSdlImage(path_);
-            if (!surface) {
-                failure_ = IMG_GetError();
-            } else if (surface->w != width_ || surface->h != height_) {
+            if (!surface) return fail(IMG_GetError());
+            if (surface->w != width_ || surface->h != height_) {
                 SDL_FreeSurface(surface);
-                failure_ = "not the size its header gave";
-            } else if (!adopt(surface)) {
-                failure_ = SDL_GetError();
+                return fail("not the size its header gave");
             }
-            if (!failure_.empty()) return false;
+            if (!adopt(surface)) return fail(SDL_GetError());
             path_.clear();
             return true;
         }
-        if (!ok || !read.setUp(width_, height_)) {
-            failure_ = read.message;
-            read_.reset();
-            return false;
-        }
+        if (!read.setUp(width_, height_)) return fail(read.message);
     }
     PngRead& read = *read_;
-    // Whole rows, at least one.
+    // Whole rows, at least one (libpng takes no picture with a million rows or more).
     size_t rows = pixels / size_t(width_) + (pixels % size_t(width_) != 0);
     rows = std::clamp<size_t>(rows, 1, size_t(height_) * size_t(read.passes));
     pixels -= std::min(pixels, rows * size_t(width_));
-    if (!read.rows(int(rows))) {
-        failure_ = read.message;
-        read_.reset();
-        return false;
-    }
+    if (!read.rows(int(std::min<size_t>(rows, INT_MAX)))) return fail(read.message);
     if (!read.done()) return true;
     surface_ = std::exchange(read.surface, nullptr);
     visibleRect_ = read.box.visible();

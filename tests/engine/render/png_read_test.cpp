@@ -164,40 +164,50 @@ protected:
     }
 
     // The file read as a texture is, pixel for pixel, what SDL_image and a conversion give, and
-    // what the texture learnt of its pixels is true; returns whether both read it. `padded`:
-    // SDL_image reads zeros past the end of the file (from the file itself, a file cut short
-    // can send it round a chunk for ever).
+    // what the texture learnt of its pixels is true, whether it is read at once or ahead a row at
+    // a time; returns whether both read it. `padded`: SDL_image reads zeros past the end of the
+    // file (from the file itself, a file cut short can send it round a chunk for ever).
     static bool expectReadAsBefore(const std::string& path, bool padded = false) {
         SDL_Surface* loaded = padded ? loadPadded(path) : IMG_Load(path.c_str());
         SDL_Surface* before =
             loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_FreeSurface(loaded);
         std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> hold(before, SDL_FreeSurface);
-        RefPtr<Texture> texture = Texture::createWithFile(path, "picture");
-        SDL_Surface* now = texture ? texture->getSurface() : nullptr;
-        EXPECT_EQ(now != nullptr, before != nullptr) << IMG_GetError();
-        if (!now || !before) return false;
-        EXPECT_EQ(now->w, before->w);
-        EXPECT_EQ(now->h, before->h);
-        EXPECT_EQ(SDL_HasColorKey(now), SDL_HasColorKey(before));
-        int differing = 0, x0 = before->w, y0 = before->h, x1 = 0, y1 = 0;
-        bool opaque = true;
-        for (int y = 0; y < before->h; ++y)
-            for (int x = 0; x < before->w; ++x) {
-                const uint32_t p = pixelAt(before, x, y);
-                if (pixelAt(now, x, y) != p && differing++ == 0)
-                    ADD_FAILURE() << "first difference at " << x << ", " << y << ": " << std::hex
-                                  << pixelAt(now, x, y) << " for " << p;
-                opaque = opaque && p >> 24 == 0xFF;
-                if (p >> 24 == 0) continue;
-                x0 = std::min(x0, x), y0 = std::min(y0, y);
-                x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-            }
-        EXPECT_EQ(differing, 0);
-        EXPECT_EQ(texture->getVisibleRect(),
-                  x1 > x0 ? Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)) : Rect());
-        EXPECT_EQ(texture->isOpaque(), opaque);
-        return true;
+
+        TextureCache& cache = TextureCache::shared();
+        cache.removeAllTextures();
+        cache.prefetch({path});
+        for (int i = 0; i < 10000 && cache.advancePrefetch(1); ++i) continue;
+        EXPECT_EQ(cache.prefetchQueued(), 0u);
+        RefPtr<Texture> atOnce = Texture::createWithFile(path, "picture");
+        for (Texture* texture : {atOnce.get(), cache.getTextureForKey(path)}) {
+            SCOPED_TRACE(texture == atOnce.get() ? "read at once" : "read ahead");
+            SDL_Surface* now = texture ? texture->getSurface() : nullptr;
+            EXPECT_EQ(now != nullptr, before != nullptr) << IMG_GetError();
+            if (!now || !before) continue;
+            EXPECT_EQ(now->w, before->w);
+            EXPECT_EQ(now->h, before->h);
+            EXPECT_EQ(SDL_HasColorKey(now), SDL_HasColorKey(before));
+            int differing = 0, x0 = before->w, y0 = before->h, x1 = 0, y1 = 0;
+            bool opaque = true;
+            for (int y = 0; y < before->h; ++y)
+                for (int x = 0; x < before->w; ++x) {
+                    const uint32_t p = pixelAt(before, x, y);
+                    if (pixelAt(now, x, y) != p && differing++ == 0)
+                        ADD_FAILURE() << "first difference at " << x << ", " << y << ": "
+                                      << std::hex << pixelAt(now, x, y) << " for " << p;
+                    opaque = opaque && p >> 24 == 0xFF;
+                    if (p >> 24 == 0) continue;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y);
+                    x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+                }
+            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(
+                texture->getVisibleRect(),
+                x1 > x0 ? Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)) : Rect());
+            EXPECT_EQ(texture->isOpaque(), opaque);
+        }
+        return before != nullptr;
     }
 
     static SDL_Surface* loadPadded(const std::string& path) {

@@ -289,7 +289,7 @@ struct Texture::PngRead {
         png_read_update_info(png, info);
         if (png_get_rowbytes(png, info) != png_size_t(width) * 4)
             png_error(png, "unexpected row size");
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface = createUncleared(width, height);
         if (!surface) png_error(png, SDL_GetError());
         return true;
     }
@@ -316,6 +316,31 @@ struct Texture::PngRead {
         return true;
     }
     bool done() const { return pass == passes; }
+
+    // An ARGB8888 surface whose pixels are not cleared first: every one is written as the rows
+    // come. SDL would clear them, touching all the memory of a big picture in the frame its
+    // reading starts (a millisecond for a 768 × 1024 one); unwritten, the pages come as the
+    // rows do. The surface owns its pixels (SDL_FreeSurface frees them).
+    static SDL_Surface* createUncleared(int width, int height) {
+        const size_t pitch = size_t(width) * 4;
+        if (size_t(height) > SIZE_MAX / pitch) {
+            SDL_SetError("too large to hold");
+            return nullptr;
+        }
+        void* pixels = SDL_malloc(pitch * size_t(height));
+        if (!pixels) {
+            SDL_OutOfMemory();
+            return nullptr;
+        }
+        SDL_Surface* made = SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels, width, height, 32, int(pitch), SDL_PIXELFORMAT_ARGB8888);
+        if (!made) {
+            SDL_free(pixels);
+            return nullptr;
+        }
+        made->flags &= ~Uint32(SDL_PREALLOC);
+        return made;
+    }
 
     static void onError(png_structp png, png_const_charp text) {
         auto* read = static_cast<PngRead*>(png_get_error_ptr(png));

@@ -70,9 +70,9 @@ public:
 
     // ---- frame -------------------------------------------------------------------------------
     // The pixels of queued pictures (TextureCache::prefetch) read after each frame drawn: about
-    // a quarter of a millisecond (0.4 ms at most) on one core of the benchmark machine, so a
-    // frame stays far within its budget, and the language popup's 1.7 million pixels are read in
-    // 55 frames, within the fade into the activity selection or the title's entrance.
+    // a quarter of a millisecond (under half a millisecond at most) on one core of the benchmark
+    // machine, so a frame stays far within its budget, and the language popup's 1.7 million pixels
+    // are read in 55 frames, within the fade into the activity selection or the title's entrance.
     static constexpr size_t kPrefetchPixelsPerFrame = 32768;
     void step(double dt);
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }

@@ -5,6 +5,7 @@
 #include "engine/action/Action.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
+#include "engine/media/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/ActionManager.h"
 #include "engine/runtime/InputDispatcher.h"
@@ -106,7 +107,11 @@ void Director::step(double dt) {
         }
         applyPendingScene();
     }
-    if (renderer_) drawScene(*renderer_);
+    if (renderer_) {
+        drawScene(*renderer_);
+        // Headless sessions that draw nothing decode nothing either: they read no pixels.
+        TextureCache::shared().advancePrefetch(kPrefetchPixelsPerFrame);
+    }
     AutoreleasePool::shared().drain();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/action/Action.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/media/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/ActionManager.h"
@@ -113,6 +114,11 @@ void Director::step(double dt) {
         TextureCache::shared().advancePrefetch(kPrefetchPixelsPerFrame);
     }
     AutoreleasePool::shared().drain();
+    if (sceneLeft_) {
+        // The scene left is gone by now (the pool held its last references).
+        sceneLeft_ = false;
+        giveBackFreeMemory();
+    }
 }
 
 void Director::applyPendingScene() {
@@ -134,6 +140,7 @@ void Director::applyPendingScene() {
     } else if (previous) {
         previous->onExit();
         previous->cleanup();
+        sceneLeft_ = true;
     }
     running_->onEnter();
 }
@@ -145,6 +152,7 @@ void Director::finishTransition() {
     if (!outgoing) return;
     outgoing->onExit();
     outgoing->cleanup();
+    sceneLeft_ = true;
 }
 
 void Director::drawScene(Renderer& renderer) const {
@@ -178,6 +186,7 @@ void Director::reset() {
     Scheduler::shared().reset();
     ActionManager::shared().reset();
     InputDispatcher::shared().reset();
+    sceneLeft_ = false;
     hasView_ = false;
     frameSize_ = {};
     designSize_ = {};

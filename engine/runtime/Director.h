@@ -109,6 +109,7 @@ private:
     };
     Fade fade_;
     bool fading_ = false;
+    bool sceneLeft_ = false;  // a scene was let go this frame: memory is given back at its end
 
     bool paused_ = false;
     double animationInterval_ = 1.0 / 60;

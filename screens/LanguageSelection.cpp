@@ -31,20 +31,20 @@ bool LanguageSelection::init() {
 
     const float W = My_ScreenSize.width, H = My_ScreenSize.height;
     const float m = MeanScale();
-    popupBackground = Sprite::create("Complete_PopupBg.png");
+    popupBackground = Sprite::create(kBackgroundPicture);
     popupBackground->setPosition(W / 2, H / 2);
     popupBackground->setScale(POSX(), POSY());
     popupBackground->setTag(kBackgroundTag);
     addChild(popupBackground);
 
-    Sprite* box = Sprite::create("PopUp_Box.png");
+    Sprite* box = Sprite::create(kBoxPicture);
     Size backgroundSize = popupBackground->getContentSize();
     box->setPosition(backgroundSize.width / 2, backgroundSize.height / 2);
     box->setRotation(90);
     popupBackground->addChild(box);
     Log::debug("lang_2");
 
-    closeButton = Sprite::create("PopUp_Close.png");
+    closeButton = Sprite::create(kClosePicture);
     closeButton->setScale(m);
     closeButton->setTag(kCloseTag);
     scrollView = VEScrollView::create();
@@ -75,13 +75,13 @@ void LanguageSelection::addRows() {
     Log::debug("lang_4");
     for (int i = 0; i < kLanguageCount; ++i) {
         const size_t index = static_cast<size_t>(i);
-        Sprite* cell = Sprite::create("RoundBox.png");
+        Sprite* cell = Sprite::create(kRowPicture);
         cell->setScale(POSX(), POSY());
         cell->setTag(kRowTagBase + i);
         cell->setColor(kRowColour);
         Size size = cell->getContentSize();
 
-        Sprite* flag = Sprite::create("FlagNo_" + std::to_string(i + 1) + ".png");
+        Sprite* flag = Sprite::create(FlagPicture(i));
         flag->setPosition(size.width / 7.5f, size.height / 2);
         flag->setScale(0.7f);
         cell->addChild(flag);
@@ -98,6 +98,14 @@ void LanguageSelection::addRows() {
 
         scrollView->addCell(cell);
     }
+}
+
+std::vector<std::string> LanguageSelection::OpeningPictures() {
+    // The big ones first: a popup opened before all are read ahead finds those ready.
+    std::vector<std::string> pictures = {kBackgroundPicture, kBoxPicture, kRowPicture,
+                                         kClosePicture};
+    for (int i = 0; i < kLanguageCount; ++i) pictures.push_back(FlagPicture(i));
+    return pictures;
 }
 
 void LanguageSelection::onTouchesBegan(const std::vector<Touch*>& touches) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/Screen.h"
 #include "engine/scene/Sprite.h"
 #include "toolkit/VEScrollView.h"
@@ -28,6 +31,10 @@ public:
     // describe() of the popup open over `screen`; null when there is none.
     static nlohmann::json DescribeOver(const engine::Node& screen);
 
+    // The pictures the popup shows as it opens (its frame, box, close button, row and every
+    // row's flag), so that the screens with a language button can have them read ahead.
+    static std::vector<std::string> OpeningPictures();
+
     // A row was tapped: its tag is 10000 + the language id.
     void scrollTouchHandler(engine::Node* cell);
 
@@ -48,6 +55,12 @@ public:
     static constexpr int kScrollViewZOrder = 20;
     static constexpr int kPopupZOrder = 1000;
     static constexpr const char* kLanguageNames = "LanguageName.plist";
+    static constexpr const char* kBackgroundPicture = "Complete_PopupBg.png";
+    static constexpr const char* kBoxPicture = "PopUp_Box.png";
+    static constexpr const char* kClosePicture = "PopUp_Close.png";
+    static constexpr const char* kRowPicture = "RoundBox.png";
+    // The flag of the language with id `id` (0 to kLanguageCount - 1).
+    static std::string FlagPicture(int id) { return "FlagNo_" + std::to_string(id + 1) + ".png"; }
 
 private:
     void addRows();

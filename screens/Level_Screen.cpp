@@ -9,6 +9,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
+#include "engine/media/Texture.h"
 #include "screens/ActivityScenes.h"
 #include "screens/LanguageSelection.h"
 #include "screens/Main_screen.h"
@@ -58,6 +59,8 @@ void Sway(Sprite* tree) {
 bool Level_Screen::init() {
     if (!Layer::init()) return false;
     BeginScreen(true);
+    // Read ahead over the next frames, so the popup opens without decoding its pictures.
+    TextureCache::shared().prefetch(LanguageSelection::OpeningPictures());
     isLevelScreen = true;
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
 

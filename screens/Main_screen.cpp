@@ -9,6 +9,7 @@
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/media/Audio.h"
+#include "engine/media/Texture.h"
 #include "screens/LanguageSelection.h"
 #include "screens/Level_Screen.h"
 #include "screens/SettingPanel.h"
@@ -82,6 +83,8 @@ bool Main_screen::init() {
     if (!Layer::init()) return false;
     ClearMakeoverSelections();
     BeginScreen(false);  // back key off; touches come on at 3.1 s
+    // Read ahead over the next frames, so the popup opens without decoding its pictures.
+    TextureCache::shared().prefetch(LanguageSelection::OpeningPictures());
     isMainScreen = true;
 
     particleLayer = ParticleSetup::create();

@@ -359,6 +359,12 @@ void VEScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorl
     const float w = viewSize.width, h = viewSize.height;
     AffineTransform toWorld = parentToWorld.after(nodeToParentTransform());
     renderer.pushClip(toWorld.applyToRect({-w / 2, -h / 2, w, h}));
+    // Cells wholly out of view are not visited at all (their labels are then neither measured
+    // nor rendered). The container is only moved, never scaled; a point of margin keeps a cell
+    // whose edge meets the view's edge where rounding may still show a row of it.
+    Vec2 offset = container->getPosition();
+    container->setChildCullingRect(
+        Rect(-w / 2 - offset.x - 1, -h / 2 - offset.y - 1, w + 2, h + 2));
     Layer::visit(renderer, parentToWorld, parentOpacity);
     renderer.popClip();
 }

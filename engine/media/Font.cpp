@@ -368,6 +368,8 @@ SDL_Surface* Font::render(const std::string& name, int size, const std::string& 
     return surface;
 }
 
+void Font::loadConfiguration() { FcInit(); }
+
 void Font::purgeCache() {
     FontState& s = state();
     s.closeAll();

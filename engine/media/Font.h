@@ -33,6 +33,10 @@ public:
     // makes the surface exactly that wide; `align` places the lines within the surface.
     static SDL_Surface* render(const std::string& name, int size, const std::string& text,
                                Color3B color, int wrapWidth, TextAlign align);
+    // Reads the installed fonts' configuration (fontconfig's files and caches: milliseconds) now
+    // rather than when the first label looks a font up, within a frame. An Application does it
+    // when it is made; a failure shows when fonts are looked up.
+    static void loadConfiguration();
     // Closes every open face and forgets every resolved name.
     static void purgeCache();
     // Makes the fonts in `directory` installed for this process (fonts that arrive after the

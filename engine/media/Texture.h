@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -17,7 +19,8 @@ namespace engine {
 // that are never drawn (frames not drawn, hidden layers) cost no decoding and hold no pixels.
 // The pixels are not changed after they are made, so what is learnt of them then stays true: the
 // rectangle of its non-transparent pixels (renderers draw only that part) and whether every
-// pixel is opaque.
+// pixel is opaque. A PNG file's pixels can also be read ahead, a few rows at a time
+// (TextureCache::prefetch), so a picture about to be shown costs its frame nothing.
 class Texture : public Ref {
 public:
     // Takes ownership of `surface` (converted to ARGB8888); null when it is null.
@@ -37,7 +40,8 @@ public:
     // y down; empty (0, 0, 0, 0) for a wholly transparent picture.
     const Rect& getVisibleRect() const;
     bool isOpaque() const;  // every pixel has alpha 255
-    // The bytes its pixels take in memory now (0 while a file's pixels are not read).
+    // The bytes its pixels take in memory now (0 while a file's pixels are not read; all of them
+    // once a read ahead has begun).
     size_t pixelBytes() const;
     // Unique for the life of the process; a renderer's upload of this texture is stored under it.
     unsigned long uploadKey() const { return uploadKey_; }
@@ -53,14 +57,33 @@ protected:
     ~Texture() override;
 
 private:
+    friend class TextureCache;
+    struct PngRead;
+
     Texture();
+    // A PNG file whose header gave its size; its pixels not read yet.
+    static Texture* createWithPng(const std::string& path, const std::string& name, int width,
+                                  int height);
     // Takes `surface` (converted to ARGB8888) as the pixels and learns what they show; false,
     // and no pixels, when it is null or cannot be converted.
     bool adopt(SDL_Surface* surface) const;
-    // Reads the pixels of a file not read yet.
+    // Whether its file is not wholly read yet (or its damage not yet warned about).
+    bool unread() const { return !path_.empty(); }
+    // Whether rows of its file are left to read.
+    bool readable() const { return !path_.empty() && failure_.empty(); }
+    // Reads the rest of the file's pixels now (warning once if it is damaged).
     void readFile() const;
+    // Reads about `pixels` more of the file's pixels (at least one row); the pixels it read. A
+    // damaged file found here is warned about only when its pixels are asked for, as it would be
+    // without reading ahead.
+    size_t readFilePart(size_t pixels) const;
+    // Reads a PNG file's rows into an ARGB8888 surface; false (and `failure_` set) when
+    // the file is damaged. Rare kinds of PNG are read by SDL_image whole.
+    bool readRows(size_t& pixels) const;
 
     mutable SDL_Surface* surface_ = nullptr;
+    mutable std::unique_ptr<PngRead> read_;  // a file being read
+    mutable std::string failure_;  // why the file could not be read, until it is warned about
     std::string name_;
     mutable std::string path_;  // a PNG file whose pixels are not read yet; empty once they are
     int width_ = 0, height_ = 0;
@@ -79,10 +102,23 @@ public:
     // missing or not a picture.
     Texture* addImage(const std::string& file);
     Texture* getTextureForKey(const std::string& file) const;
+    // Also drops the pictures queued to be read ahead.
     void removeAllTextures();
     size_t size() const;
-    // The pixel bytes the cached textures hold (pictures not read yet hold none).
+    // The pixel bytes the cached textures hold (pictures not read yet hold none; one being read
+    // ahead holds all of its own).
     size_t bytes() const;
+
+    // Queues the PNG pictures of `files` (added as addImage adds them) to be read ahead by
+    // advancePrefetch, in this order, after those queued already. Quiet: a file missing or not a
+    // PNG is left out, and is reported only if it is asked for later as usual.
+    void prefetch(const std::vector<std::string>& files);
+    // Reads about `pixelBudget` pixels of the queued pictures (whole rows, at least one), the
+    // first queued first; whether any are left. A picture asked for meanwhile is read whole then.
+    // The work is counted in pixels, not time, so the same frames do the same work every run.
+    bool advancePrefetch(size_t pixelBudget);
+    // How many queued pictures are not wholly read yet.
+    size_t prefetchQueued() const;
 
 private:
     TextureCache() = default;

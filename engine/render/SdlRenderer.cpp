@@ -551,7 +551,6 @@ struct SdlRenderer::Impl {
     void stretchOnto(const QuadDraw& q, const CopyAxis& across, const CopyAxis& down,
                      const SDL_Rect& shown, bool scaledBlit);
     void copy(const QuadDraw& q);
-    bool rotatesItself(const QuadDraw& q, const SDL_Rect& within) const;
     SDL_Rect rotatedBox(const QuadDraw& q, const SDL_Rect& within) const;
     void drawRotated(const QuadDraw& q);
     void rotateOnto(const QuadDraw& q, double angle, bool mirrored, const SDL_FRect& dst);
@@ -1089,33 +1088,10 @@ void SdlRenderer::Impl::stretchOnto(const QuadDraw& q, const CopyAxis& across, c
     }
 }
 
-// Working out the pixels of a rotated copy ourselves costs more per pixel than SDL's own
-// rotation, which clips its result to the target; but SDL first rotates the whole picture, at its
-// drawn size, into a fresh surface. So SDL rotates a quad when most of it is drawn, and quads are
-// worked out here, only where they can show, when they are bigger than the target, mostly
-// transparent margin, or mostly outside `within`, the part being drawn (a frame redrawn only where
-// it changed, a clip). A part within the clip the draw was recorded with decides as that clip did
-// or rotates itself, so the pixels a draw was recorded to change hold what it changes.
-bool SdlRenderer::Impl::rotatesItself(const QuadDraw& q, const SDL_Rect& within) const {
-    if (!surface) return false;
-    auto area = [](double w, double h) { return std::max(0.0, w) * std::max(0.0, h); };
-    const Rect box = q.bounds();
-    const double whole = area(box.size.width, box.size.height);
-    const bool biggerThanTarget = whole > area(pixelW, pixelH);
-    const bool mostlyMargin = area(q.shown.size.width, q.shown.size.height) * 2 <
-                              area(q.source.size.width, q.source.size.height);
-    const SDL_Rect drawn = pixelsAround(box, 3, within);
-    const bool mostlyNotDrawn = area(drawn.w, drawn.h) * 2 < whole;
-    return biggerThanTarget || mostlyMargin || mostlyNotDrawn;
-}
-
 // The pixels within `within` that an offscreen rotated copy can change: those near its visible
-// texels when it is worked out here, else a box a few pixels around the quad, to which SDL's
-// rotation is clipped (its rotated surface reaches a pixel or so past the rectangle).
+// texels.
 SDL_Rect SdlRenderer::Impl::rotatedBox(const QuadDraw& q, const SDL_Rect& within) const {
-    if (rotatesItself(q, within))
-        return pixelsAround(q.p.applyToRect(q.imageOf(q.shown)), 2, within);
-    return pixelsAround(q.bounds(), 3, within);
+    return pixelsAround(q.p.applyToRect(q.imageOf(q.shown)), 2, within);
 }
 
 void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
@@ -1135,7 +1111,7 @@ void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
     SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
     setMods(*q.up, q.color, q.alpha, q.blend);
     ++stats.rotatedCopies;
-    if (rotatesItself(q, drawArea())) {
+    if (surface) {
         rotateOnto(q, angle, mirrored, dst);
         return;
     }
@@ -1146,9 +1122,9 @@ void SdlRenderer::Impl::drawRotated(const QuadDraw& q) {
     countPixels(q.bounds());
 }
 
-// Offscreen, a rotated copy that reaches past the target or has transparent margins. SDL would
-// stretch the whole picture to its drawn size, rotate that into a surface around it and blit the
-// surface. Only the pixels that can change (on the target, within the clip, near visible texels)
+// Offscreen, a rotated copy. SDL would stretch the whole picture to its drawn size, rotate that
+// into a fresh surface around it and blit the surface (and first make its own copy of the
+// picture). Only the pixels that can change (on the target, within the clip, near visible texels)
 // are worked out here, as those steps work them out: the rectangle in whole pixels, SDL's
 // stretch steps, its 16.16 rotation of pixel centres about the rectangle's centre; they go into
 // a row of scratch pixels, which are blended as SDL's blitter blends its rotated surface.

@@ -5,6 +5,8 @@
 #include "engine/action/Action.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
+#include "engine/media/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/ActionManager.h"
 #include "engine/runtime/InputDispatcher.h"
@@ -106,8 +108,17 @@ void Director::step(double dt) {
         }
         applyPendingScene();
     }
-    if (renderer_) drawScene(*renderer_);
+    if (renderer_) {
+        drawScene(*renderer_);
+        // Headless sessions that draw nothing decode nothing either: they read no pixels.
+        TextureCache::shared().advancePrefetch(kPrefetchPixelsPerFrame);
+    }
     AutoreleasePool::shared().drain();
+    if (sceneLeft_) {
+        // The scene left is gone by now (the pool held its last references).
+        sceneLeft_ = false;
+        giveBackFreeMemory();
+    }
 }
 
 void Director::applyPendingScene() {
@@ -129,6 +140,7 @@ void Director::applyPendingScene() {
     } else if (previous) {
         previous->onExit();
         previous->cleanup();
+        sceneLeft_ = true;
     }
     running_->onEnter();
 }
@@ -140,6 +152,7 @@ void Director::finishTransition() {
     if (!outgoing) return;
     outgoing->onExit();
     outgoing->cleanup();
+    sceneLeft_ = true;
 }
 
 void Director::drawScene(Renderer& renderer) const {
@@ -173,6 +186,7 @@ void Director::reset() {
     Scheduler::shared().reset();
     ActionManager::shared().reset();
     InputDispatcher::shared().reset();
+    sceneLeft_ = false;
     hasView_ = false;
     frameSize_ = {};
     designSize_ = {};

@@ -19,7 +19,8 @@ enum class ResolutionPolicy {
 //
 // One frame, step(dt): queued input is delivered (not during a transition) → actions step →
 // timers fire → a pending scene replacement takes effect → the scene is drawn (when a renderer
-// is set) → the autorelease pool is drained. So a scene passed to runWithScene or replaceScene
+// is set) → pictures queued to be read ahead are read for a fixed number of pixels (when drawn)
+// → the autorelease pool is drained. So a scene passed to runWithScene or replaceScene
 // is entered at the end of the frame in which it was passed, is drawn in that frame, and its
 // actions and timers first advance in the following frame.
 class Director {
@@ -68,6 +69,11 @@ public:
     void queueBackKey();
 
     // ---- frame -------------------------------------------------------------------------------
+    // The pixels of queued pictures (TextureCache::prefetch) read after each frame drawn: about
+    // a quarter of a millisecond (under half a millisecond at most) on one core of the benchmark
+    // machine, so a frame stays far within its budget, and the language popup's 1.7 million pixels
+    // are read in 55 frames, within the fade into the activity selection or the title's entrance.
+    static constexpr size_t kPrefetchPixelsPerFrame = 32768;
     void step(double dt);
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
@@ -103,6 +109,7 @@ private:
     };
     Fade fade_;
     bool fading_ = false;
+    bool sceneLeft_ = false;  // a scene was let go this frame: memory is given back at its end
 
     bool paused_ = false;
     double animationInterval_ = 1.0 / 60;

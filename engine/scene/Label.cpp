@@ -100,21 +100,31 @@ Texture* Label::getTexture() const {
 
 void Label::updateTexture() {
     if (!initialised_) return;
-    Size text;
-    if (dimensions_.width <= 0 && text_.find('\n') == std::string::npos) {
-        // One line renders to exactly the size measured, so it is rendered only when it is first
-        // drawn or asked for: a label that is never on screen (a list's row scrolled out of
-        // view, a hidden node) costs no rendering.
-        Size measured = Font::measure(fontName_, renderSize(), text_);
-        text = measured.width > 0 ? measured : Size{};
-        stale_ = text.width > 0;
-        if (!stale_) texture_ = nullptr;
+    if (text_.empty()) {
+        texture_ = nullptr;
+        stale_ = false;
+        setContentSize(dimensions_);
+    } else if (dimensions_.width <= 0 && text_.find('\n') == std::string::npos) {
+        // One line renders to exactly the size measured, so it is measured only when its size
+        // is first needed and rendered only when it is first drawn or asked for: a label that is
+        // never on screen (a list's row out of view, a hidden node) costs neither. The font is
+        // looked up now, so that a missing one is reported where the label is made.
+        Font::pathFor(fontName_);
+        texture_ = nullptr;
+        stale_ = true;
+        deferContentSize();
     } else {
         renderText();
-        if (texture_) text = texture_->getContentSize();
+        Size text = texture_ ? texture_->getContentSize() : Size{};
+        setContentSize({dimensions_.width > 0 ? dimensions_.width : text.width,
+                        dimensions_.height > 0 ? dimensions_.height : text.height});
     }
-    setContentSize({dimensions_.width > 0 ? dimensions_.width : text.width,
-                    dimensions_.height > 0 ? dimensions_.height : text.height});
+}
+
+Size Label::measureContentSize() const {
+    Size text = Font::measure(fontName_, renderSize(), text_);
+    if (!(text.width > 0)) text = {};
+    return {text.width, dimensions_.height > 0 ? dimensions_.height : text.height};
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float displayedOpacity) {

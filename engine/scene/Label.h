@@ -50,6 +50,9 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
               float displayedOpacity) override;
 
+protected:
+    Size measureContentSize() const override;
+
 private:
     int renderSize() const;
     void updateTexture();

@@ -42,7 +42,8 @@ void Node::setAnchorPoint(Vec2 anchor) {
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
-    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    Size size = getContentSize();
+    return {anchor_.x * size.width, anchor_.y * size.height};
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
@@ -51,7 +52,19 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 }
 
 void Node::setContentSize(Size size) {
+    contentSizeDeferred_ = false;
     contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::deferContentSize() {
+    contentSizeDeferred_ = true;
+    transformDirty_ = true;
+}
+
+void Node::learnDeferredContentSize() const {
+    contentSizeDeferred_ = false;
+    contentSize_ = measureContentSize();
     transformDirty_ = true;
 }
 
@@ -95,13 +108,9 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-Rect Node::getBoundingBox() const {
-    return nodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
-}
+Rect Node::getBoundingBox() const { return nodeToParentTransform().applyToRect(localBounds()); }
 
-Rect Node::getWorldBoundingBox() const {
-    return nodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
-}
+Rect Node::getWorldBoundingBox() const { return nodeToWorldTransform().applyToRect(localBounds()); }
 
 bool Node::boundingBoxContains(Vec2 point) const {
     return nodeToParentTransform().isInvertible() && getBoundingBox().containsPoint(point);
@@ -111,7 +120,7 @@ bool Node::containsWorldPoint(Vec2 world) const {
     AffineTransform toWorld = nodeToWorldTransform();
     if (!toWorld.isInvertible()) return false;
     Vec2 local = toWorld.inverse().apply(world);
-    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(local);
+    return localBounds().containsPoint(local);
 }
 
 // ---- tree --------------------------------------------------------------------------------------
@@ -284,11 +293,14 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, float
     float childOpacity = cascadeOpacity_ ? displayed : parentOpacity;
     if (clipRect_) renderer.pushClip(*clipRect_);
     sortChildrenIfNeeded();
+    auto visitChild = [&](Node* child) {
+        if (!childCullingRect_ || childCullingRect_->intersectsRect(child->getBoundingBox()))
+            child->visit(renderer, toWorld, childOpacity);
+    };
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
-        children_[i]->visit(renderer, toWorld, childOpacity);
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) visitChild(children_[i]);
     draw(renderer, toWorld, displayed);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld, childOpacity);
+    for (; i < children_.size(); ++i) visitChild(children_[i]);
     if (clipRect_) renderer.popClip();
 }
 

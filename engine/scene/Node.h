@@ -55,7 +55,11 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
     void setIgnoreAnchorPointForPosition(bool ignore);
 
-    Size getContentSize() const { return contentSize_; }
+    Size getContentSize() const {
+        if (contentSizeDeferred_) learnDeferredContentSize();
+        return contentSize_;
+    }
+    // Also ends a deferral (see deferContentSize).
     virtual void setContentSize(Size size);
 
     float getScale() const { return scaleX_; }  // meaningful when both axes agree
@@ -102,6 +106,10 @@ public:
     // Clip this node's and its children's drawing to a rectangle in world coordinates.
     void setClippingRect(std::optional<Rect> worldRect) { clipRect_ = worldRect; }
     const std::optional<Rect>& getClippingRect() const { return clipRect_; }
+    // Leave out of drawing the children whose bounding box (in this node's space) does not reach
+    // a rectangle of this node's space: for lists whose entries draw within their boxes, so that
+    // entries out of view cost nothing, however many there are.
+    void setChildCullingRect(std::optional<Rect> localRect) { childCullingRect_ = localRect; }
 
     // ---- tree ------------------------------------------------------------------------------
     int getTag() const { return tag_; }
@@ -171,10 +179,18 @@ protected:
     // For subclasses that must react to a texture or size change of their own.
     void markTransformDirty() { transformDirty_ = true; }
 
+    // For a node whose size takes work to learn (a label measures its text): the size is then
+    // taken from measureContentSize() when it is first needed (read, or used by the transform
+    // or a bounding box), so a node that is never drawn or asked about never pays for it.
+    void deferContentSize();
+    virtual Size measureContentSize() const { return contentSize_; }
+
 private:
     friend class ActionManager;
     void sortChildrenIfNeeded() const;
     void detachChild(size_t index, bool cleanup);
+    Rect localBounds() const { return {0, 0, getContentSize().width, getContentSize().height}; }
+    void learnDeferredContentSize() const;
 
     // The fields every frame's action step touches come first, to share a cache line.
     bool running_ = false;
@@ -183,7 +199,8 @@ private:
     std::vector<RefPtr<Action>> actions_;
     Vec2 position_;
     Vec2 anchor_;
-    Size contentSize_;
+    mutable Size contentSize_;
+    mutable bool contentSizeDeferred_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchorForPosition_ = false;
@@ -194,6 +211,7 @@ private:
     Color3B color_;
     bool cascadeOpacity_ = false;
     std::optional<Rect> clipRect_;
+    std::optional<Rect> childCullingRect_;
 
     int tag_ = -1;
     int zOrder_ = 0;

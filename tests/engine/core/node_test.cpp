@@ -3,6 +3,7 @@
 #include "EngineTest.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -179,4 +180,80 @@ TEST_F(NodeTest, MissingPictureGivesAnEmptySpriteAndOneWarning) {
     EXPECT_EQ(warnings, 1u);
     EXPECT_EQ(FileUtils::shared().missingFiles(), std::vector<std::string>{"no such picture.png"});
     FileUtils::reset();
+}
+
+namespace {
+// A node whose size takes work to learn: it counts the times it is measured.
+class MeasuredNode : public Node {
+public:
+    static MeasuredNode* create() { return makeAutoreleased<MeasuredNode>(); }
+    bool init() override {
+        deferContentSize();
+        return true;
+    }
+    mutable int measured = 0;
+
+protected:
+    Size measureContentSize() const override {
+        ++measured;
+        return {40, 20};
+    }
+};
+
+// The boxes of the fills drawn.
+struct FillRecorder : Renderer {
+    std::vector<Rect> filled;
+    void drawQuad(const TexturedQuad&) override {}
+    void fillRect(const Rect& world, Color4B) override { filled.push_back(world); }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+};
+class FilledNode : public Node {
+public:
+    static FilledNode* create() { return makeAutoreleased<FilledNode>(); }
+    void draw(Renderer& renderer, const AffineTransform& toWorld, float) override {
+        renderer.fillRect(toWorld.applyToRect({0, 0, 10, 10}), {});
+    }
+};
+}  // namespace
+
+TEST_F(NodeTest, ADeferredSizeIsMeasuredOnceWhenFirstNeeded) {
+    RefPtr<MeasuredNode> node = MeasuredNode::create();
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(100, 100);
+    EXPECT_EQ(node->measured, 0);
+    // The transform needs it (the anchor in points).
+    expectRect(node->getBoundingBox(), 80, 90, 40, 20);
+    EXPECT_EQ(node->getContentSize(), Size(40, 20));
+    EXPECT_EQ(node->measured, 1);
+
+    RefPtr<MeasuredNode> set = MeasuredNode::create();
+    set->setContentSize({8, 6});  // a size given outright ends the deferral
+    EXPECT_EQ(set->getContentSize(), Size(8, 6));
+    EXPECT_EQ(set->measured, 0);
+}
+
+TEST_F(NodeTest, ChildrenOutsideTheCullingRectAreNotVisited) {
+    RefPtr<Node> list = Node::create();
+    for (int i = 0; i < 10; ++i) {
+        FilledNode* child = FilledNode::create();
+        child->setContentSize({10, 10});
+        child->setPosition(0, 10.0f * i);  // child i covers y 10 i .. 10 i + 10
+        list->addChild(child);
+    }
+    FillRecorder all;
+    list->visit(all, {}, 1);
+    EXPECT_EQ(all.filled.size(), 10u);
+
+    list->setChildCullingRect(Rect(0, 25, 10, 20));  // y 25..45: children 2, 3 and 4
+    FillRecorder culled;
+    list->visit(culled, {}, 1);
+    ASSERT_EQ(culled.filled.size(), 3u);
+    EXPECT_EQ(culled.filled[0].origin.y, 20);
+    EXPECT_EQ(culled.filled[2].origin.y, 40);
+
+    list->setChildCullingRect(std::nullopt);
+    FillRecorder again;
+    list->visit(again, {}, 1);
+    EXPECT_EQ(again.filled.size(), 10u);
 }

@@ -417,42 +417,48 @@ TEST_F(DrawListTest, ChangedRenderTexturesAndLabelsAreRedrawn) {
     EXPECT_EQ(r->stats().partialRedraws, 2);
 }
 
-TEST_F(DrawListTest, RotatedCopiesSdlDrawsKeepWithinTheirBoxes) {
-    // SDL rotates these itself; their pixels are kept to a box a few pixels around the quad.
-    // Against SDL handed the whole rotated copy on a target of its own.
+TEST_F(DrawListTest, RotatedCopiesGiveSdlsPixels) {
+    // The renderer works rotated copies out itself, only where they can show: against SDL handed
+    // the whole rotated copy on a target of its own, an opaque picture copied and a translucent
+    // one blended, at angles around and on the quarter turns.
     Pictures p;
-    for (float angle : {1.0f, 17.5f, 45.0f, 89.0f, 90.0f, 133.0f, 179.0f, 271.3f}) {
-        for (float scale : {1.0f, 2.7f}) {
-            auto r = offscreen();
-            r->clear({30, 60, 90, 255});
-            TexturedQuad q =
-                quadOf(p.opaque.get(),
-                       {.x = 90, .y = 60, .scaleX = scale, .scaleY = scale, .rotation = angle});
-            r->drawQuad(q);
-            r->endFrame();
-            EXPECT_EQ(r->stats().rotatedCopies, 1) << angle;
-            SDL_Surface* out =
-                SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_FillRect(out, nullptr, 0xFF1E3C5A);
-            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
-            SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, p.opaque->getSurface());
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-            // As the renderer hands the copy to SDL: the image (y down) mapped onto the pixels,
-            // its size, centre and angle there.
-            AffineTransform p =
-                AffineTransform{1, 0, 0, -1, 0, kH}.after(q.toWorld).after({1, 0, 0, -1, 0, 16});
-            float w = std::hypot(p.a, p.b) * 24, h = std::hypot(p.c, p.d) * 16;
-            Vec2 centre = p.apply({12, 8});
-            double turn = std::atan2(p.b, p.a) * 180.0 / std::numbers::pi;
-            SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-            SDL_Rect src{0, 0, 24, 16};
-            SDL_RenderCopyExF(sdl, t, &src, &dst, turn, nullptr, SDL_FLIP_NONE);
-            SDL_RenderFlush(sdl);
-            EXPECT_EQ(differing(r->surface(), out), 0) << angle << " " << scale;
-            SDL_DestroyTexture(t);
-            SDL_DestroyRenderer(sdl);
-            SDL_FreeSurface(out);
+    for (Texture* picture : {p.opaque.get(), p.mixed.get()}) {
+        SDL_BlendMode blend = picture->isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        const int pw = picture->getPixelsWide(), ph = picture->getPixelsHigh();
+        for (float angle : {1.0f, 17.5f, 45.0f, 89.0f, 90.0f, 133.0f, 179.0f, 271.3f}) {
+            for (float scale : {1.0f, 2.7f}) {
+                auto r = offscreen();
+                r->clear({30, 60, 90, 255});
+                TexturedQuad q =
+                    quadOf(picture,
+                           {.x = 90, .y = 60, .scaleX = scale, .scaleY = scale, .rotation = angle});
+                r->drawQuad(q);
+                r->endFrame();
+                EXPECT_EQ(r->stats().rotatedCopies, 1) << angle;
+                SDL_Surface* out =
+                    SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+                SDL_FillRect(out, nullptr, 0xFF1E3C5A);
+                SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(out);
+                SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, picture->getSurface());
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+                SDL_SetTextureBlendMode(t, blend);
+                // As the renderer would hand the copy to SDL: the image (y down) mapped onto the
+                // pixels, its size, centre and angle there.
+                AffineTransform p = AffineTransform{1, 0, 0, -1, 0, kH}.after(q.toWorld).after(
+                    {1, 0, 0, -1, 0, float(ph)});
+                float w = std::hypot(p.a, p.b) * pw, h = std::hypot(p.c, p.d) * ph;
+                Vec2 centre = p.apply({pw / 2.0f, ph / 2.0f});
+                double turn = std::atan2(p.b, p.a) * 180.0 / std::numbers::pi;
+                SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+                SDL_Rect src{0, 0, pw, ph};
+                SDL_RenderCopyExF(sdl, t, &src, &dst, turn, nullptr, SDL_FLIP_NONE);
+                SDL_RenderFlush(sdl);
+                EXPECT_EQ(differing(r->surface(), out), 0)
+                    << picture->getName() << " " << angle << " " << scale;
+                SDL_DestroyTexture(t);
+                SDL_DestroyRenderer(sdl);
+                SDL_FreeSurface(out);
+            }
         }
     }
 }

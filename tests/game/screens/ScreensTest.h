@@ -30,6 +30,7 @@ struct Boot {
     std::string language = "en";
     int width = 768, height = 1024;
     int storedLanguage = -1;  // -1: nothing stored
+    bool render = false;      // every frame drawn, as a window's host draws them
 };
 
 // The game booted as a host boots it, the splash handing over to the title screen. Helpers walk
@@ -55,6 +56,7 @@ protected:
         options.language = how.language;
         if (how.storedLanguage >= 0)
             options.dataDir = dataDirWithStoredLanguage(how.storedLanguage);
+        options.render = how.render;
         boot(how.width, how.height, options);
         frames(2);
         return screenAs<Main_screen>();
@@ -70,8 +72,8 @@ protected:
     Main_screen* titleReady() { return titleReady(Boot{}); }
 
     // From the title screen through the play button and the 1.5 s fade.
-    Level_Screen* levelScreen() {
-        Main_screen* title = titleReady();
+    Level_Screen* levelScreen(const Boot& how = {}) {
+        Main_screen* title = titleReady(how);
         if (!title) return nullptr;
         tapAt(title, title->playButton);
         seconds(1.6);

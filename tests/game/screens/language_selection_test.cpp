@@ -1,3 +1,7 @@
+#include <functional>
+#include <set>
+
+#include "engine/media/Texture.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
@@ -166,6 +170,42 @@ TEST_F(LanguageSelectionTest, AListPulledPastItsEndInTheBackgroundEasesBack) {
     seconds(1);
     EXPECT_FLOAT_EQ(popup->scrollView->getContentOffset().y, 0);
     EXPECT_TRUE(isMultiLanguagePopupOpen) << "nothing was picked";
+}
+
+TEST_F(LanguageSelectionTest, TheScreensWithItsButtonReadItsPicturesAheadSoItOpensReadingNone) {
+    const std::vector<std::string> pictures = LanguageSelection::OpeningPictures();
+    for (bool overTitle : {true, false}) {
+        SCOPED_TRACE(overTitle ? "over the title" : "over the activity selection");
+        Screen* under = nullptr;
+        Sprite* button = nullptr;
+        if (overTitle) {
+            Main_screen* title = titleReady({.render = true});
+            ASSERT_NE(title, nullptr);
+            under = title, button = title->languageButton;
+        } else {
+            Level_Screen* level = levelScreen({.render = true});
+            ASSERT_NE(level, nullptr);
+            under = level, button = level->languageButton;
+        }
+        EXPECT_EQ(TextureCache::shared().prefetchQueued(), 0u);
+        for (const std::string& name : pictures) {
+            Texture* texture = TextureCache::shared().getTextureForKey(name);
+            ASSERT_NE(texture, nullptr) << name;
+            EXPECT_GT(texture->pixelBytes(), 0u) << name;
+        }
+        tapAt(under, button);
+        auto* popup = dynamic_cast<LanguageSelection*>(findByClass("LanguageSelection"));
+        ASSERT_NE(popup, nullptr);
+        // What it shows is what was read ahead, no more and no less.
+        std::set<std::string> shown;
+        std::function<void(const Node*)> walk = [&](const Node* node) {
+            if (auto* sprite = dynamic_cast<const Sprite*>(node); sprite && sprite->getTexture())
+                shown.insert(sprite->getFileName());
+            for (const Node* child : node->getChildren()) walk(child);
+        };
+        walk(popup);
+        EXPECT_EQ(shown, std::set<std::string>(pictures.begin(), pictures.end()));
+    }
 }
 
 TEST_F(LanguageSelectionTest, CloseLeavesEverythingAndOnlyTheTitleBringsBackItsPopup) {

@@ -391,3 +391,19 @@ TEST_F(ScrollViewTest, ATapHandlerMayRemoveTheList) {
     frames(5);
     EXPECT_TRUE(layer->getChildren().empty());
 }
+
+TEST_F(ScrollViewTest, OnlyTheRowsInViewAreDrawn) {
+    // The view shows 5.24 rows: rows 0..5 at the start, 0..6 when 88 points down (both ends
+    // showing a part of a row), 49..54 at the end.
+    VEScrollView* list = makeList(55);
+    struct Case {
+        float offset;
+        int rows;
+    };
+    for (const Case& c : {Case{0, 6}, Case{88, 7}, Case{5500 - 524, 6}}) {
+        list->setContentOffset({0, c.offset});
+        ClipRecorder renderer;
+        list->visit(renderer, layer->nodeToWorldTransform(), 1);
+        EXPECT_EQ(renderer.quads, c.rows) << c.offset;
+    }
+}

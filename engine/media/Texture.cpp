@@ -493,6 +493,15 @@ void TextureCache::prefetch(const std::vector<std::string>& files) {
     }
 }
 
+void TextureCache::prefetchPictures(const std::vector<Texture*>& textures) {
+    auto& queue = prefetchQueue();
+    for (Texture* texture : textures) {
+        if (!texture || !texture->readable()) continue;
+        auto same = [texture](const RefPtr<Texture>& queued) { return queued.get() == texture; };
+        if (std::none_of(queue.begin(), queue.end(), same)) queue.emplace_back(texture);
+    }
+}
+
 bool TextureCache::advancePrefetch(size_t pixelBudget) {
     auto& queue = prefetchQueue();
     while (!queue.empty()) {

@@ -113,6 +113,8 @@ public:
     // advancePrefetch, in this order, after those queued already. Quiet: a file missing or not a
     // PNG is left out, and is reported only if it is asked for later as usual.
     void prefetch(const std::vector<std::string>& files);
+    // The same for pictures already made: those of `textures` whose file is not read yet.
+    void prefetchPictures(const std::vector<Texture*>& textures);
     // Reads about `pixelBudget` pixels of the queued pictures (whole rows, at least one), the
     // first queued first; whether any are left. A picture asked for meanwhile is read whole then.
     // The work is counted in pixels, not time, so the same frames do the same work every run.

@@ -14,6 +14,16 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
+
+// The pictures the visible nodes of `node`'s tree draw themselves from.
+void collectShownPictures(const Node& node, std::vector<Texture*>& into) {
+    if (!node.isVisible()) return;
+    if (Texture* picture = node.drawnPicture()) into.push_back(picture);
+    for (const Node* child : node.getChildren()) collectShownPictures(*child, into);
+}
+
+}  // namespace
 
 Director& Director::shared() {
     // Never destroyed: scenes still alive at exit must find it there.
@@ -111,7 +121,9 @@ void Director::step(double dt) {
     if (renderer_) {
         drawScene(*renderer_);
         // Headless sessions that draw nothing decode nothing either: they read no pixels.
-        TextureCache::shared().advancePrefetch(kPrefetchPixelsPerFrame);
+        const bool coveringOutgoing = fading_ && fade_.elapsed < fade_.duration / 2;
+        TextureCache::shared().advancePrefetch(coveringOutgoing ? kFadePrefetchPixelsPerFrame
+                                                                : kPrefetchPixelsPerFrame);
     }
     AutoreleasePool::shared().drain();
     if (sceneLeft_) {
@@ -137,6 +149,9 @@ void Director::applyPendingScene() {
         // play out), but no input is delivered and no other replacement is taken meanwhile.
         fade_ = {previous, 0, pendingFadeDuration_, pendingFadeColor_};
         fading_ = true;
+        std::vector<Texture*> pictures;
+        collectShownPictures(*running_, pictures);
+        TextureCache::shared().prefetchPictures(pictures);
     } else if (previous) {
         previous->onExit();
         previous->cleanup();

@@ -74,6 +74,10 @@ public:
     // machine, so a frame stays far within its budget, and the language popup's 1.7 million pixels
     // are read in 55 frames, within the fade into the activity selection or the title's entrance.
     static constexpr size_t kPrefetchPixelsPerFrame = 32768;
+    // While a fade covers the outgoing scene: eight times as many. The incoming scene is first
+    // drawn at the fade's middle; its pictures are read ahead meanwhile (about 2 ms a frame,
+    // while nothing can be played with), so that middle frame decodes none of them.
+    static constexpr size_t kFadePrefetchPixelsPerFrame = 8 * kPrefetchPixelsPerFrame;
     void step(double dt);
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }

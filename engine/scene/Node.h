@@ -13,6 +13,7 @@ namespace engine {
 
 class Action;
 class Renderer;
+class Texture;
 
 // A node of the scene graph: a transform (position, anchor, scale, rotation), a colour and opacity,
 // an ordered list of retained children, and the node's timers and actions.
@@ -172,6 +173,9 @@ public:
     // Draws the node itself; `displayedOpacity` in 0..1.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
                       float displayedOpacity);
+    // The picture the node draws itself from, if any: a scene about to be shown has these read
+    // ahead.
+    virtual Texture* drawnPicture() const { return nullptr; }
 
 protected:
     ~Node() override;

@@ -104,6 +104,7 @@ public:
     // The pool's size (its capacity never changes after loading).
     size_t getPoolCapacity() const { return particles_.capacity(); }
     Texture* getTexture() const { return texture_.get(); }
+    Texture* drawnPicture() const override { return texture_.get(); }
     void setTexture(Texture* texture);
 
     // Advances emission and particles by dt seconds. Called by the system's own per-frame timer

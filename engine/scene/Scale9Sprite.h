@@ -23,6 +23,7 @@ public:
     const char* className() const override { return "Scale9Sprite"; }
 
     Texture* getTexture() const { return texture_.get(); }
+    Texture* drawnPicture() const override { return texture_.get(); }
     // The picture's own size.
     Size getOriginalSize() const;
     Rect getCapInsets() const { return capInsets_; }

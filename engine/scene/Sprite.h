@@ -21,6 +21,7 @@ public:
     const char* className() const override { return "Sprite"; }
 
     Texture* getTexture() const { return texture_.get(); }
+    Texture* drawnPicture() const override { return texture_.get(); }
     // Swaps the texture and keeps the texture rectangle (and so the sprite's size); a sprite
     // that had no texture takes the new texture's whole rectangle.
     void setTexture(Texture* texture);

@@ -7,6 +7,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine::rendertest {
@@ -268,6 +269,37 @@ TEST_F(TextureFileTest, FramesReadAheadOnlyWhenTheyAreDrawn) {
     EXPECT_EQ(cache.prefetchQueued(), 0u);
     EXPECT_EQ(cache.bytes(), 40u * 30 * 4);
     Director::shared().setRenderer(nullptr);
+}
+
+TEST_F(TextureFileTest, AFadeReadsAheadWhatTheIncomingSceneShows) {
+    // The incoming scene is first drawn at the fade's middle; its visible nodes' pictures are
+    // read during the first frames, before it; a hidden node's is not.
+    writeBigPicture("shown.png");
+    writeBigPicture("hidden.png");
+    writeBigPicture("other.png");
+    auto renderer = SdlRenderer::createSoftware(20, 20);
+    Director& director = Director::shared();
+    director.setRenderer(renderer.get());
+    director.replaceScene(Scene::create());
+    frames(1);
+    RefPtr<Scene> next = Scene::create();
+    Sprite* shown = Sprite::create("shown.png");
+    Sprite* hidden = Sprite::create("hidden.png");
+    hidden->setVisible(false);
+    next->addChild(shown);
+    next->addChild(Sprite::create("shown.png"));  // the same picture twice: queued once
+    next->addChild(hidden);
+    TextureCache& cache = TextureCache::shared();
+    Texture* other = cache.addImage("other.png");
+    cache.prefetchPictures({other, other});
+    EXPECT_EQ(cache.prefetchQueued(), 1u);
+    director.replaceSceneWithFade(next.get(), 1);
+    frames(1);
+    EXPECT_EQ(cache.prefetchQueued(), 0u);
+    EXPECT_GT(other->pixelBytes(), 0u);
+    EXPECT_GT(shown->getTexture()->pixelBytes(), 0u);
+    EXPECT_EQ(hidden->getTexture()->pixelBytes(), 0u);
+    director.setRenderer(nullptr);
 }
 
 }  // namespace

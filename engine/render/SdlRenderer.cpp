@@ -757,8 +757,7 @@ void SdlRenderer::drawQuad(const TexturedQuad& quad) {
 
 // ---- the offscreen draw list -------------------------------------------------------------------
 
-// Records an offscreen quad with the pixels it can change: exactly those the draw will visit,
-// but for rotated copies SDL draws (their box is kept a few pixels around the quad).
+// Records an offscreen quad with the pixels it can change: exactly those the draw will visit.
 void SdlRenderer::Impl::recordQuad(const QuadDraw& q) {
     DrawCommand c;
     c.quad = q;

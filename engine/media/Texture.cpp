@@ -479,6 +479,7 @@ size_t TextureCache::bytes() const {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& files) {
+    std::vector<Texture*> textures;
     for (const std::string& file : files) {
         Texture* texture = getTextureForKey(file);
         if (!texture) {
@@ -489,8 +490,9 @@ void TextureCache::prefetch(const std::vector<std::string>& files) {
             texture = Texture::createWithPng(path, file, width, height);
             cache()[file] = texture;
         }
-        if (texture && texture->readable()) prefetchQueue().emplace_back(texture);
+        textures.push_back(texture);
     }
+    prefetchPictures(textures);
 }
 
 void TextureCache::prefetchPictures(const std::vector<Texture*>& textures) {

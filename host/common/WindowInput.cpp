@@ -19,19 +19,16 @@ bool WindowInput::handle(const SDL_Event& event) {
             return false;
         // SDL also reports each touch as a mouse; that copy is left out.
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                finger(engine::TouchPhase::Began, kMouseFinger,
-                       toPixels(float(event.button.x), float(event.button.y)));
+                finger(event.type == SDL_MOUSEBUTTONDOWN ? engine::TouchPhase::Began
+                                                         : engine::TouchPhase::Ended,
+                       kMouseFinger, toPixels(float(event.button.x), float(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID)
                 finger(engine::TouchPhase::Moved, kMouseFinger,
                        toPixels(float(event.motion.x), float(event.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                finger(engine::TouchPhase::Ended, kMouseFinger,
-                       toPixels(float(event.button.x), float(event.button.y)));
             break;
         // Touch places are fractions of the window.
         case SDL_FINGERDOWN:

@@ -35,7 +35,7 @@ int CurrentLanguageChoice() {
         "the stored language choice \"%s\" is not a language id from 0 to %d: "
         "the device's language is used",
         kKeyMyMultiLanguageID, kLanguageCount - 1);
-    // Forgotten, so that the warning comes once; a later save writes it so.
+    // Forgotten in the store (a later save writes that too), so the warning comes once.
     settings.setBool(kKeyIsLocalAppLanguage, false);
     return getCurrentLanguageID();
 }

@@ -7,13 +7,13 @@
 #include "app/Compliments.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/ImageChangeAction.h"
 #include "toolkit/ParticleSetup.h"
@@ -289,7 +289,7 @@ void DressupView::onKeyBackClicked() {
     if (settingPanel->shareButton->getNumberOfRunningActions() > 0 ||
         shareButton->getNumberOfRunningActions() > 0)
         return;
-    LeaveActivity([] { return Level_Screen::scene(); }, false);
+    LeaveActivity(Navigation::shared().selection, false);
 }
 
 // ---- wardrobe ------------------------------------------------------------------------------
@@ -603,7 +603,7 @@ void DressupView::donePressed() {
             return;
         }
         // The activities' way out: nothing of this visit (a pending voice, a timer) outlives it.
-        LeaveActivity([] { return Level_Screen::scene(); }, true);
+        LeaveActivity(Navigation::shared().selection, true);
         return;
     }
     PlayEffect(kOtherButtonSound);

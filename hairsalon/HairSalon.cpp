@@ -7,13 +7,13 @@
 #include "app/GameState.h"
 #include "app/GirlLayers.h"
 #include "app/Layout.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/GuardedSound.h"
 #include "toolkit/HintAnimation.h"
@@ -365,7 +365,7 @@ void HairSalon::OtherSound() { PlayEffect(kOtherButtonSound); }
 
 void HairSalon::onKeyBackClicked() {
     if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    LeaveActivity([] { return Level_Screen::scene(); }, false);
+    LeaveActivity(Navigation::shared().selection, false);
 }
 
 // ---- tool panel ----------------------------------------------------------------------------
@@ -496,7 +496,7 @@ void HairSalon::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (homeButton->getBoundingBox().containsPoint(touchPoint)) {
         // Nothing of a tool may start on a screen that is leaving (a looped sound would outlive
         // it).
-        LeaveActivity([] { return Level_Screen::scene(); }, true);
+        LeaveActivity(Navigation::shared().selection, true);
         return;
     }
     if (heldTool == 0 && (toolPage == 1 || toolPage == 2)) {

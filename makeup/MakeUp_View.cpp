@@ -8,12 +8,12 @@
 #include "app/Compliments.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
@@ -228,7 +228,7 @@ void MakeUp_View::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
     if (homeButton->boundingBoxContains(touchPoint))
-        LeaveActivity([] { return Level_Screen::scene(); }, true);
+        LeaveActivity(Navigation::shared().selection, true);
 }
 
 void MakeUp_View::onTouchesMoved(const std::vector<Touch*>& touches) {
@@ -247,7 +247,7 @@ void MakeUp_View::onTouchesEnded(const std::vector<Touch*>& touches) {
 
 void MakeUp_View::onKeyBackClicked() {
     if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    LeaveActivity([] { return Level_Screen::scene(); }, false);
+    LeaveActivity(Navigation::shared().selection, false);
 }
 
 // ---- bar and item panel -------------------------------------------------------------------------

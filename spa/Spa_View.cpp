@@ -7,12 +7,12 @@
 #include "app/GameState.h"
 #include "app/GirlLayers.h"
 #include "app/Layout.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/GuardedSound.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
@@ -351,7 +351,7 @@ void Spa_View::EntrySound(float) { PlayEffect("TIME TO TAKE THE SPA TREATMENT.mp
 
 void Spa_View::onKeyBackClicked() {
     if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    LeaveActivity([] { return Level_Screen::scene(); }, false);
+    LeaveActivity(Navigation::shared().selection, false);
 }
 
 // ---- tool panel ----------------------------------------------------------------------------
@@ -473,7 +473,7 @@ void Spa_View::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (menuButton->getBoundingBox().containsPoint(touchPoint)) {
         // Nothing of a tool may start on a screen that is leaving (a looped sound would outlive
         // it).
-        LeaveActivity([] { return Level_Screen::scene(); }, true);
+        LeaveActivity(Navigation::shared().selection, true);
         return;
     }
     if (currentTool == NoTool) probe->setPosition(kPark, kPark);

@@ -5,7 +5,7 @@
 #include "engine/media/Texture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/RenderTexture.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "tests/game/dressup/DressupTest.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/support/TestSupport.h"

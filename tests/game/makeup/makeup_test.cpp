@@ -445,7 +445,7 @@ TEST_F(MakeUpTest, AStormOfFingersLeavesTheViewWholeAndItsStateInRange) {
     MakeUp_View* view = makeupReady();
     ASSERT_NE(view, nullptr);
     view->homeButton->setPosition(-1000, -1000);  // the storm stays on the view,
-    ActivitySceneBuilders[2] = nullptr;           // and the previous button with it
+    ChainBuilder(2) = nullptr;                    // and the previous button with it
     uint64_t dice = 7;
     auto roll = [&dice](uint32_t range) {
         dice = dice * 6364136223846793005ull + 1442695040888963407ull;

@@ -224,14 +224,15 @@ void SettingPanel::toggleSlide() {
 void SettingPanel::openMenuScreen() {
     menuButton->stopAllActions();
     EntryActions::EntryAction(menuButton, kWobbleStep, 0, JellyWobble);
+    // Whichever screen carried the panel, the title screen is no longer showing.
+    if (!LeaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
+                                                      .stopActions = true,
+                                                      .purgeTextures = true,
+                                                      .stopEffects = true,
+                                                      .click = true}))
+        return;
     menu->setTouchEnabled(false);
     DisabledPanel();
-    // Whichever screen carried the panel, the title screen is no longer showing.
-    LeaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
-                                                 .stopActions = true,
-                                                 .purgeTextures = true,
-                                                 .stopEffects = true,
-                                                 .click = true});
 }
 
 void SettingPanel::shareScreen() {
@@ -278,11 +279,11 @@ void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {
         PlayEffect(kOtherButtonSound);
         return;
     }
-    if (Node* screen = getParent()) screen->unscheduleAllCallbacks();
-    menu->setTouchEnabled(false);
     if (level == 4) Log::debug("isDyeApply=%d", isDyeApply);
-    LeaveScreen([level] { return Navigation::shared().activityScene(level); },
-                {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = true});
+    if (LeaveScreen(
+            [level] { return Navigation::shared().activityScene(level); },
+            {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = true}))
+        menu->setTouchEnabled(false);
 }
 
 nlohmann::json SettingPanel::describeState() const {

@@ -7,7 +7,6 @@
 #include "app/Compliments.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
-#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
@@ -187,12 +186,8 @@ bool DressupView::init() {
     addChild(particleLayer, 100);
     Cur_Level = 4;
 
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 5000);
-    settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
+    addSettingPanel(5000);
     settingPanel->nextButton->setScale(0);  // the last activity has none after it
-    settingPanel->HideButtons();
 
     const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
     if (isIphone5) {
@@ -285,11 +280,8 @@ void DressupView::DoEyeRotation() {
 
 void DressupView::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
 
-void DressupView::onKeyBackClicked() {
-    if (settingPanel->shareButton->getNumberOfRunningActions() > 0 ||
-        shareButton->getNumberOfRunningActions() > 0)
-        return;
-    LeaveActivity(Navigation::shared().selection, false);
+bool DressupView::sharing() const {
+    return ActivityScreen::sharing() || shareButton->getNumberOfRunningActions() > 0;
 }
 
 // ---- wardrobe ------------------------------------------------------------------------------
@@ -603,7 +595,7 @@ void DressupView::donePressed() {
             return;
         }
         // The activities' way out: nothing of this visit (a pending voice, a timer) outlives it.
-        LeaveActivity(Navigation::shared().selection, true);
+        leaveToSelection(true);
         return;
     }
     PlayEffect(kOtherButtonSound);
@@ -669,7 +661,7 @@ void DressupView::onTouchesEnded(const std::vector<Touch*>& touches) {
     Log::debug("POSX*%3.0f,POSY*%3.0f", touchPoint.x, touchPoint.y);
 }
 
-nlohmann::json DressupView::describeState() const {
+nlohmann::json DressupView::describeProgress() const {
     auto byCategory = [](const std::array<int, 11>& values) {
         return std::vector<int>(values.begin() + 1, values.end());
     };
@@ -684,6 +676,5 @@ nlohmann::json DressupView::describeState() const {
         {"earringVoiceDone", earringVoiceDone},
         {"itemImage", itemImage},
         {"lookFinished", lookFinished},
-        {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()},
     };
 }

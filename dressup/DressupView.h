@@ -7,12 +7,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/Screen.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "gameui/ActivityScreen.h"
 
 class ParticleSetup;
-class SettingPanel;
 
 // The dress-up, activity 4 and the end of the makeover chain. The girl arrives with the look the
 // earlier activities left in the shared selections (face, hair and dye from the make-up, clothes
@@ -25,7 +24,7 @@ class SettingPanel;
 //
 // Timeline after building: touches off; the wardrobe slides in at once; 1.0 s welcome voice;
 // 1.5 s back key armed; 2.69 s touches on.
-class DressupView : public Screen {
+class DressupView : public ActivityScreen {
 public:
     static DressupView* create() { return CreateScreen<DressupView>(); }
     static engine::Scene* scene() { return SceneWithScreen<DressupView>(); }
@@ -66,17 +65,14 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override {
-        onTouchesEnded(touches);
-    }
-    void onKeyBackClicked() override;
 
-    // The wardrobe and progress members by name (and the settings panel), for the dump's screen.
-    nlohmann::json describeState() const override;
+    // The wardrobe and progress members by name for the dump's screen.
+    nlohmann::json describeProgress() const override;
+    // The panel's share or the finished look's own share button still wobbling.
+    bool sharing() const override;
 
     // ---- nodes ----
     ParticleSetup* particleLayer = nullptr;
-    SettingPanel* settingPanel = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* doneButton = nullptr;
     engine::Sprite* shareButton = nullptr;

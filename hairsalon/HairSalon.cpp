@@ -7,7 +7,6 @@
 #include "app/GameState.h"
 #include "app/GirlLayers.h"
 #include "app/Layout.h"
-#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
@@ -237,14 +236,10 @@ bool HairSalon::init() {
     addChild(hintLayer, 101);
     Cur_Level = 1;
 
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 100);
-    settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
+    addSettingPanel(100);
     settingPanel->KeepTopRowInWindow();
     settingPanel->prevButton->setScale(0);  // the first activity has none before it
     settingPanel->resetplayAreaThings();
-    settingPanel->HideButtons();
 
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
     Touch_Enabled(kTouchGateSeconds);
@@ -362,11 +357,6 @@ void HairSalon::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
 void HairSalon::view_start(float) { PlayEffect(kWelcomeVoice); }
 
 void HairSalon::OtherSound() { PlayEffect(kOtherButtonSound); }
-
-void HairSalon::onKeyBackClicked() {
-    if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    LeaveActivity(Navigation::shared().selection, false);
-}
 
 // ---- tool panel ----------------------------------------------------------------------------
 
@@ -496,7 +486,7 @@ void HairSalon::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (homeButton->getBoundingBox().containsPoint(touchPoint)) {
         // Nothing of a tool may start on a screen that is leaving (a looped sound would outlive
         // it).
-        LeaveActivity(Navigation::shared().selection, true);
+        leaveToSelection(true);
         return;
     }
     if (heldTool == 0 && (toolPage == 1 || toolPage == 2)) {
@@ -707,7 +697,7 @@ void HairSalon::Level_Complete(float) {
     CelebrateActivityDone(*particleLayer, *settingPanel, DesignPoint(384, 850), 0.1f);
 }
 
-nlohmann::json HairSalon::describeState() const {
+nlohmann::json HairSalon::describeProgress() const {
     return {
         {"heldTool", heldTool},
         {"toolPage", toolPage},
@@ -731,7 +721,6 @@ nlohmann::json HairSalon::describeState() const {
         {"soapSoundOn", soapSoundOn},
         {"blowerSoundOn", blowerSoundOn},
         {"spraySoundOn", spraySoundOn},
-        {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()},
     };
 }
 

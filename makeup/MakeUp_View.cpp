@@ -8,7 +8,6 @@
 #include "app/Compliments.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
-#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
@@ -146,12 +145,8 @@ bool MakeUp_View::init() {
 
     particleLayer = ParticleSetup::create();
     addChild(particleLayer, 100);
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 100);
-    settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
+    addSettingPanel(100);
     settingPanel->KeepTopRowInWindow();
-    settingPanel->HideButtons();
 
     // The top row stays at the top edge on tall phones: the view is lifted by the inset, so the
     // button stands that much lower in it (raised once more it would leave the window).
@@ -227,8 +222,7 @@ void MakeUp_View::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
 void MakeUp_View::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    if (homeButton->boundingBoxContains(touchPoint))
-        LeaveActivity(Navigation::shared().selection, true);
+    if (homeButton->boundingBoxContains(touchPoint)) leaveToSelection(true);
 }
 
 void MakeUp_View::onTouchesMoved(const std::vector<Touch*>& touches) {
@@ -243,11 +237,6 @@ void MakeUp_View::onTouchesEnded(const std::vector<Touch*>& touches) {
     ReadTouch(touches);
     StopEyeRotation();
     if (sprayState == kSpraying) SprayEnd();
-}
-
-void MakeUp_View::onKeyBackClicked() {
-    if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    LeaveActivity(Navigation::shared().selection, false);
 }
 
 // ---- bar and item panel -------------------------------------------------------------------------
@@ -677,7 +666,7 @@ void MakeUp_View::SprayEnd() {
     Audio::shared().stopEffect(spraySoundId);
 }
 
-nlohmann::json MakeUp_View::describeState() const {
+nlohmann::json MakeUp_View::describeProgress() const {
     auto byCategory = [](const std::array<int, kCategoryCount + 1>& values) {
         return nlohmann::json(std::vector<int>(values.begin() + 1, values.end()));
     };
@@ -692,6 +681,5 @@ nlohmann::json MakeUp_View::describeState() const {
         {"sprayState", sprayState},
         {"dyeBottle", dyeBottle},
         {"dyeOpacity", dyeFrontHair ? dyeFrontHair->getOpacity() : 0},
-        {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()},
     };
 }

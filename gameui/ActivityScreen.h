@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/Screen.h"
+
+class SettingPanel;
+
+// What every activity shares: the settings panel over it, the way back to the activity selection
+// (its home button, the back key), the back key held while a share still wobbles, cancelled
+// touches taken as lifted ones, and the panel at the end of the dump's progress.
+class ActivityScreen : public Screen {
+public:
+    // Cancelled touches end the touch cycle as lifted ones do (a tool in hand goes back).
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override {
+        onTouchesEnded(touches);
+    }
+    // Back to the activity selection, without the click, unless a share still wobbles.
+    void onKeyBackClicked() override;
+
+    // The activity's progress (describeProgress) and its settings panel's.
+    nlohmann::json describeState() const final;
+
+    SettingPanel* settingPanel = nullptr;
+
+protected:
+    // The settings panel added at `zOrder`: its menu at the top left, the settings and side
+    // buttons out of sight, previous and next showing.
+    void addSettingPanel(int zOrder);
+    // Back to the activity selection (the home button with its click, the back key without).
+    bool leaveToSelection(bool withClick);
+    // Whether a share started on this activity still wobbles (the panel's share button).
+    virtual bool sharing() const;
+    // The activity's own progress members by their names.
+    virtual nlohmann::json describeProgress() const = 0;
+};

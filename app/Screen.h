@@ -59,11 +59,11 @@ protected:
     // Leaving for another screen: every way out of every screen takes this one path. The leave's
     // own feedback comes first (the steps below that a screen asks for), then the next scene is
     // built, and only when it was built is this screen torn down and the next one faded to in
-    // 1.5 s. The outgoing screen (this one, or the screen this panel is on) always loses its
-    // touches, its back key, its timers and its own actions, so nothing it scheduled (a voice cue,
-    // a sparkle) starts during the fade. Returns whether it left: while a transition runs leaving
-    // is refused, and when the next scene cannot be built this screen carries on (its flag and the
-    // host's more button as they were); either way with a warning.
+    // 1.5 s: this screen always loses its touches and its back key, and the outgoing screen (this
+    // one, or the screen this panel is on) its timers and its own actions, so nothing it scheduled
+    // (a voice cue, a sparkle) starts during the fade. Returns whether it left: while a transition
+    // runs leaving is refused, and when the next scene cannot be built this screen carries on (its
+    // flag and the host's more button as they were); either way with a warning.
     struct Leave {
         bool* flagToClear = nullptr;  // isMainScreen, isLevelScreen
         bool hideMoreButton = false;

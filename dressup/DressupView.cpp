@@ -187,7 +187,6 @@ bool DressupView::init() {
     Cur_Level = 4;
 
     addSettingPanel(5000);
-    settingPanel->nextButton->setScale(0);  // the last activity has none after it
 
     const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
     if (isIphone5) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameState.h"
 #include "app/Navigation.h"
 #include "gameui/SettingPanel.h"
 
@@ -21,6 +22,10 @@ void ActivityScreen::addSettingPanel(int zOrder) {
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();
     settingPanel->HideButtons();
+    // The chain's first activity has no previous button, its last no next one.
+    if (Cur_Level <= 1) settingPanel->prevButton->setScale(0);
+    if (Cur_Level >= static_cast<int>(Navigation::shared().chain.size()))
+        settingPanel->nextButton->setScale(0);
 }
 
 bool ActivityScreen::leaveToSelection(bool withClick) {

@@ -27,7 +27,8 @@ public:
 
 protected:
     // The settings panel added at `zOrder`: its menu at the top left, the settings and side
-    // buttons out of sight, previous and next showing.
+    // buttons out of sight, previous and next showing where the chain goes on from Cur_Level (the
+    // activity sets it first).
     void addSettingPanel(int zOrder);
     // Back to the activity selection (the home button with its click, the back key without).
     bool leaveToSelection(bool withClick);

@@ -238,7 +238,6 @@ bool HairSalon::init() {
 
     addSettingPanel(100);
     settingPanel->KeepTopRowInWindow();
-    settingPanel->prevButton->setScale(0);  // the first activity has none before it
     settingPanel->resetplayAreaThings();
 
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);

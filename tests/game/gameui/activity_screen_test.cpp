@@ -45,4 +45,28 @@ TEST_F(ActivityScreenTest, TheBackKeyWaitsForAShareAndThenLeadsToTheActivitySele
     }
 }
 
+TEST_F(ActivityScreenTest, OnlyTheChainsFirstAndLastActivitiesLackAPreviousOrNextButton) {
+    struct Case {
+        SceneBuilder build;
+        int extraActivities;  // put at the chain's end after the game's four
+        bool previous, next;
+    };
+    const Case cases[] = {{&HairSalon::scene, 0, false, true},
+                          {&Spa_View::scene, 0, true, true},
+                          {&DressupView::scene, 0, true, false},
+                          {&DressupView::scene, 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+        SplashActivity::MainScreenScene = c.build;
+        boot();
+        for (int i = 0; i < c.extraActivities; ++i)
+            Navigation::shared().chain.push_back({"stand-in", [] { return Scene::create(); }});
+        frames(2);
+        auto* activity = dynamic_cast<ActivityScreen*>(screen());
+        ASSERT_NE(activity, nullptr);
+        EXPECT_EQ(activity->settingPanel->prevButton->getScaleX() > 0, c.previous);
+        EXPECT_EQ(activity->settingPanel->nextButton->getScaleX() > 0, c.next);
+    }
+}
+
 }  // namespace

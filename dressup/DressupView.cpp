@@ -10,7 +10,6 @@
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
@@ -569,13 +568,11 @@ void DressupView::wear(int k, int n, Sprite* thumbnail) {
 }
 
 void DressupView::randum_voice(float) {
-    const uint32_t r = Random::shared().next32();
-    const uint32_t s = Random::shared().next32();
-    if (s % 2 == 1 || voiceBusy != 0) return;
-    const Compliment& voice = kCompliments[r % std::size(kCompliments)];
-    voiceBusy = PlayEffect(voice.file);
+    const Compliment* voice = RandomCompliment();
+    if (!voice || voiceBusy != 0) return;
+    voiceBusy = PlayEffect(voice->file);
     scheduleOnce(
-        kVoiceFreeKey, [this](float dt) { play_sound(dt); }, voice.seconds);
+        kVoiceFreeKey, [this](float dt) { play_sound(dt); }, voice->seconds);
 }
 
 void DressupView::play_sound(float) {

@@ -10,7 +10,6 @@
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
-#include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
@@ -552,13 +551,11 @@ void MakeUp_View::playCompleteVoice() {
 }
 
 void MakeUp_View::randum_voice(float) {
-    const uint32_t r1 = Random::shared().next32();
-    const uint32_t r2 = Random::shared().next32();
-    if (r2 % 2 == 1) return;
-    const Compliment& voice = kCompliments[r1 % std::size(kCompliments)];
-    voiceId = PlayEffect(voice.file);
+    const Compliment* voice = RandomCompliment();
+    if (!voice) return;
+    voiceId = PlayEffect(voice->file);
     scheduleOnce(
-        kVoiceDoneKey, [this](float dt) { play_sound(dt); }, voice.seconds);
+        kVoiceDoneKey, [this](float dt) { play_sound(dt); }, voice->seconds);
 }
 
 void MakeUp_View::play_sound(float) {

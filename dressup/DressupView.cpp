@@ -92,7 +92,6 @@ constexpr GirlLayerRow kGirlLayers[] = {
     {&DressupView::dressSprite, "Drsp_Full_Dress_10.png", 387, 397, 0, &Wh_Dress,
      "Drsp_Full_Dress_%d.png", Shown::WhenChosen},
 };
-constexpr float kCharacterScaleY = 0.75f;
 constexpr int kThumbnailZ = 7;
 constexpr int kFlyingZ = 15;
 
@@ -217,9 +216,7 @@ void DressupView::setSprite() {
     shareButton->setScale(0);
     addChild(shareButton, 3);
 
-    characterLayer = Layer::create();
-    addChild(characterLayer, 5);
-    characterLayer->setScale(1, kCharacterScaleY);
+    addCharacterLayer(5);
     Log::debug("DrespPlayisDyeApply=%d", isDyeApply);
     dressFromSelections();
     eyeLensHome = eyeLensSprite->getPosition();

@@ -76,7 +76,6 @@ public:
     engine::Sprite* background = nullptr;
     engine::Sprite* doneButton = nullptr;
     engine::Sprite* shareButton = nullptr;
-    engine::Layer* characterLayer = nullptr;
     engine::Sprite* backHairSprite = nullptr;
     engine::Sprite* backDyeSprite = nullptr;
     engine::Sprite* eyeWhiteSprite = nullptr;

@@ -28,6 +28,12 @@ void ActivityScreen::addSettingPanel(int zOrder) {
         settingPanel->nextButton->setScale(0);
 }
 
+void ActivityScreen::addCharacterLayer(int zOrder, float stretchY) {
+    characterLayer = engine::Layer::create();
+    addChild(characterLayer, zOrder);
+    characterLayer->setScaleY(kCharacterScaleY * stretchY);
+}
+
 bool ActivityScreen::leaveToSelection(bool withClick) {
     return LeaveActivity(Navigation::shared().selection, withClick);
 }

@@ -48,8 +48,6 @@ constexpr GirlLayerRow kBlownCutHair[] = {
     {&HairSalon::frontUpHair, "HS_Front_Up_Hair.png", 412, 409, false, 7, false},
     {&HairSalon::backHair, "HS_Back_Hair_1.png", 412, 409, false, 7, false},
 };
-constexpr float kCharacterScaleY = 0.75f;
-
 struct EffectRow {
     float x, y, rotation;
 };
@@ -293,9 +291,7 @@ Sprite* HairSalon::addEffect(const char* file, Vec2 at, float rotation, int z) {
 }
 
 void HairSalon::createCharacter() {
-    characterLayer = Layer::create();
-    addChild(characterLayer);
-    characterLayer->setScaleY(kCharacterScaleY);
+    addCharacterLayer(0);
 
     AddGirlLayers<HairSalon>(*this, characterLayer, kGirlLayers);
     eyeLensHome = eyeLensSprite->getPosition();

@@ -82,7 +82,6 @@ public:
     HintAnimation* hintLayer = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* homeButton = nullptr;
-    engine::Layer* characterLayer = nullptr;
     engine::Sprite* bodySprite = nullptr;
     engine::Sprite* clothSprite = nullptr;
     engine::Sprite* lipsBackSprite = nullptr;

@@ -70,8 +70,6 @@ constexpr GirlLayerRow kGirlLayers[] = {
     {&MakeUp_View::earringSprite, "makeup_Earring_Default.png", 386.1953f, 427.6367f, false, 1, 7,
      2, &Wh_Earring, "makeup_Earring_%d.png"},
 };
-constexpr float kCharacterScaleY = 0.75f;
-
 // ---- the categories -----------------------------------------------------------------------------
 struct CategoryRow {
     const char* icon;
@@ -174,9 +172,7 @@ bool MakeUp_View::init() {
 void MakeUp_View::createCharacter() {
     categoryPage = 1;
     currentCategory = 0;
-    characterLayer = Layer::create();
-    addChild(characterLayer, 0);
-    characterLayer->setScaleY(kCharacterScaleY);
+    addCharacterLayer(0);
     for (const GirlLayerRow& row : kGirlLayers) {
         // A stored choice is built in at once (its picture has the size of the layer's own), so
         // the default picture is not read for nothing.

@@ -88,7 +88,6 @@ public:
     HintAnimation* hintLayer = nullptr;
     engine::Sprite* homeButton = nullptr;
     engine::Sprite* background = nullptr;
-    engine::Layer* characterLayer = nullptr;
     engine::Sprite* hairBackSprite = nullptr;
     engine::Sprite* dyeBackHair = nullptr;
     engine::Sprite* bodySprite = nullptr;

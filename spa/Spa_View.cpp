@@ -267,9 +267,7 @@ bool Spa_View::init() {
 
 void Spa_View::Create_Charater() {
     const float m = MeanScale();
-    characterLayer = Layer::create();
-    addChild(characterLayer, 0);
-    characterLayer->setScaleY(0.75f * POSY());
+    addCharacterLayer(0, POSY());
 
     AddGirlLayers<Spa_View>(*this, characterLayer, kFaceLayers);
     for (size_t i = 0; i < pimples.size(); ++i) {

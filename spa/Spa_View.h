@@ -90,7 +90,6 @@ public:
     engine::Sprite* bottomPanel = nullptr;
     engine::Sprite* nextButton = nullptr;
     engine::Sprite* prevButton = nullptr;
-    engine::Layer* characterLayer = nullptr;
 
     engine::Sprite* eyeWhite = nullptr;
     engine::Sprite* eyeBall = nullptr;

@@ -225,7 +225,7 @@ void Level_Screen::openTile(int number) {
     tile.tileLayer->runAction(
         Sequence::create({ScaleTo::create(0.05f, 0.9f), ScaleTo::create(0.05f, 1.0f)}));
     particleLayer->ResetParticle(false, tile.background->getPosition(), 0);
-    // An activity that is not built yet: the press and the burst, and the screen stays.
+    // An activity the chain cannot build: the press and the burst, and the screen stays.
     if (!Navigation::shared().activityAvailable(number)) return;
     Off_Func([number] { return Navigation::shared().activityScene(number); });
 }

@@ -7,14 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "app/Navigation.h"
-
-// What builds activity `level` of the running game's chain (1 is the first), for a test to put a
-// stand-in in or leave it out. The chain is the game's own again when the next session boots.
-inline SceneBuilder& ChainBuilder(int level) {
-    return Navigation::shared().chain.at(static_cast<size_t>(level - 1)).build;
-}
-
 // A fresh data directory named `name` whose settings file already holds the player's language
 // choice `id`, as a launch after an earlier pick finds it.
 inline std::string DataDirWithStoredLanguage(const std::string& name, int id) {

@@ -14,7 +14,7 @@
 #include "screens/selection/Level_Screen.h"
 #include "screens/title/Main_screen.h"
 #include "spa/Spa_View.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/ChainBuilder.h"
 #include "tests/harness/HostFixture.h"
 
 using engine::Vec2;

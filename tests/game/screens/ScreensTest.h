@@ -20,6 +20,7 @@
 #include "screens/language/LanguageSelection.h"
 #include "screens/selection/Level_Screen.h"
 #include "screens/title/Main_screen.h"
+#include "tests/game/ChainBuilder.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
 #include "toolkit/VEScrollView.h"

@@ -219,7 +219,7 @@ void DressupView::setSprite() {
     addCharacterLayer(5);
     Log::debug("DrespPlayisDyeApply=%d", isDyeApply);
     dressFromSelections();
-    eyeLensHome = eyeLensSprite->getPosition();
+    eyeFollow = EyeFollow(eyeLensSprite, DesignPoint(312, 770), isIphone5 ? 0.0075f : 0.008f);
 
     for (int k = 1; k <= kCategories; ++k) {
         Sprite* copy = Sprite::create(GirlLayer(Category(k).worn[0]).file);
@@ -267,13 +267,6 @@ void DressupView::dressFromSelections() {
 }
 
 void DressupView::viewStart(float) { PlayEffect(kWelcomeVoice); }
-
-void DressupView::DoEyeRotation() {
-    const float f = isIphone5 ? 0.0075f : 0.008f;
-    eyeLensSprite->setPosition(eyeLensHome + (touchPoint - DesignPoint(312, 770)) * f);
-}
-
-void DressupView::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
 
 bool DressupView::sharing() const {
     return ActivityScreen::sharing() || shareButton->getNumberOfRunningActions() > 0;
@@ -644,13 +637,13 @@ void DressupView::onTouchesMoved(const std::vector<Touch*>& touches) {
     for (const Sprite* strip :
          {itemPanel, itemUpArrow, itemDownArrow, categoryUpArrow, categoryDownArrow, categoryArea})
         if (strip->boundingBoxContains(touchPoint)) return;
-    DoEyeRotation();
+    eyeFollow.look(touchPoint);
 }
 
 void DressupView::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    StopEyeRotation();
+    eyeFollow.rest();
     Log::debug("POSX*%3.0f,POSY*%3.0f", touchPoint.x, touchPoint.y);
 }
 

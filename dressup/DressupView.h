@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
+#include "toolkit/EyeFollow.h"
 
 class ParticleSetup;
 
@@ -37,8 +38,6 @@ public:
     // and dye that the shared selections say.
     void dressFromSelections();
     void viewStart(float dt);
-    void DoEyeRotation();
-    void StopEyeRotation();
 
     // ---- wardrobe ----
     void createLeftPanel();
@@ -101,7 +100,7 @@ public:
     engine::Sprite* topSprite = nullptr;
     engine::Sprite* dressSprite = nullptr;
     std::array<engine::Sprite*, 11> flyingItems{};  // by category 1..10; [0] unused
-    engine::Vec2 eyeLensHome;
+    EyeFollow eyeFollow;                            // the lens looks towards a moving finger
 
     std::array<engine::Sprite*, 11> categoryButtons{};  // by category 1..10; [0] unused
     engine::Sprite* categoryUpArrow = nullptr;

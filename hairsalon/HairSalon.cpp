@@ -294,7 +294,7 @@ void HairSalon::createCharacter() {
     addCharacterLayer(0);
 
     AddGirlLayers<HairSalon>(*this, characterLayer, kGirlLayers);
-    eyeLensHome = eyeLensSprite->getPosition();
+    eyeFollow = EyeFollow(eyeLensSprite, eyeLensSprite->getPosition(), 0.004f);
 
     for (size_t i = 0; i < stars.size(); ++i)
         stars[i] = addEffect("HS_Shine_Star.png", DesignPoint(kStars[i].x, kStars[i].y), 0, 10);
@@ -342,12 +342,6 @@ void HairSalon::Stop_Eyeblink() {
     eyeLinerSprite->setVisible(false);
     eyeLashSprite->setVisible(false);
 }
-
-void HairSalon::DoEyeRotation() {
-    eyeLensSprite->setPosition(eyeLensHome + (touchPoint - eyeLensHome) * 0.004f);
-}
-
-void HairSalon::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
 
 void HairSalon::view_start(float) { PlayEffect(kWelcomeVoice); }
 
@@ -548,7 +542,7 @@ void HairSalon::pickUp(int tool) {
 void HairSalon::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    DoEyeRotation();
+    eyeFollow.look(touchPoint);
     if (toolPage == kHandPage) {
         if (handState == 1 && rubHand->isVisible()) rubbingMove();
         return;
@@ -565,7 +559,7 @@ void HairSalon::onTouchesMoved(const std::vector<Touch*>& touches) {
 void HairSalon::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    StopEyeRotation();
+    eyeFollow.rest();
     if (heldTool != 0 && draggedTool) {
         settingPanel->ShowSettingPanel();
         returnToolNow();

@@ -12,6 +12,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
+#include "toolkit/EyeFollow.h"
 
 class HintAnimation;
 class ParticleSetup;
@@ -40,8 +41,6 @@ public:
     void cut_hair_aniamtion();
     void EyeBlink();
     void Stop_Eyeblink();
-    void DoEyeRotation();
-    void StopEyeRotation();
     void view_start(float dt);
     void OtherSound();
 
@@ -106,7 +105,7 @@ public:
     engine::Sprite* showerArea = nullptr;
     engine::ParticleSystem* showerParticle = nullptr;
     engine::Sprite* rubHand = nullptr;
-    engine::Vec2 eyeLensHome;
+    EyeFollow eyeFollow;  // the lens looks towards a moving finger
 
     engine::Layer* panelLayer = nullptr;
     engine::Sprite* panelSprite = nullptr;

@@ -188,7 +188,7 @@ void MakeUp_View::createCharacter() {
         this->*row.sprite = layer;
     }
     eyeClosedSprite->setVisible(false);
-    eyeLensHome = eyeLensSprite->getPosition();
+    eyeFollow = EyeFollow(eyeLensSprite, DesignPoint(312, 770), isIphone5 ? 0.0075f : 0.0085f);
     showStoredDye();
 }
 
@@ -207,13 +207,6 @@ void MakeUp_View::showStoredDye() {
 
 void MakeUp_View::viewStart(float) { PlayEffect(kWelcomeVoice); }
 
-void MakeUp_View::DoEyeRotation() {
-    const float k = isIphone5 ? 0.0075f : 0.0085f;
-    eyeLensSprite->setPosition(eyeLensHome + (touchPoint - DesignPoint(312, 770)) * k);
-}
-
-void MakeUp_View::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
-
 void MakeUp_View::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
@@ -223,14 +216,14 @@ void MakeUp_View::onTouchesBegan(const std::vector<Touch*>& touches) {
 void MakeUp_View::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    DoEyeRotation();
+    eyeFollow.look(touchPoint);
     if (sprayState == kSpraying) SprayStep();
 }
 
 void MakeUp_View::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    StopEyeRotation();
+    eyeFollow.rest();
     if (sprayState == kSpraying) SprayEnd();
 }
 

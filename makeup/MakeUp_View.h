@@ -10,6 +10,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
+#include "toolkit/EyeFollow.h"
 
 class HintAnimation;
 class ParticleSetup;
@@ -35,8 +36,6 @@ public:
     // ---- scene and girl ----
     void createCharacter();
     void viewStart(float dt);
-    void DoEyeRotation();
-    void StopEyeRotation();
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
@@ -106,7 +105,7 @@ public:
     engine::Sprite* blushSprite = nullptr;
     engine::Sprite* earringSprite = nullptr;
     engine::Sprite* sprayTool = nullptr;
-    engine::Vec2 eyeLensHome;
+    EyeFollow eyeFollow;  // the lens looks towards a moving finger
     float clickLockBase = 0.5f;
 
     engine::Sprite* bottomPanel = nullptr;

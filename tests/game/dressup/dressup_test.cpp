@@ -575,7 +575,7 @@ TEST_F(DressupViewTest, APictureThatCannotBeWrittenIsNotShared) {
 TEST_F(DressupViewTest, MovesOverTheStripsLeaveTheEyesAlone) {
     DressupView* view = dressupReady();
     ASSERT_NE(view, nullptr);
-    const Vec2 home = view->eyeLensHome;
+    const Vec2 home = view->eyeFollow.home();
     for (Vec2 over : {Vec2(650, 150), Vec2(5, 900), Vec2(70, 836), Vec2(713, 87)}) {
         touchDown(over.x, over.y);
         frames(1);

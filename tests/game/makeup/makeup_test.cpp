@@ -88,7 +88,7 @@ TEST_F(MakeUpTest, TheGirlWearsTheStoredLookWhenTheViewIsBuilt) {
 TEST_F(MakeUpTest, TheEyesFollowAMovingFingerAndComeBackWhenItLifts) {
     MakeUp_View* view = makeupReady();
     ASSERT_NE(view, nullptr);
-    const Vec2 home = view->eyeLensHome;
+    const Vec2 home = view->eyeFollow.home();
     touchDown(312, 770);
     frames(1);
     touchMove(312, 770);

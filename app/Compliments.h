@@ -16,3 +16,7 @@ inline constexpr Compliment kCompliments[] = {
     {"Drsp_TOO GOOD .mp3", 1.04f},  {"Drsp_VERY CUTE .mp3", 1.25f},
     {"Drsp_VERY NICE .mp3", 1.2f},
 };
+
+// Half the time a compliment picked at random, else null: two draws of the engine's random
+// source, the first picking the compliment, the second deciding whether one is spoken.
+const Compliment* RandomCompliment();

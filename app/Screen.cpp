@@ -126,36 +126,51 @@ void Screen::FinishScreen(const Finish& finish) {
         "EnabledKeyBack", [this](float) { EnabledKeyBack(); }, kBackKeyDelay);
 }
 
-void Screen::LeaveScreen(const SceneBuilder& next, const Leave& leave) {
+Screen* Screen::outgoingScreen() {
+    Screen* outgoing = this;
+    for (Node* node = getParent(); node; node = node->getParent())
+        if (auto* screen = dynamic_cast<Screen*>(node)) outgoing = screen;
+    return outgoing;
+}
+
+bool Screen::LeaveScreen(const SceneBuilder& next, const Leave& leave) {
     Director& director = Director::shared();
     if (director.isInTransition()) {
         Log::warning("%s cannot leave while a scene transition runs", className());
-        return;
+        return false;
     }
-    TouchOff();
-    setKeypadEnabled(false);
-    if (leave.unscheduleCallbacks) unscheduleAllCallbacks();
+    // What a leave says before the next screen is built, in the order the host and the sounds
+    // hear it: the flag goes down (the incoming screen may raise it again), the host's more
+    // button goes, the sounds stop and the click sounds. The outgoing screen keeps the pictures
+    // it shows; the purge only empties the cache, so the incoming screen's pictures stay in it.
+    const bool flagWasRaised = leave.flagToClear && *leave.flagToClear;
     if (leave.flagToClear) *leave.flagToClear = false;
     if (leave.hideMoreButton) demoClass::ORVPromotion_HideMoreButton();
-    if (Node* parent = getParent(); parent && leave.stopActions)
-        for (Node* node : parent->getChildren()) node->stopAllActions();
     if (leave.purgeTextures) TextureCache::shared().removeAllTextures();
     if (leave.stopEffects) Audio::shared().stopAllEffects();
     if (leave.click) PlayEffect(kOtherButtonSound);
     Scene* scene = next ? next() : nullptr;
     if (!scene) {
-        Log::warning("%s: the next scene could not be built", className());
-        return;
+        if (leave.flagToClear) *leave.flagToClear = flagWasRaised;
+        if (leave.hideMoreButton) demoClass::ORVPromotion_ShowMoreButton();
+        Log::warning("%s: the next scene could not be built; the screen stays", className());
+        return false;
     }
+    TouchOff();
+    setKeypadEnabled(false);
+    Screen* outgoing = outgoingScreen();
+    outgoing->unscheduleAllCallbacks();
+    outgoing->stopAllActions();
+    if (Node* parent = getParent(); parent && leave.stopActions)
+        for (Node* node : parent->getChildren()) node->stopAllActions();
     director.replaceSceneWithFade(scene, kSceneFadeSeconds);
+    return true;
 }
 
-void Screen::LeaveActivity(const SceneBuilder& next, bool withClick) {
-    LeaveScreen(next, {.unscheduleCallbacks = true,
-                       .stopActions = true,
-                       .purgeTextures = true,
-                       .stopEffects = true,
-                       .click = withClick});
+bool Screen::LeaveActivity(const SceneBuilder& next, bool withClick) {
+    return LeaveScreen(
+        next,
+        {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = withClick});
 }
 
 Vec2 Screen::ReadTouch(const std::vector<Touch*>& touches) {

@@ -63,13 +63,16 @@ protected:
     // Inset shift, analytics, ScaleMyView every frame, the back key armed 1.5 s later.
     void FinishScreen(const Finish& finish);
 
-    // Leaving for another screen, in the fixed order; the steps a screen does not take stay off.
-    // Touches and the back key always go off first, and the next scene is built last, once the
-    // texture cache has been purged, and faded to in 1.5 s. While a transition runs, leaving is
-    // refused (with a warning) and nothing changes.
+    // Leaving for another screen: every way out of every screen takes this one path. The leave's
+    // own feedback comes first (the steps below that a screen asks for), then the next scene is
+    // built, and only when it was built is this screen torn down and the next one faded to in
+    // 1.5 s: this screen always loses its touches and its back key, and the outgoing screen (this
+    // one, or the screen this panel is on) its timers and its own actions, so nothing it scheduled
+    // (a voice cue, a sparkle) starts during the fade. Returns whether it left: while a transition
+    // runs leaving is refused, and when the next scene cannot be built this screen carries on (its
+    // flag and the host's more button as they were); either way with a warning.
     struct Leave {
-        bool unscheduleCallbacks = false;  // every callback of this screen
-        bool* flagToClear = nullptr;       // isMainScreen, isLevelScreen
+        bool* flagToClear = nullptr;  // isMainScreen, isLevelScreen
         bool hideMoreButton = false;
         // The actions of every node next to this one (itself included): under the scene for a
         // screen, under the screen for a panel on it.
@@ -78,10 +81,10 @@ protected:
         bool stopEffects = false;
         bool click = false;  // "Other button.mp3", after the effects were stopped
     };
-    void LeaveScreen(const SceneBuilder& next, const Leave& leave);
-    // The activities' way out (home button, back key): every callback unscheduled, every action
-    // stopped, the textures purged, the effects stopped, the click when asked for, then `next`.
-    void LeaveActivity(const SceneBuilder& next, bool withClick);
+    bool LeaveScreen(const SceneBuilder& next, const Leave& leave);
+    // The activities' way out (home button, back key): every action next to the screen stopped,
+    // the textures purged, the effects stopped and the click when asked for.
+    bool LeaveActivity(const SceneBuilder& next, bool withClick);
 
     // Stores the first delivered touch, in this layer's space, as touchPoint and returns it.
     engine::Vec2 ReadTouch(const std::vector<engine::Touch*>& touches);
@@ -89,6 +92,9 @@ protected:
     std::string tapSoundFile;
 
 private:
+    // The screen that leaves when this one does: the outermost screen holding this one (itself
+    // when it is on no other screen).
+    Screen* outgoingScreen();
     void applyViewScale(engine::Vec2 anchor, float scaleY, bool animated);
 };
 

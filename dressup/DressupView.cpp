@@ -10,10 +10,8 @@
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/ImageChangeAction.h"
 #include "toolkit/ParticleSetup.h"
@@ -94,7 +92,6 @@ constexpr GirlLayerRow kGirlLayers[] = {
     {&DressupView::dressSprite, "Drsp_Full_Dress_10.png", 387, 397, 0, &Wh_Dress,
      "Drsp_Full_Dress_%d.png", Shown::WhenChosen},
 };
-constexpr float kCharacterScaleY = 0.75f;
 constexpr int kThumbnailZ = 7;
 constexpr int kFlyingZ = 15;
 
@@ -187,12 +184,7 @@ bool DressupView::init() {
     addChild(particleLayer, 100);
     Cur_Level = 4;
 
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 5000);
-    settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
-    settingPanel->nextButton->setScale(0);  // the last activity has none after it
-    settingPanel->HideButtons();
+    addSettingPanel(5000);
 
     const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
     if (isIphone5) {
@@ -224,12 +216,10 @@ void DressupView::setSprite() {
     shareButton->setScale(0);
     addChild(shareButton, 3);
 
-    characterLayer = Layer::create();
-    addChild(characterLayer, 5);
-    characterLayer->setScale(1, kCharacterScaleY);
+    addCharacterLayer(5);
     Log::debug("DrespPlayisDyeApply=%d", isDyeApply);
     dressFromSelections();
-    eyeLensHome = eyeLensSprite->getPosition();
+    eyeFollow = EyeFollow(eyeLensSprite, DesignPoint(312, 770), isIphone5 ? 0.0075f : 0.008f);
 
     for (int k = 1; k <= kCategories; ++k) {
         Sprite* copy = Sprite::create(GirlLayer(Category(k).worn[0]).file);
@@ -278,18 +268,8 @@ void DressupView::dressFromSelections() {
 
 void DressupView::viewStart(float) { PlayEffect(kWelcomeVoice); }
 
-void DressupView::DoEyeRotation() {
-    const float f = isIphone5 ? 0.0075f : 0.008f;
-    eyeLensSprite->setPosition(eyeLensHome + (touchPoint - DesignPoint(312, 770)) * f);
-}
-
-void DressupView::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
-
-void DressupView::onKeyBackClicked() {
-    if (settingPanel->shareButton->getNumberOfRunningActions() > 0 ||
-        shareButton->getNumberOfRunningActions() > 0)
-        return;
-    LeaveActivity([] { return Level_Screen::scene(); }, false);
+bool DressupView::sharing() const {
+    return ActivityScreen::sharing() || shareButton->getNumberOfRunningActions() > 0;
 }
 
 // ---- wardrobe ------------------------------------------------------------------------------
@@ -578,13 +558,11 @@ void DressupView::wear(int k, int n, Sprite* thumbnail) {
 }
 
 void DressupView::randum_voice(float) {
-    const uint32_t r = Random::shared().next32();
-    const uint32_t s = Random::shared().next32();
-    if (s % 2 == 1 || voiceBusy != 0) return;
-    const Compliment& voice = kCompliments[r % std::size(kCompliments)];
-    voiceBusy = PlayEffect(voice.file);
+    const Compliment* voice = RandomCompliment();
+    if (!voice || voiceBusy != 0) return;
+    voiceBusy = PlayEffect(voice->file);
     scheduleOnce(
-        kVoiceFreeKey, [this](float dt) { play_sound(dt); }, voice.seconds);
+        kVoiceFreeKey, [this](float dt) { play_sound(dt); }, voice->seconds);
 }
 
 void DressupView::play_sound(float) {
@@ -603,7 +581,7 @@ void DressupView::donePressed() {
             return;
         }
         // The activities' way out: nothing of this visit (a pending voice, a timer) outlives it.
-        LeaveActivity([] { return Level_Screen::scene(); }, true);
+        leaveToSelection(true);
         return;
     }
     PlayEffect(kOtherButtonSound);
@@ -662,17 +640,17 @@ void DressupView::onTouchesMoved(const std::vector<Touch*>& touches) {
     for (const Sprite* strip :
          {itemPanel, itemUpArrow, itemDownArrow, categoryUpArrow, categoryDownArrow, categoryArea})
         if (strip->boundingBoxContains(touchPoint)) return;
-    DoEyeRotation();
+    eyeFollow.look(touchPoint);
 }
 
 void DressupView::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    StopEyeRotation();
+    eyeFollow.rest();
     Log::debug("POSX*%3.0f,POSY*%3.0f", touchPoint.x, touchPoint.y);
 }
 
-nlohmann::json DressupView::describeState() const {
+nlohmann::json DressupView::describeProgress() const {
     auto byCategory = [](const std::array<int, 11>& values) {
         return std::vector<int>(values.begin() + 1, values.end());
     };
@@ -687,6 +665,5 @@ nlohmann::json DressupView::describeState() const {
         {"earringVoiceDone", earringVoiceDone},
         {"itemImage", itemImage},
         {"lookFinished", lookFinished},
-        {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()},
     };
 }

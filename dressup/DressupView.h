@@ -7,12 +7,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/Screen.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "gameui/ActivityScreen.h"
+#include "toolkit/EyeFollow.h"
 
 class ParticleSetup;
-class SettingPanel;
 
 // The dress-up, activity 4 and the end of the makeover chain. The girl arrives with the look the
 // earlier activities left in the shared selections (face, hair and dye from the make-up, clothes
@@ -25,7 +25,7 @@ class SettingPanel;
 //
 // Timeline after building: touches off; the wardrobe slides in at once; 1.0 s welcome voice;
 // 1.5 s back key armed; 2.69 s touches on.
-class DressupView : public Screen {
+class DressupView : public ActivityScreen {
 public:
     static DressupView* create() { return CreateScreen<DressupView>(); }
     static engine::Scene* scene() { return SceneWithScreen<DressupView>(); }
@@ -38,8 +38,6 @@ public:
     // and dye that the shared selections say.
     void dressFromSelections();
     void viewStart(float dt);
-    void DoEyeRotation();
-    void StopEyeRotation();
 
     // ---- wardrobe ----
     void createLeftPanel();
@@ -66,21 +64,17 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override {
-        onTouchesEnded(touches);
-    }
-    void onKeyBackClicked() override;
 
-    // The wardrobe and progress members by name (and the settings panel), for the dump's screen.
-    nlohmann::json describeState() const override;
+    // The wardrobe and progress members by name for the dump's screen.
+    nlohmann::json describeProgress() const override;
+    // The panel's share or the finished look's own share button still wobbling.
+    bool sharing() const override;
 
     // ---- nodes ----
     ParticleSetup* particleLayer = nullptr;
-    SettingPanel* settingPanel = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* doneButton = nullptr;
     engine::Sprite* shareButton = nullptr;
-    engine::Layer* characterLayer = nullptr;
     engine::Sprite* backHairSprite = nullptr;
     engine::Sprite* backDyeSprite = nullptr;
     engine::Sprite* eyeWhiteSprite = nullptr;
@@ -106,7 +100,7 @@ public:
     engine::Sprite* topSprite = nullptr;
     engine::Sprite* dressSprite = nullptr;
     std::array<engine::Sprite*, 11> flyingItems{};  // by category 1..10; [0] unused
-    engine::Vec2 eyeLensHome;
+    EyeFollow eyeFollow;                            // the lens looks towards a moving finger
 
     std::array<engine::Sprite*, 11> categoryButtons{};  // by category 1..10; [0] unused
     engine::Sprite* categoryUpArrow = nullptr;

@@ -12,8 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/GuardedSound.h"
 #include "toolkit/HintAnimation.h"
@@ -49,8 +48,6 @@ constexpr GirlLayerRow kBlownCutHair[] = {
     {&HairSalon::frontUpHair, "HS_Front_Up_Hair.png", 412, 409, false, 7, false},
     {&HairSalon::backHair, "HS_Back_Hair_1.png", 412, 409, false, 7, false},
 };
-constexpr float kCharacterScaleY = 0.75f;
-
 struct EffectRow {
     float x, y, rotation;
 };
@@ -237,14 +234,9 @@ bool HairSalon::init() {
     addChild(hintLayer, 101);
     Cur_Level = 1;
 
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 100);
-    settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
+    addSettingPanel(100);
     settingPanel->KeepTopRowInWindow();
-    settingPanel->prevButton->setScale(0);  // the first activity has none before it
     settingPanel->resetplayAreaThings();
-    settingPanel->HideButtons();
 
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
     Touch_Enabled(kTouchGateSeconds);
@@ -299,12 +291,10 @@ Sprite* HairSalon::addEffect(const char* file, Vec2 at, float rotation, int z) {
 }
 
 void HairSalon::createCharacter() {
-    characterLayer = Layer::create();
-    addChild(characterLayer);
-    characterLayer->setScaleY(kCharacterScaleY);
+    addCharacterLayer(0);
 
     AddGirlLayers<HairSalon>(*this, characterLayer, kGirlLayers);
-    eyeLensHome = eyeLensSprite->getPosition();
+    eyeFollow = EyeFollow(eyeLensSprite, eyeLensSprite->getPosition(), 0.004f);
 
     for (size_t i = 0; i < stars.size(); ++i)
         stars[i] = addEffect("HS_Shine_Star.png", DesignPoint(kStars[i].x, kStars[i].y), 0, 10);
@@ -353,20 +343,9 @@ void HairSalon::Stop_Eyeblink() {
     eyeLashSprite->setVisible(false);
 }
 
-void HairSalon::DoEyeRotation() {
-    eyeLensSprite->setPosition(eyeLensHome + (touchPoint - eyeLensHome) * 0.004f);
-}
-
-void HairSalon::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
-
 void HairSalon::view_start(float) { PlayEffect(kWelcomeVoice); }
 
 void HairSalon::OtherSound() { PlayEffect(kOtherButtonSound); }
-
-void HairSalon::onKeyBackClicked() {
-    if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    LeaveActivity([] { return Level_Screen::scene(); }, false);
-}
 
 // ---- tool panel ----------------------------------------------------------------------------
 
@@ -496,7 +475,7 @@ void HairSalon::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (homeButton->getBoundingBox().containsPoint(touchPoint)) {
         // Nothing of a tool may start on a screen that is leaving (a looped sound would outlive
         // it).
-        LeaveActivity([] { return Level_Screen::scene(); }, true);
+        leaveToSelection(true);
         return;
     }
     if (heldTool == 0 && (toolPage == 1 || toolPage == 2)) {
@@ -563,7 +542,7 @@ void HairSalon::pickUp(int tool) {
 void HairSalon::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    DoEyeRotation();
+    eyeFollow.look(touchPoint);
     if (toolPage == kHandPage) {
         if (handState == 1 && rubHand->isVisible()) rubbingMove();
         return;
@@ -580,7 +559,7 @@ void HairSalon::onTouchesMoved(const std::vector<Touch*>& touches) {
 void HairSalon::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    StopEyeRotation();
+    eyeFollow.rest();
     if (heldTool != 0 && draggedTool) {
         settingPanel->ShowSettingPanel();
         returnToolNow();
@@ -707,7 +686,7 @@ void HairSalon::Level_Complete(float) {
     CelebrateActivityDone(*particleLayer, *settingPanel, DesignPoint(384, 850), 0.1f);
 }
 
-nlohmann::json HairSalon::describeState() const {
+nlohmann::json HairSalon::describeProgress() const {
     return {
         {"heldTool", heldTool},
         {"toolPage", toolPage},
@@ -731,7 +710,6 @@ nlohmann::json HairSalon::describeState() const {
         {"soapSoundOn", soapSoundOn},
         {"blowerSoundOn", blowerSoundOn},
         {"spraySoundOn", spraySoundOn},
-        {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()},
     };
 }
 

@@ -7,15 +7,15 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/GirlLayers.h"
-#include "app/Screen.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "gameui/ActivityScreen.h"
+#include "toolkit/EyeFollow.h"
 
 class HintAnimation;
 class ParticleSetup;
-class SettingPanel;
 
 // The hair salon, activity 1 and the start of a new makeover. The girl sits in a salon chair
 // under a cape; six tools on two panel pages wash her hair (shower, shampoo and a rubbing hand,
@@ -29,7 +29,7 @@ class SettingPanel;
 //
 // Timeline after building: touches off; 1.0 s welcome voice; 1.5 s back key armed; 2.0 to
 // 2.7 s the tool panel springs up; 3.19 s touches on.
-class HairSalon : public Screen {
+class HairSalon : public ActivityScreen {
 public:
     static HairSalon* create() { return CreateScreen<HairSalon>(); }
     static engine::Scene* scene() { return SceneWithScreen<HairSalon>(); }
@@ -41,8 +41,6 @@ public:
     void cut_hair_aniamtion();
     void EyeBlink();
     void Stop_Eyeblink();
-    void DoEyeRotation();
-    void StopEyeRotation();
     void view_start(float dt);
     void OtherSound();
 
@@ -56,11 +54,6 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    // A cancelled touch puts the tool back like a lifted finger.
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override {
-        onTouchesEnded(touches);
-    }
-    void onKeyBackClicked() override;
     void move_to_original_place(float dt);
 
     // ---- steps (touch moves of the held tool) ----
@@ -80,16 +73,14 @@ public:
     // ---- progress ----
     void appreciation_sound();
     void Level_Complete(float dt);
-    // The progress members by name (and the settings panel), for the dump's screen and QA.
-    nlohmann::json describeState() const override;
+    // The progress members by name for the dump's screen and QA.
+    nlohmann::json describeProgress() const override;
 
     // ---- nodes ----
     ParticleSetup* particleLayer = nullptr;
     HintAnimation* hintLayer = nullptr;
-    SettingPanel* settingPanel = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* homeButton = nullptr;
-    engine::Layer* characterLayer = nullptr;
     engine::Sprite* bodySprite = nullptr;
     engine::Sprite* clothSprite = nullptr;
     engine::Sprite* lipsBackSprite = nullptr;
@@ -114,7 +105,7 @@ public:
     engine::Sprite* showerArea = nullptr;
     engine::ParticleSystem* showerParticle = nullptr;
     engine::Sprite* rubHand = nullptr;
-    engine::Vec2 eyeLensHome;
+    EyeFollow eyeFollow;  // the lens looks towards a moving finger
 
     engine::Layer* panelLayer = nullptr;
     engine::Sprite* panelSprite = nullptr;

@@ -10,10 +10,8 @@
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
-#include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
@@ -72,8 +70,6 @@ constexpr GirlLayerRow kGirlLayers[] = {
     {&MakeUp_View::earringSprite, "makeup_Earring_Default.png", 386.1953f, 427.6367f, false, 1, 7,
      2, &Wh_Earring, "makeup_Earring_%d.png"},
 };
-constexpr float kCharacterScaleY = 0.75f;
-
 // ---- the categories -----------------------------------------------------------------------------
 struct CategoryRow {
     const char* icon;
@@ -146,12 +142,8 @@ bool MakeUp_View::init() {
 
     particleLayer = ParticleSetup::create();
     addChild(particleLayer, 100);
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 100);
-    settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
+    addSettingPanel(100);
     settingPanel->KeepTopRowInWindow();
-    settingPanel->HideButtons();
 
     // The top row stays at the top edge on tall phones: the view is lifted by the inset, so the
     // button stands that much lower in it (raised once more it would leave the window).
@@ -180,9 +172,7 @@ bool MakeUp_View::init() {
 void MakeUp_View::createCharacter() {
     categoryPage = 1;
     currentCategory = 0;
-    characterLayer = Layer::create();
-    addChild(characterLayer, 0);
-    characterLayer->setScaleY(kCharacterScaleY);
+    addCharacterLayer(0);
     for (const GirlLayerRow& row : kGirlLayers) {
         // A stored choice is built in at once (its picture has the size of the layer's own), so
         // the default picture is not read for nothing.
@@ -198,7 +188,7 @@ void MakeUp_View::createCharacter() {
         this->*row.sprite = layer;
     }
     eyeClosedSprite->setVisible(false);
-    eyeLensHome = eyeLensSprite->getPosition();
+    eyeFollow = EyeFollow(eyeLensSprite, DesignPoint(312, 770), isIphone5 ? 0.0075f : 0.0085f);
     showStoredDye();
 }
 
@@ -217,37 +207,24 @@ void MakeUp_View::showStoredDye() {
 
 void MakeUp_View::viewStart(float) { PlayEffect(kWelcomeVoice); }
 
-void MakeUp_View::DoEyeRotation() {
-    const float k = isIphone5 ? 0.0075f : 0.0085f;
-    eyeLensSprite->setPosition(eyeLensHome + (touchPoint - DesignPoint(312, 770)) * k);
-}
-
-void MakeUp_View::StopEyeRotation() { eyeLensSprite->setPosition(eyeLensHome); }
-
 void MakeUp_View::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    if (homeButton->boundingBoxContains(touchPoint))
-        LeaveActivity([] { return Level_Screen::scene(); }, true);
+    if (homeButton->boundingBoxContains(touchPoint)) leaveToSelection(true);
 }
 
 void MakeUp_View::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    DoEyeRotation();
+    eyeFollow.look(touchPoint);
     if (sprayState == kSpraying) SprayStep();
 }
 
 void MakeUp_View::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
-    StopEyeRotation();
+    eyeFollow.rest();
     if (sprayState == kSpraying) SprayEnd();
-}
-
-void MakeUp_View::onKeyBackClicked() {
-    if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    LeaveActivity([] { return Level_Screen::scene(); }, false);
 }
 
 // ---- bar and item panel -------------------------------------------------------------------------
@@ -563,13 +540,11 @@ void MakeUp_View::playCompleteVoice() {
 }
 
 void MakeUp_View::randum_voice(float) {
-    const uint32_t r1 = Random::shared().next32();
-    const uint32_t r2 = Random::shared().next32();
-    if (r2 % 2 == 1) return;
-    const Compliment& voice = kCompliments[r1 % std::size(kCompliments)];
-    voiceId = PlayEffect(voice.file);
+    const Compliment* voice = RandomCompliment();
+    if (!voice) return;
+    voiceId = PlayEffect(voice->file);
     scheduleOnce(
-        kVoiceDoneKey, [this](float dt) { play_sound(dt); }, voice.seconds);
+        kVoiceDoneKey, [this](float dt) { play_sound(dt); }, voice->seconds);
 }
 
 void MakeUp_View::play_sound(float) {
@@ -677,7 +652,7 @@ void MakeUp_View::SprayEnd() {
     Audio::shared().stopEffect(spraySoundId);
 }
 
-nlohmann::json MakeUp_View::describeState() const {
+nlohmann::json MakeUp_View::describeProgress() const {
     auto byCategory = [](const std::array<int, kCategoryCount + 1>& values) {
         return nlohmann::json(std::vector<int>(values.begin() + 1, values.end()));
     };
@@ -692,6 +667,5 @@ nlohmann::json MakeUp_View::describeState() const {
         {"sprayState", sprayState},
         {"dyeBottle", dyeBottle},
         {"dyeOpacity", dyeFrontHair ? dyeFrontHair->getOpacity() : 0},
-        {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()},
     };
 }

@@ -5,15 +5,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/Screen.h"
 #include "engine/core/Color.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "gameui/ActivityScreen.h"
+#include "toolkit/EyeFollow.h"
 
 class HintAnimation;
 class ParticleSetup;
-class SettingPanel;
 
 // The make-up, activity 3. A bar along the bottom edge shows the nine categories (blush, earrings,
 // lipstick, eye colour, eye shadow, eyelashes, eyebrows, hairstyle, hair dye) on four pages;
@@ -26,7 +26,7 @@ class SettingPanel;
 // full): a burst, a voice and the settings panel's next button pulsing, once per visit.
 //
 // Timeline after building: touches off for 2.75 s; 1.0 s welcome voice; 1.5 s back key armed.
-class MakeUp_View : public Screen {
+class MakeUp_View : public ActivityScreen {
 public:
     static MakeUp_View* create() { return CreateScreen<MakeUp_View>(); }
     static engine::Scene* scene() { return SceneWithScreen<MakeUp_View>(); }
@@ -36,16 +36,9 @@ public:
     // ---- scene and girl ----
     void createCharacter();
     void viewStart(float dt);
-    void DoEyeRotation();
-    void StopEyeRotation();
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    // A cancelled touch ends a spray stroke like a lifted finger.
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override {
-        onTouchesEnded(touches);
-    }
-    void onKeyBackClicked() override;
 
     // ---- bar and item panel ----
     void Back_ground_setup();
@@ -72,8 +65,8 @@ public:
     void SprayStep();
     void SprayEnd();
 
-    // The progress members by name (and the settings panel), for the dump's screen and QA.
-    nlohmann::json describeState() const override;
+    // The progress members by name for the dump's screen and QA.
+    nlohmann::json describeProgress() const override;
 
     static constexpr int kCategoryCount = 9;
     static constexpr int kMaxItems = 10;
@@ -91,11 +84,9 @@ public:
 
     // ---- nodes ----
     ParticleSetup* particleLayer = nullptr;
-    SettingPanel* settingPanel = nullptr;
     HintAnimation* hintLayer = nullptr;
     engine::Sprite* homeButton = nullptr;
     engine::Sprite* background = nullptr;
-    engine::Layer* characterLayer = nullptr;
     engine::Sprite* hairBackSprite = nullptr;
     engine::Sprite* dyeBackHair = nullptr;
     engine::Sprite* bodySprite = nullptr;
@@ -114,7 +105,7 @@ public:
     engine::Sprite* blushSprite = nullptr;
     engine::Sprite* earringSprite = nullptr;
     engine::Sprite* sprayTool = nullptr;
-    engine::Vec2 eyeLensHome;
+    EyeFollow eyeFollow;  // the lens looks towards a moving finger
     float clickLockBase = 0.5f;
 
     engine::Sprite* bottomPanel = nullptr;

@@ -11,8 +11,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/GuardedSound.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
@@ -225,17 +224,13 @@ bool Spa_View::init() {
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
 
     const float inset = static_cast<float>(I5_Height);
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 100);
-    settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
+    addSettingPanel(100);
     // On tall phones the design space is still 768 x 1024, stretched over the window: the inset
     // the panel is lifted by would put its top row, and the next button that leads on, above the
     // window. It keeps its tablet place, and so does the home button.
     settingPanel->setPositionY(settingPanel->getPositionY() + inset);
     settingPanel->KeepTopRowInWindow();
     settingPanel->resetplayAreaThings();
-    settingPanel->HideButtons();
 
     background = AddRoomBackground(this, "Spa_I_Pad_Bg.png", "Spa_Bg-i-phone.png");
     background->setPositionY(background->getPositionY() + inset);  // 0 but on tall phones
@@ -272,9 +267,7 @@ bool Spa_View::init() {
 
 void Spa_View::Create_Charater() {
     const float m = MeanScale();
-    characterLayer = Layer::create();
-    addChild(characterLayer, 0);
-    characterLayer->setScaleY(0.75f * POSY());
+    addCharacterLayer(0, POSY());
 
     AddGirlLayers<Spa_View>(*this, characterLayer, kFaceLayers);
     for (size_t i = 0; i < pimples.size(); ++i) {
@@ -348,11 +341,6 @@ void Spa_View::restartBlink() {
 }
 
 void Spa_View::EntrySound(float) { PlayEffect("TIME TO TAKE THE SPA TREATMENT.mp3"); }
-
-void Spa_View::onKeyBackClicked() {
-    if (settingPanel->shareButton->getNumberOfRunningActions() > 0) return;
-    LeaveActivity([] { return Level_Screen::scene(); }, false);
-}
 
 // ---- tool panel ----------------------------------------------------------------------------
 
@@ -473,7 +461,7 @@ void Spa_View::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (menuButton->getBoundingBox().containsPoint(touchPoint)) {
         // Nothing of a tool may start on a screen that is leaving (a looped sound would outlive
         // it).
-        LeaveActivity([] { return Level_Screen::scene(); }, true);
+        leaveToSelection(true);
         return;
     }
     if (currentTool == NoTool) probe->setPosition(kPark, kPark);
@@ -1022,7 +1010,7 @@ void Spa_View::pimpleRemoverMove() {
 
 // ---- state ---------------------------------------------------------------------------------
 
-nlohmann::json Spa_View::describeState() const {
+nlohmann::json Spa_View::describeProgress() const {
     constexpr const char* kToolNames[] = {
         "",        "BlueMaskBrush", "Towel1",       "Shower1",        "PinkMaskBrush",  "Towel2",
         "Shower2", "Steamer",       "Towel3",       "CucumberSlice1", "CucumberSlice2", "Towel4",
@@ -1051,6 +1039,5 @@ nlohmann::json Spa_View::describeState() const {
         {"sliceRemoved", {sliceRemoved[1], sliceRemoved[2]}},
         {"hairsPlucked", hairsPlucked},
         {"pimplesRemoved", pimplesRemoved},
-        {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()},
     };
 }

@@ -5,13 +5,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/Screen.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "gameui/ActivityScreen.h"
 
 class ParticleSetup;
-class SettingPanel;
 
 // The tools, in the value `currentTool` holds while one is in the hand (0: none).
 enum SpaTool : int {
@@ -43,7 +42,7 @@ inline constexpr int kSpaToolCount = 14;
 // and are parked far off-screen when they are put back. Tools test their boxes against the face
 // layers' boxes as each node reports them, without converting between the squeezed character
 // layer and the scene; only the pimples are converted.
-class Spa_View : public Screen {
+class Spa_View : public ActivityScreen {
 public:
     static Spa_View* create() { return CreateScreen<Spa_View>(); }
     static engine::Scene* scene() { return SceneWithScreen<Spa_View>(); }
@@ -56,7 +55,6 @@ public:
     void EntrySound(float dt);
     void closeEyes();
     void restartBlink();
-    void onKeyBackClicked() override;
 
     // ---- tool panel ----
     void create_all_tools();
@@ -67,16 +65,12 @@ public:
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
-    // A cancelled finger puts its tool back like a lifted one.
-    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override {
-        onTouchesEnded(touches);
-    }
     // Every frame: the pages not shown lose their unfinished work; the finished spa is
     // celebrated once.
     void update(float dt);
     void SCheduleForSHower(float dt);
-    // The progress members by name (and the settings panel), for the dump's screen and QA.
-    nlohmann::json describeState() const override;
+    // The progress members by name for the dump's screen and QA.
+    nlohmann::json describeProgress() const override;
 
     // ---- treatments (touch moves of the held tool) ----
     void brushMove();
@@ -89,7 +83,6 @@ public:
     void pimpleRemoverMove();
 
     // ---- nodes ----
-    SettingPanel* settingPanel = nullptr;
     ParticleSetup* stepSparkles = nullptr;
     ParticleSetup* finalSparkles = nullptr;
     engine::Sprite* background = nullptr;
@@ -97,7 +90,6 @@ public:
     engine::Sprite* bottomPanel = nullptr;
     engine::Sprite* nextButton = nullptr;
     engine::Sprite* prevButton = nullptr;
-    engine::Layer* characterLayer = nullptr;
 
     engine::Sprite* eyeWhite = nullptr;
     engine::Sprite* eyeBall = nullptr;

@@ -1,11 +1,8 @@
 #include "toolkit/ToolkitDemo.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "app/Layout.h"
-#include "app/SplashActivity.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Label.h"
@@ -152,12 +149,4 @@ void ToolkitDemo::rowPicked(Node* row) {
     Size size = row->getContentSize();
     particleLayer->ResetParticle1(false,
                                   row->convertToWorldSpace({size.width / 2, size.height / 2}), 0);
-}
-
-bool RegisterToolkitDemo() {
-    const char* start = std::getenv(kStartSceneVariable);
-    if (!start || std::strcmp(start, kToolkitDemoName) != 0) return false;
-    SplashActivity::MainScreenScene = [] { return ToolkitDemo::scene(); };
-    Log::debug("start scene: %s", kToolkitDemoName);
-    return true;
 }

@@ -16,7 +16,7 @@
 // row bursts at the row.
 //
 // Not part of the game's screen chain: reached from tests, or from a host started with
-// PLUMORA_START_SCENE=toolkit-demo (see RegisterToolkitDemo).
+// PLUMORA_START_SCENE=toolkit-demo (see game/SplashActivity.h).
 class ToolkitDemo : public Screen {
 public:
     static ToolkitDemo* create() { return CreateScreen<ToolkitDemo>(); }
@@ -43,11 +43,3 @@ private:
     bool travellerAway_ = false;
     engine::Vec2 downAt_;
 };
-
-// The environment variable and value that make the splash hand over to the demo.
-inline constexpr const char* kStartSceneVariable = "PLUMORA_START_SCENE";
-inline constexpr const char* kToolkitDemoName = "toolkit-demo";
-
-// When PLUMORA_START_SCENE is "toolkit-demo", the splash hands over to the demo instead of the
-// main screen. Returns whether it did. Called once at launch.
-bool RegisterToolkitDemo();

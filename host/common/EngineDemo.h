@@ -10,10 +10,10 @@
 
 namespace host {
 
-// A small scene of the engine's own, for the hosts until the game runs in them and for the host
-// tests: pictures it draws itself (kept in "engine-demo" under the writable directory), sprites
-// with running actions, a menu of two picture buttons, touch and back-key handling. Everything it
-// does is written to the log as "demo: …" lines.
+// A small scene of the engine's own, for the hosts' --demo and for the host tests: pictures it
+// draws itself (kept in "engine-demo" under the writable directory), sprites with running actions,
+// a menu of two picture buttons, touch and back-key handling. Everything it does is written to the
+// log as "demo: …" lines.
 std::unique_ptr<engine::Application> createEngineDemo();
 
 class EngineDemoLayer : public engine::Layer {

@@ -1,8 +1,8 @@
 // The game as the application the hosts and the test harness run.
-#include "app/AppDelegate.h"
 #include "app/GameState.h"
 #include "app/GameStateDump.h"
 #include "app/Screen.h"
+#include "game/AppDelegate.h"
 #include "host/common/DefaultApplication.h"
 
 namespace host {

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/AppDelegate.h"
 #include "app/GameStateDump.h"
 #include "app/HostClasses.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Director.h"
+#include "game/AppDelegate.h"
 #include "host/jni/JniHostBridge.h"
 
 namespace jni_host {

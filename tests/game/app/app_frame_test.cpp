@@ -2,13 +2,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/AppDelegate.h"
 #include "app/DeviceClass.h"
 #include "app/GameState.h"
 #include "app/Localisation.h"
 #include "app/PlatformBridge.h"
 #include "app/Screen.h"
-#include "app/SplashActivity.h"
 #include "engine/action/Actions.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Texture.h"
@@ -17,6 +15,8 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/AppDelegate.h"
+#include "game/SplashActivity.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/media/Texture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/RenderTexture.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "tests/game/dressup/DressupTest.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/support/TestSupport.h"
@@ -604,7 +604,7 @@ TEST_F(DressupViewTest, APictureThatCannotBeWrittenIsNotShared) {
 TEST_F(DressupViewTest, MovesOverTheStripsLeaveTheEyesAlone) {
     DressupView* view = dressupReady();
     ASSERT_NE(view, nullptr);
-    const Vec2 home = view->eyeLensHome;
+    const Vec2 home = view->eyeFollow.home();
     for (Vec2 over : {Vec2(650, 150), Vec2(5, 900), Vec2(70, 836), Vec2(713, 87)}) {
         touchDown(over.x, over.y);
         frames(1);

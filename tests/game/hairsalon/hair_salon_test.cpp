@@ -164,7 +164,7 @@ TEST_F(HairSalonTest, TheShowerParticleIsSmallUpToHalfTheMeanFactor) {
 TEST_F(HairSalonTest, TheEyesLeanTowardsTheFingerByFourPerMille) {
     HairSalon* salon = salonReady();
     ASSERT_NE(salon, nullptr);
-    const Vec2 home = salon->eyeLensHome;
+    const Vec2 home = salon->eyeFollow.home();
     down(home);
     move(home + Vec2(500, 0));
     EXPECT_NEAR(salon->eyeLensSprite->getPositionX(), home.x + 2, 1e-3);

@@ -88,7 +88,7 @@ TEST_F(MakeUpTest, TheGirlWearsTheStoredLookWhenTheViewIsBuilt) {
 TEST_F(MakeUpTest, TheEyesFollowAMovingFingerAndComeBackWhenItLifts) {
     MakeUp_View* view = makeupReady();
     ASSERT_NE(view, nullptr);
-    const Vec2 home = view->eyeLensHome;
+    const Vec2 home = view->eyeFollow.home();
     touchDown(312, 770);
     frames(1);
     touchMove(312, 770);
@@ -445,7 +445,7 @@ TEST_F(MakeUpTest, AStormOfFingersLeavesTheViewWholeAndItsStateInRange) {
     MakeUp_View* view = makeupReady();
     ASSERT_NE(view, nullptr);
     view->homeButton->setPosition(-1000, -1000);  // the storm stays on the view,
-    ActivitySceneBuilders[2] = nullptr;           // and the previous button with it
+    ChainBuilder(2) = nullptr;                    // and the previous button with it
     uint64_t dice = 7;
     auto roll = [&dice](uint32_t range) {
         dice = dice * 6364136223846793005ull + 1442695040888963407ull;

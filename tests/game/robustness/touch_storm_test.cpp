@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/SplashActivity.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
+#include "game/SplashActivity.h"
+#include "gameui/SettingPanel.h"
 #include "hairsalon/HairSalon.h"
-#include "screens/ActivityScenes.h"
-#include "screens/Level_Screen.h"
-#include "screens/Main_screen.h"
-#include "screens/SettingPanel.h"
+#include "screens/selection/Level_Screen.h"
+#include "screens/title/Main_screen.h"
 #include "spa/Spa_View.h"
+#include "tests/game/ChainBuilder.h"
 #include "tests/harness/HostFixture.h"
 
 using engine::Vec2;
@@ -35,7 +35,6 @@ protected:
     void storm(const StormedActivity& activity);
     void TearDown() override {
         SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
-        ResetActivitySceneBuilders();
         HostFixture::TearDown();
     }
     // Once the storm is over and everything has settled, the screen it left answers a tap: the
@@ -166,11 +165,11 @@ void TouchStormTest::storm(const StormedActivity& activity) {
     for (uint64_t seed : {11u, 12u}) {
         SCOPED_TRACE(testing::Message() << "storm " << seed);
         SplashActivity::MainScreenScene = activity.scene;
-        for (int level = kFirstActivity; level <= kLastActivity; ++level)
-            if (level != activity.level) ActivitySceneBuilders[size_t(level)] = nullptr;
         harness::BootOptions options;
         options.seed = seed;
         boot(768, 1024, options);
+        for (int level = 1; level <= static_cast<int>(Navigation::shared().chain.size()); ++level)
+            if (level != activity.level) ChainBuilder(level) = nullptr;
         frames(200);
         StormDice dice{seed};
         for (int step = 0; step < 500; ++step) {

@@ -10,17 +10,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
-#include "app/SplashActivity.h"
 #include "engine/core/FrameClock.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/runtime/Director.h"
+#include "game/SplashActivity.h"
+#include "gameui/SettingPanel.h"
 #include "host/common/Script.h"
-#include "screens/ActivityScenes.h"
-#include "screens/LanguageSelection.h"
-#include "screens/Level_Screen.h"
-#include "screens/Main_screen.h"
-#include "screens/SettingPanel.h"
+#include "screens/language/LanguageSelection.h"
+#include "screens/selection/Level_Screen.h"
+#include "screens/title/Main_screen.h"
+#include "tests/game/ChainBuilder.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
 #include "toolkit/VEScrollView.h"
@@ -38,13 +38,11 @@ struct Boot {
 class ScreensTest : public harness::HostFixture {
 protected:
     void SetUp() override {
-        // Another suite of this process may have left a stand-in in either hook.
+        // Another suite of this process may have left a stand-in in the splash's hook.
         SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
-        ResetActivitySceneBuilders();
     }
     void TearDown() override {
         SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
-        ResetActivitySceneBuilders();
         VEScrollView::barAnchorAtTop = true;
         HostFixture::TearDown();
     }

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "app/SplashActivity.h"
 #include "engine/action/Actions.h"
-#include "screens/SettingPanel.h"
+#include "game/SplashActivity.h"
+#include "gameui/SettingPanel.h"
 #include "tests/game/spa/SpaTest.h"
 
 using engine::Vec2;

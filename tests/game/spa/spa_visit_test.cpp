@@ -39,7 +39,9 @@ TEST_F(SpaVisitTest, TheScriptedVisitCompletesAllThirteenStepsByTouchesAlone) {
     ASSERT_EQ(last.size(), 1u);
     ASSERT_EQ(burst.size(), 1u) << "celebrated once";
     EXPECT_NEAR(burst[0].time - last[0].time, 1.0, 2.5 / 60);
-    EXPECT_EQ(audioCalls("playEffect", "HEY I AM LOOKING BEAUTIFUL NOW .mp3").size(), 1u);
+    // The closing voice comes 1.51 s after the last pimple; the script leaves by next before
+    // that, and nothing the spa scheduled starts once it has left.
+    EXPECT_TRUE(audioCalls("playEffect", "HEY I AM LOOKING BEAUTIFUL NOW .mp3").empty());
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
     EXPECT_TRUE(warnings().empty()) << warnings().front();
 

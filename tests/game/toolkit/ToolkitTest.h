@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/SplashActivity.h"
 #include "engine/core/FrameClock.h"
 #include "engine/media/Audio.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/SplashActivity.h"
 #include "tests/harness/HostFixture.h"
 #include "toolkit/VEScrollView.h"
 

@@ -21,8 +21,7 @@ public:
     // Opens the popup over `screen` (at the popups' z-order) after the press of its language
     // button and stores it in `slot`; the popup clears `slot` when it closes itself (close
     // button, pick), so the screen never holds a removed popup. Null when it could not be built.
-    static void OpenOver(engine::Node* screen, engine::Sprite* languageButton,
-                         LanguageSelection** slot);
+    static void OpenOver(engine::Node* screen, engine::Sprite* languageButton, Screen** slot);
     // Removes the popup from `screen` if it is still there. Looked up among the children rather
     // than through a stored pointer: the popup's own close button may have removed it already.
     static void CloseOver(engine::Node* screen);
@@ -67,5 +66,5 @@ private:
     // Leaves the screen it is open over; alive until the frame ends.
     void closeItself();
 
-    LanguageSelection** openedSlot = nullptr;
+    Screen** openedSlot = nullptr;
 };

@@ -1,17 +1,17 @@
-#include "screens/LanguageSelection.h"
+#include "screens/language/LanguageSelection.h"
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/Localisation.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
-#include "screens/Main_screen.h"
 #include "toolkit/EntryActions.h"
 
 using namespace engine;
@@ -135,7 +135,7 @@ void LanguageSelection::scrollTouchHandler(Node* cell) {
     settings.flush();
     demoClass::My_LanguageCodeIs(LanguageID);
     closeItself();
-    Director::shared().replaceScene(Main_screen::scene());
+    Director::shared().replaceScene(Navigation::shared().titleScene());
 }
 
 void LanguageSelection::closeItself() {
@@ -146,7 +146,7 @@ void LanguageSelection::closeItself() {
     removeFromParent();
 }
 
-void LanguageSelection::OpenOver(Node* screen, Sprite* languageButton, LanguageSelection** slot) {
+void LanguageSelection::OpenOver(Node* screen, Sprite* languageButton, Screen** slot) {
     PlayEffect(kOtherButtonSound);
     EntryActions::EntryAction(languageButton, 0.2f, 0, PressShrink);
     isMultiLanguagePopupOpen = true;

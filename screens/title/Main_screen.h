@@ -4,7 +4,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
-class LanguageSelection;
 class ParticleSetup;
 class SettingPanel;
 
@@ -43,7 +42,7 @@ public:
 
     engine::Sprite* background = nullptr;
     ParticleSetup* particleLayer = nullptr;
-    LanguageSelection* languagePopup = nullptr;  // while the popup is open
+    Screen* languagePopup = nullptr;  // while the popup is open
     SettingPanel* settingPanel = nullptr;
 
     engine::Sprite* buttonPanel = nullptr;

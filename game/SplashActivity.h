@@ -33,3 +33,11 @@ public:
     static std::function<engine::Scene*()> MainScreenScene;
     static std::function<engine::Scene*()> DefaultMainScreenScene();
 };
+
+// The environment variable and value that make the splash hand over to the toolkit demo.
+inline constexpr const char* kStartSceneVariable = "PLUMORA_START_SCENE";
+inline constexpr const char* kToolkitDemoName = "toolkit-demo";
+
+// When PLUMORA_START_SCENE is "toolkit-demo", the splash hands over to the toolkit demo instead of
+// the main screen. Returns whether it did. Called once at launch.
+bool RegisterToolkitDemo();

@@ -1,4 +1,4 @@
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 
 #include <cmath>
 #include <vector>
@@ -7,14 +7,13 @@
 
 #include "app/GameState.h"
 #include "app/Layout.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/RenderTexture.h"
-#include "screens/ActivityScenes.h"
-#include "screens/Level_Screen.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/JellyEffects.h"
 #include "toolkit/ParticleSetup.h"
@@ -225,14 +224,15 @@ void SettingPanel::toggleSlide() {
 void SettingPanel::openMenuScreen() {
     menuButton->stopAllActions();
     EntryActions::EntryAction(menuButton, kWobbleStep, 0, JellyWobble);
+    // Whichever screen carried the panel, the title screen is no longer showing.
+    if (!LeaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
+                                                      .stopActions = true,
+                                                      .purgeTextures = true,
+                                                      .stopEffects = true,
+                                                      .click = true}))
+        return;
     menu->setTouchEnabled(false);
     DisabledPanel();
-    // Whichever screen carried the panel, the title screen is no longer showing.
-    LeaveScreen(Level_Screen::scene, {.flagToClear = &isMainScreen,
-                                      .stopActions = true,
-                                      .purgeTextures = true,
-                                      .stopEffects = true,
-                                      .click = true});
 }
 
 void SettingPanel::shareScreen() {
@@ -275,15 +275,15 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
 void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {
     EntryActions::EntryAction(button, kWobbleStep, 0, JellyWobble);
     // Without an activity to go to, the press is all there is: the screen stays as it was.
-    if (!ActivityAvailable(level)) {
+    if (!Navigation::shared().activityAvailable(level)) {
         PlayEffect(kOtherButtonSound);
         return;
     }
-    if (Node* screen = getParent()) screen->unscheduleAllCallbacks();
-    menu->setTouchEnabled(false);
     if (level == 4) Log::debug("isDyeApply=%d", isDyeApply);
-    LeaveScreen([level] { return ActivityScene(level); },
-                {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = true});
+    if (LeaveScreen(
+            [level] { return Navigation::shared().activityScene(level); },
+            {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = true}))
+        menu->setTouchEnabled(false);
 }
 
 nlohmann::json SettingPanel::describeState() const {

@@ -1,4 +1,4 @@
-#include "screens/Main_screen.h"
+#include "screens/title/Main_screen.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -6,13 +6,12 @@
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/Localisation.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Texture.h"
-#include "screens/LanguageSelection.h"
-#include "screens/Level_Screen.h"
-#include "screens/SettingPanel.h"
+#include "gameui/SettingPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
@@ -87,7 +86,7 @@ bool Main_screen::init() {
     ClearMakeoverSelections();
     BeginScreen(false);  // back key off; touches come on at 3.1 s
     // Read ahead over the next frames, so the popup opens without decoding its pictures.
-    TextureCache::shared().prefetch(LanguageSelection::OpeningPictures());
+    TextureCache::shared().prefetch(Navigation::shared().languagePopupPictures());
     isMainScreen = true;
 
     particleLayer = ParticleSetup::create();
@@ -273,17 +272,17 @@ void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void Main_screen::openLanguagePopup() {
-    LanguageSelection::OpenOver(this, languageButton, &languagePopup);
+    Navigation::shared().openLanguagePopup(this, languageButton, &languagePopup);
 }
 
 void Main_screen::play() {
     EntryActions::EntryAction(playButton, kPressSeconds, 0, PressShrink);
     // The burst's chime is the only sound of the play button.
     particleLayer->ResetParticle(false, playButton->getPosition(), 0);
-    LeaveScreen(Level_Screen::scene, {.flagToClear = &isMainScreen,
-                                      .hideMoreButton = true,
-                                      .stopActions = true,
-                                      .purgeTextures = true});
+    LeaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
+                                                 .hideMoreButton = true,
+                                                 .stopActions = true,
+                                                 .purgeTextures = true});
 }
 
 void Main_screen::tapTitle() {
@@ -305,7 +304,7 @@ void Main_screen::tapTitle() {
 }
 
 void Main_screen::closeLanguagePopup() {
-    LanguageSelection::CloseOver(this);
+    Navigation::shared().closeLanguagePopup(this);
     languagePopup = nullptr;
 }
 
@@ -329,6 +328,6 @@ void Main_screen::onKeyBackClicked() {
 nlohmann::json Main_screen::describeState() const {
     return {{"textTitle", textTitle},
             {"titleTapped", titleTapped},
-            {"languagePopup", LanguageSelection::DescribeOver(*this)},
+            {"languagePopup", Navigation::shared().describeLanguagePopup(*this)},
             {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()}};
 }

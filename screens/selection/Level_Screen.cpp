@@ -1,18 +1,15 @@
-#include "screens/Level_Screen.h"
+#include "screens/selection/Level_Screen.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Texture.h"
-#include "screens/ActivityScenes.h"
-#include "screens/LanguageSelection.h"
-#include "screens/Main_screen.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/ParticleSetup.h"
 
@@ -60,7 +57,7 @@ bool Level_Screen::init() {
     if (!Layer::init()) return false;
     BeginScreen(true);
     // Read ahead over the next frames, so the popup opens without decoding its pictures.
-    TextureCache::shared().prefetch(LanguageSelection::OpeningPictures());
+    TextureCache::shared().prefetch(Navigation::shared().languagePopupPictures());
     isLevelScreen = true;
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
 
@@ -194,7 +191,7 @@ void Level_Screen::Load_Scene(float) {
     audio.playMusic(kLevelMusic, true);
     if (music == 1) audio.setMusicVolume(1);
     demoClass::ORVPromotion_ShowMoreButton();
-    AppDelegate::ShowFullScreenAd();
+    demoClass::ShowFullScreenAd();
 }
 
 void Level_Screen::Off_Func(const SceneBuilder& activity) {
@@ -228,24 +225,24 @@ void Level_Screen::openTile(int number) {
     tile.tileLayer->runAction(
         Sequence::create({ScaleTo::create(0.05f, 0.9f), ScaleTo::create(0.05f, 1.0f)}));
     particleLayer->ResetParticle(false, tile.background->getPosition(), 0);
-    // An activity that is not built yet: the press and the burst, and the screen stays.
-    if (!ActivityAvailable(number)) return;
-    Off_Func([number] { return ActivityScene(number); });
+    // An activity the chain cannot build: the press and the burst, and the screen stays.
+    if (!Navigation::shared().activityAvailable(number)) return;
+    Off_Func([number] { return Navigation::shared().activityScene(number); });
 }
 
 void Level_Screen::goHome() {
     EntryActions::EntryAction(homeButton, kPressSeconds, 0, PressShrink);
     // isLevelScreen stays set: the title screen switches the music back by it.
-    LeaveScreen(Main_screen::scene,
+    LeaveScreen(Navigation::shared().title,
                 {.flagToClear = &isMainScreen, .hideMoreButton = true, .click = true});
 }
 
 void Level_Screen::openLanguagePopup() {
-    LanguageSelection::OpenOver(this, languageButton, &languagePopup);
+    Navigation::shared().openLanguagePopup(this, languageButton, &languagePopup);
 }
 
 void Level_Screen::closeLanguagePopup() {
-    LanguageSelection::CloseOver(this);
+    Navigation::shared().closeLanguagePopup(this);
     languagePopup = nullptr;
 }
 
@@ -262,10 +259,10 @@ void Level_Screen::onKeyBackClicked() {
         closeLanguagePopup();
         return;
     }
-    LeaveScreen(Main_screen::scene,
+    LeaveScreen(Navigation::shared().title,
                 {.flagToClear = &isMainScreen, .hideMoreButton = true, .stopEffects = true});
 }
 
 nlohmann::json Level_Screen::describeState() const {
-    return {{"languagePopup", LanguageSelection::DescribeOver(*this)}};
+    return {{"languagePopup", Navigation::shared().describeLanguagePopup(*this)}};
 }

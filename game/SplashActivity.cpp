@@ -1,17 +1,22 @@
-#include "app/SplashActivity.h"
+#include "game/SplashActivity.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/GameState.h"
+#include "app/Navigation.h"
 #include "app/PlatformBridge.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
-#include "screens/Main_screen.h"
+#include "toolkit/ToolkitDemo.h"
 
 using namespace engine;
 
-std::function<Scene*()> SplashActivity::DefaultMainScreenScene() { return &Main_screen::scene; }
+std::function<Scene*()> SplashActivity::DefaultMainScreenScene() {
+    return [] { return Navigation::shared().titleScene(); };
+}
 
 std::function<Scene*()> SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
 
@@ -37,12 +42,21 @@ bool SplashActivity::init() {
 }
 
 void SplashActivity::redirect(float) {
-    if (!MainScreenScene) {
+    Scene* next = MainScreenScene ? MainScreenScene() : nullptr;
+    if (!next) {
         Log::warning("splash: no main screen to hand over to");
         unschedule("redirect");
         return;
     }
-    Director::shared().replaceScene(MainScreenScene());
+    Director::shared().replaceScene(next);
+}
+
+bool RegisterToolkitDemo() {
+    const char* start = std::getenv(kStartSceneVariable);
+    if (!start || std::strcmp(start, kToolkitDemoName) != 0) return false;
+    SplashActivity::MainScreenScene = [] { return ToolkitDemo::scene(); };
+    Log::debug("start scene: %s", kToolkitDemoName);
+    return true;
 }
 
 void SplashActivity::ScaleMyViewTopAds(float) {

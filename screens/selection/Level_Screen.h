@@ -8,7 +8,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
-class LanguageSelection;
 class ParticleSetup;
 
 // The activity selection screen: over a sky with drifting clouds, sparkles and swaying trees,
@@ -55,7 +54,7 @@ public:
     std::array<Tile, 4> tiles;  // tiles[0] is tile 1
 
     ParticleSetup* particleLayer = nullptr;
-    LanguageSelection* languagePopup = nullptr;  // while the popup is open
+    Screen* languagePopup = nullptr;  // while the popup is open
     engine::Sprite* background = nullptr;
     engine::Sprite* building = nullptr;
     engine::ParticleSystem* skyParticle = nullptr;

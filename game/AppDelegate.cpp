@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "game/AppDelegate.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 #include "app/GameState.h"
 #include "app/Localisation.h"
 #include "app/PlatformBridge.h"
-#include "app/SplashActivity.h"
 #include "engine/media/Audio.h"
 #include "engine/runtime/Director.h"
-#include "toolkit/ToolkitDemo.h"
+#include "game/GameNavigation.h"
+#include "game/SplashActivity.h"
 
 #ifndef PLUMORA_ANALYTICS_TRACKING_ID
 #define PLUMORA_ANALYTICS_TRACKING_ID "UA-00000000-0"
@@ -24,7 +24,10 @@ constexpr const char* kMenuMusic = "MAIN  SCREEN.mp3";
 constexpr float kDesignWidth = 768, kDesignHeight = 1024;
 }  // namespace
 
-AppDelegate::AppDelegate() { RegisterNativeCallbacks(); }
+AppDelegate::AppDelegate() {
+    RegisterNativeCallbacks();
+    Navigation::shared() = GameNavigation();
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -34,8 +37,6 @@ std::string AppDelegate::AnalyticsTrackingId() {
 }
 
 int AppDelegate::getCurrentLanguageID() { return ::getCurrentLanguageID(); }
-
-void AppDelegate::ShowFullScreenAd() { demoClass::ShowFullScreenAd(); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director& director = Director::shared();

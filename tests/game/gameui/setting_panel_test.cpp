@@ -396,10 +396,9 @@ TEST_F(SettingPanelTest, PreviousAndNextMoveAlongTheChainWhenThereIsSomewhereToG
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "Cur_Level " << c.level << (c.next ? " next" : " prev"));
-        ResetActivitySceneBuilders();
-        if (c.target != 0) ActivitySceneBuilders[static_cast<size_t>(c.target)] = {};
         SettingPanel* panel = activityPanel(c.level);
         ASSERT_NE(panel, nullptr);
+        if (c.target != 0) ChainBuilder(c.target) = {};
         MenuItemImage* button = c.next ? panel->nextButton : panel->prevButton;
         Node* screen = panel->getParent();
 
@@ -413,7 +412,7 @@ TEST_F(SettingPanelTest, PreviousAndNextMoveAlongTheChainWhenThereIsSomewhereToG
         if (c.target == 0) continue;
         EXPECT_TRUE(logContains("activity " + std::to_string(c.target)));
 
-        ActivitySceneBuilders[static_cast<size_t>(c.target)] = [] {
+        ChainBuilder(c.target) = [] {
             Scene* scene = Scene::create();
             scene->addChild(Layer::create());
             return scene;

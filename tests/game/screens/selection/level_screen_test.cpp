@@ -148,9 +148,9 @@ TEST_F(LevelScreenTest, OnTallPhonesTheTopRowsStayInTheWindow) {
 }
 
 TEST_F(LevelScreenTest, ATileWhoseActivityIsMissingAnswersAndStays) {
-    ActivitySceneBuilders[2] = nullptr;  // as in a build without the spa
     Level_Screen* level = levelScreen();
     ASSERT_NE(level, nullptr);
+    ChainBuilder(2) = nullptr;  // as in a build without the spa
     seconds(1);
     forgetCalls();
     // Where a tile and the home button overlap, the tile wins.
@@ -169,9 +169,9 @@ TEST_F(LevelScreenTest, ATileWhoseActivityIsMissingAnswersAndStays) {
 }
 
 TEST_F(LevelScreenTest, ATilePressesItsLayerAndOpensItsActivity) {
-    ActivitySceneBuilders[2] = [] { return SceneWithScreen<ActivityStandIn>(); };
     Level_Screen* level = levelScreen();
     ASSERT_NE(level, nullptr);
+    ChainBuilder(2) = [] { return SceneWithScreen<ActivityStandIn>(); };
     forgetCalls();
     tapAt(level, level->tiles[1].background);
     EXPECT_FALSE(isLevelScreen);

@@ -16,8 +16,6 @@ public:
 
     // The device language id (the host's current-language code through the language table).
     static int getCurrentLanguageID();
-    // The full-screen advertisement of the host's engine activity.
-    static void ShowFullScreenAd();
 
     // The analytics tracking id: $PLUMORA_TRACKING_ID when set, else the build's configured id.
     static std::string AnalyticsTrackingId();

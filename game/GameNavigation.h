@@ -1,0 +1,7 @@
+#pragma once
+
+#include "app/Navigation.h"
+
+// The game's ways between its screens: the title, the activity selection, the language popup and
+// the activities in chain order (hair salon, spa, make-up, dress-up).
+Navigation GameNavigation();

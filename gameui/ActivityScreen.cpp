@@ -1,0 +1,43 @@
+#include "gameui/ActivityScreen.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameState.h"
+#include "app/Navigation.h"
+#include "gameui/SettingPanel.h"
+
+void ActivityScreen::onKeyBackClicked() {
+    if (!sharing()) leaveToSelection(false);
+}
+
+nlohmann::json ActivityScreen::describeState() const {
+    nlohmann::json state = describeProgress();
+    state["settingPanel"] = settingPanel ? settingPanel->describe() : nlohmann::json();
+    return state;
+}
+
+void ActivityScreen::addSettingPanel(int zOrder) {
+    settingPanel = SettingPanel::create();
+    addChild(settingPanel, zOrder);
+    settingPanel->placementFlag = 0;
+    settingPanel->ReAlignPanel();
+    settingPanel->HideButtons();
+    // The chain's first activity has no previous button, its last no next one.
+    if (Cur_Level <= 1) settingPanel->prevButton->setScale(0);
+    if (Cur_Level >= static_cast<int>(Navigation::shared().chain.size()))
+        settingPanel->nextButton->setScale(0);
+}
+
+void ActivityScreen::addCharacterLayer(int zOrder, float stretchY) {
+    characterLayer = engine::Layer::create();
+    addChild(characterLayer, zOrder);
+    characterLayer->setScaleY(kCharacterScaleY * stretchY);
+}
+
+bool ActivityScreen::leaveToSelection(bool withClick) {
+    return LeaveActivity(Navigation::shared().selection, withClick);
+}
+
+bool ActivityScreen::sharing() const {
+    return settingPanel && settingPanel->shareButton->getNumberOfRunningActions() > 0;
+}

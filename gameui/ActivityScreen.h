@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/Screen.h"
+#include "engine/scene/Layer.h"
+
+class SettingPanel;
+
+// What every activity shares: the settings panel over it, the layer the girl stands on, the way
+// back to the activity selection (its home button, the back key), the back key held while a share
+// still wobbles, cancelled touches taken as lifted ones, and the panel at the end of the dump's
+// progress.
+class ActivityScreen : public Screen {
+public:
+    // Cancelled touches end the touch cycle as lifted ones do (a tool in hand goes back).
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override {
+        onTouchesEnded(touches);
+    }
+    // Back to the activity selection, without the click, unless a share still wobbles.
+    void onKeyBackClicked() override;
+
+    // The activity's progress (describeProgress) and its settings panel's.
+    nlohmann::json describeState() const final;
+
+    SettingPanel* settingPanel = nullptr;
+    engine::Layer* characterLayer = nullptr;  // the girl's layers
+
+protected:
+    // How much of its height the girl's layer is drawn at.
+    static constexpr float kCharacterScaleY = 0.75f;
+
+    // The layer the girl is built on, added at `zOrder` and drawn at kCharacterScaleY of its
+    // height, times `stretchY`.
+    void addCharacterLayer(int zOrder, float stretchY = 1);
+    // The settings panel added at `zOrder`: its menu at the top left, the settings and side
+    // buttons out of sight, previous and next showing where the chain goes on from Cur_Level (the
+    // activity sets it first).
+    void addSettingPanel(int zOrder);
+    // Back to the activity selection (the home button with its click, the back key without).
+    bool leaveToSelection(bool withClick);
+    // Whether a share started on this activity still wobbles (the panel's share button).
+    virtual bool sharing() const;
+    // The activity's own progress members by their names.
+    virtual nlohmann::json describeProgress() const = 0;
+};

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/game/layers/IncludeLayers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Messages(const std::vector<WrongInclude>& wrong) {
+    std::string all;
+    for (const WrongInclude& include : wrong) all += include.message + "\n";
+    return all;
+}
+
+}  // namespace
+
+TEST(IncludeLayersTest, EveryIncludeOfTheGameLooksDownItsLayers) {
+    std::ifstream file(PLUMORA_GAME_LAYERS_FILE);
+    ASSERT_TRUE(file) << PLUMORA_GAME_LAYERS_FILE;
+    const LayerLinks layers = ReadLayerLinks(file);
+    // The layers as the build defines them, so that a map read wrong cannot pass for a clean one.
+    for (const char* folder :
+         {"engine", "app", "toolkit", "gameui", "screens/title", "spa", "game"})
+        EXPECT_TRUE(layers.contains(folder)) << folder;
+    EXPECT_EQ(layers.at("app"), std::set<std::string>{"engine"});
+    int filesRead = 0;
+    const std::vector<WrongInclude> wrong =
+        FindWrongIncludes(layers, PLUMORA_SOURCE_DIR, &filesRead);
+    EXPECT_GT(filesRead, 100);
+    EXPECT_TRUE(wrong.empty()) << Messages(wrong);
+}
+
+TEST(IncludeLayersTest, EachIncludeThatRunsUpSidewaysOrOutIsNamedWithItsFileAndLine) {
+    const fs::path root = fs::path(testing::TempDir()) / "plumora-include-layers";
+    fs::remove_all(root);
+    auto write = [&root](const std::string& name, const std::string& text) {
+        fs::create_directories((root / name).parent_path());
+        std::ofstream(root / name) << text;
+    };
+    std::istringstream map(
+        "engine\n"
+        "app engine\n"
+        "ui app\n"
+        "screens/one ui\n"
+        "screens/two ui\n"
+        "root screens/one screens/two\n");
+    const LayerLinks layers = ReadLayerLinks(map);
+    write("screens/one/One.cpp",
+          "#include \"screens/one/One.h\"\n"      // its own folder
+          "#include <vector>\n"                   // a library
+          "#include \"app/Frame.h\"\n"            // below, through ui
+          "#include \"engine/core/Ref.h\"\n"      // the bottom
+          "  #  include \"screens/two/Two.h\"\n"  // beside
+          "#include \"root/Root.h\"\n"            // above
+          "#include \"host/Host.h\"\n"            // no layer
+          "#include <root/Root.h>\n");            // above, whatever the brackets
+    write("screens/one/One.h", "#pragma once\n");
+    write("engine/core/Ref.cpp", "#include \"engine/core/Ref.h\"\n#include \"ui/Panel.h\"\n");
+    write("root/Root.cpp", "#include \"screens/two/Two.h\"\n#include \"app/Frame.h\"\n");
+    write("unlisted/Other.cpp", "#include \"root/Root.h\"\n");  // in no layer: not read
+
+    int filesRead = 0;
+    const std::vector<WrongInclude> wrong = FindWrongIncludes(layers, root, &filesRead);
+    EXPECT_EQ(filesRead, 4);
+    EXPECT_EQ(Messages(wrong),
+              "engine/core/Ref.cpp:2: includes ui/Panel.h, from ui, a layer above engine (an "
+              "include that runs up)\n"
+              "screens/one/One.cpp:5: includes screens/two/Two.h, from screens/two, a layer "
+              "beside screens/one (an include that runs sideways)\n"
+              "screens/one/One.cpp:6: includes root/Root.h, from root, a layer above screens/one "
+              "(an include that runs up)\n"
+              "screens/one/One.cpp:7: includes host/Host.h, which is in none of the game's "
+              "layers\n"
+              "screens/one/One.cpp:8: includes root/Root.h, from root, a layer above screens/one "
+              "(an include that runs up)\n");
+    fs::remove_all(root);
+}

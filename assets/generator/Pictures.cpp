@@ -2,6 +2,7 @@
 // show. Every recipe draws into the entry's own size, so a size change in the manifest never
 // needs a code change.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -467,6 +468,12 @@ bool panel(cairo_t* cr, double w, double h, const Entry& e, std::string& error) 
 bool button(cairo_t* cr, double w, double h, const Entry& e, std::string& error) {
     Rgb c;
     if (!colorParam(e, "color", pal::pink, c, error)) return false;
+    // A clear margin keeps the button off the window's edge or a neighbour where the screen
+    // places its picture close to them; the picture keeps its size, so its box does too.
+    double margin = std::clamp(e.number("margin", 0), 0.0, std::min(w, h) / 4);
+    cairo_translate(cr, margin, margin);
+    w -= 2 * margin;
+    h -= 2 * margin;
     std::string shape = e.text("shape", "circle");
     double s = std::min(w, h);
     double lw = std::max(2.5, s * 0.04);
@@ -782,17 +789,17 @@ const std::map<std::string, RecipeDef>& recipes() {
         {"building", {building, {"windows", "at", "top"}}},
         {"tile", {tile, {"scene"}}},
         {"panel", {panel, {"color"}}},
-        {"button", {button, {"shape", "color", "icon", "off"}}},
+        {"button", {button, {"shape", "color", "icon", "off", "margin"}}},
         {"shadow", {shadow, {"alpha"}}},
         {"girl", {girl, {"family", "view", "squash", "layer", "eyes",  "outfit", "hair",
                          "dress",  "bow",  "figure", "at",    "scale", "style",  "variant",
                          "color",  "tone", "wet",    "cut",   "wind",  "side",   "index"}}},
-        {"prop", {prop, {"item", "color", "open", "plate", "anchor", "water", "squash"}}},
+        {"prop", {prop, {"item", "color", "open", "plate", "anchor", "water", "squash", "scale"}}},
         {"thumb",
          {drawThumb,
           {"layer", "style", "variant", "color", "wet", "cut", "wind", "side", "index", "outfit",
            "dress", "bow", "plate", "margin"}}},
-        {"effect", {drawEffect, {"kind", "color", "frame", "squash"}}},
+        {"effect", {drawEffect, {"kind", "color", "frame", "squash", "spot"}}},
         {"title", {title, {"text", "lang"}}},
         {"hand", {handHint, {}}},
         {"ring", {ringHint, {}}},

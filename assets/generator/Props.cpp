@@ -156,15 +156,15 @@ void shower(cairo_t* cr, const Entry&, Rgb c, double lw) {
 // the handle at anchor= (fractions of the box from its bottom-left corner, as sprites anchor),
 // and the water the screen lets fall water=X,Y points right of and above that point starts at
 // the head's face. The screen shows the picture at squash= of its height, so the head's height
-// above the grip is drawn that much taller.
+// above the grip is drawn that much taller; scale= draws the shower that many times its size.
 bool heldShower(cairo_t* cr, double w, double h, const Entry& e, Rgb c, std::string& error) {
     std::vector<double> anchor = e.numbers("anchor"), water = e.numbers("water");
-    double squash = e.number("squash", 1);
-    if (anchor.size() != 2 || water.size() != 2 || squash <= 0) {
-        error = "a held shower needs anchor=X,Y water=X,Y and a positive squash=";
+    double squash = e.number("squash", 1), scale = e.number("scale", 1);
+    if (anchor.size() != 2 || water.size() != 2 || squash <= 0 || scale <= 0) {
+        error = "a held shower needs anchor=X,Y water=X,Y and a positive squash= and scale=";
         return false;
     }
-    const double k = 1.8, lw = 2.2;
+    const double k = 1.8 * scale, lw = 2.2;
     double gripX = anchor[0] * w, gripY = (1 - anchor[1]) * h;
     double waterX = gripX + water[0], waterY = gripY - water[1] / squash;
     // The face's lower rim sits on the water's start.

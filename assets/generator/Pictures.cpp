@@ -798,7 +798,7 @@ const std::map<std::string, RecipeDef>& recipes() {
         {"thumb",
          {drawThumb,
           {"layer", "style", "variant", "color", "wet", "cut", "wind", "side", "index", "outfit",
-           "dress", "bow", "plate", "margin"}}},
+           "dress", "bow", "plate", "margin", "half"}}},
         {"effect", {drawEffect, {"kind", "color", "frame", "squash", "spot"}}},
         {"title", {title, {"text", "lang"}}},
         {"hand", {handHint, {}}},

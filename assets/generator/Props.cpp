@@ -648,12 +648,17 @@ void pan(cairo_t* cr, const Entry&, Rgb c, double lw) {
 }
 
 // A little stand for earrings on show.
+// A jewellery cradle: a base with a post at each end. The make-up draws it over its earring
+// icons, so it keeps to their edges and leaves the earring between the posts in view.
 void stand(cairo_t* cr, const Entry&, Rgb c, double lw) {
-    roundRectPath(cr, -6, -40, 12, 74, 6);
-    inkFill(cr, lighter(c, 0.3), lw);
-    roundRectPath(cr, -60, 30, 120, 20, 8);
-    inkFill(cr, c, lw);
-    roundRectPath(cr, -50, -50, 100, 14, 7);
+    for (int side : {-1, 1}) {
+        roundRectPath(cr, side * 42 - 5, -16, 10, 62, 5);
+        inkFill(cr, lighter(c, 0.3), lw);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, side * 42, -18, 7, 0, 2 * M_PI);
+        inkFill(cr, c, lw);
+    }
+    roundRectPath(cr, -48, 42, 96, 12, 6);
     inkFill(cr, c, lw);
 }
 

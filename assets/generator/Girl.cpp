@@ -631,8 +631,8 @@ bool checkGirl(const Entry& e, std::string& error) {
             error = "a figure picture needs at=X,Y: where the screen puts its centre";
             return false;
         }
-        if (e.has("view") || e.has("squash")) {
-            error = "a figure fixes its own framing: no view= or squash=";
+        if (e.has("view") || e.has("squash") || e.has("below")) {
+            error = "a figure fixes its own framing: no view=, squash= or below=";
             return false;
         }
     } else {
@@ -673,7 +673,8 @@ void registration(cairo_t* cr, double w, double h, const Entry& e) {
         for (const auto& v : kViews)
             if (e.text("view", "full") == v.name) view = &v;
         double squash = e.number("squash", 1.0);
-        double vh = h * squash;  // drawn for display at `squash` times its height
+        // drawn for display at `squash` times its height, above `below` points left clear
+        double vh = std::max(1.0, h - e.number("below", 0)) * squash;
         k = std::min(w / (view->x1 - view->x0), vh / (view->y1 - view->y0));
         ky = k / squash;
         double ty = view->cutAtBottom ? vh - k * view->y1 : vh / 2 - k * (view->y0 + view->y1) / 2;

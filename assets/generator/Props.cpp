@@ -745,8 +745,16 @@ bool drawProp(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
         itemPlate(cr, w, h, plate);
         k *= 0.78;
     }
+    // spot=X,Y,S: drawn S times its size about the point X,Y of a 100 x 100 box over the
+    // picture rather than about its middle, leaving the rest of its box clear.
+    std::vector<double> spot = e.has("spot") ? e.numbers("spot") : std::vector<double>{50, 50, 1};
+    if (spot.size() != 3 || spot[2] <= 0) {
+        error = "spot= needs X,Y,S with a positive S";
+        return false;
+    }
+    k *= spot[2];
     cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
+    cairo_translate(cr, w * spot[0] / 100, h * spot[1] / 100);
     cairo_scale(cr, k, k);
     def.draw(cr, e, c, std::max(2.2, 1.2 / k));
     cairo_restore(cr);

@@ -1,6 +1,7 @@
 #include "app/Localisation.h"
 
 #include "app/GameState.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
@@ -23,11 +24,19 @@ int getCurrentLanguageID() { return LanguageIdForCode(engine::Device::currentLan
 
 int CurrentLanguageChoice() {
     engine::UserDefault& settings = engine::UserDefault::shared();
-    if (settings.getBool(kKeyIsLocalAppLanguage, false)) {
-        int stored = settings.getInt(kKeyMyMultiLanguageID, 0);
-        // A settings file edited or damaged outside the game must not index past the table.
-        if (stored >= 0 && stored < kLanguageCount) return stored;
-    }
+    if (!settings.getBool(kKeyIsLocalAppLanguage, false)) return getCurrentLanguageID();
+    // Only what a pick stores counts: an integer id of the table. Anything else (a settings file
+    // damaged or edited outside the game, a save cut short) is no choice at all.
+    const engine::PlistValue& stored = settings.entries()[kKeyMyMultiLanguageID];
+    if (stored.type() == engine::PlistValue::Type::Integer && stored.asInt() >= 0 &&
+        stored.asInt() < kLanguageCount)
+        return static_cast<int>(stored.asInt());
+    engine::Log::warning(
+        "the stored language choice \"%s\" is not a language id from 0 to %d: "
+        "the device's language is used",
+        kKeyMyMultiLanguageID, kLanguageCount - 1);
+    // Forgotten in the store (a later save writes that too), so the warning comes once.
+    settings.setBool(kKeyIsLocalAppLanguage, false);
     return getCurrentLanguageID();
 }
 

@@ -14,8 +14,9 @@ int LanguageIdForCode(const std::string& code);
 // The device language id: the host's current-language code through the table.
 int getCurrentLanguageID();
 
-// The language that counts now: the stored choice when the player made one (and it is a valid
-// id), else the device language.
+// The language that counts now: the stored choice when the player made one, else the device
+// language. A stored choice that is not an integer id of the table counts as none: one warning,
+// and the store forgets it.
 int CurrentLanguageChoice();
 
 // The current language's text for `key` in "MultiLanguage.plist"; also refreshes LanguageID by

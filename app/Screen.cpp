@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Texture.h"
+#include "engine/platform/NotificationCenter.h"
 #include "engine/runtime/Director.h"
 
 using namespace engine;
@@ -21,6 +22,7 @@ constexpr const char* kTouchOnKey = "TouchOn";
 constexpr float kViewScaleSeconds = 0.5f;
 constexpr float kBackKeyDelay = 1.5f;
 constexpr float kSceneFadeSeconds = 1.5f;
+constexpr const char* kSoundSwitched = "SoundSwitched";
 
 bool InRunningScene(const Node* node) {
     while (node->getParent()) node = node->getParent();
@@ -56,6 +58,29 @@ void Screen::ScaleMyView(float) {
     // A screen fading out leaves the host's request to the screen coming in.
     if (IsScaleWithAnimation && InRunningScene(this))
         applyViewScale({0.5f, 1}, ScalePixels / 100, true);
+}
+
+void Screen::onEnter() {
+    Layer::onEnter();
+    NotificationCenter::shared().addObserver(this, kSoundSwitched,
+                                             [this](void*) { ShowSoundSwitches(); });
+}
+
+void Screen::onExit() {
+    NotificationCenter::shared().removeObserver(this, kSoundSwitched);
+    Layer::onExit();
+}
+
+void SwitchMusic() {
+    music = music == 1 ? 0 : 1;
+    Audio::shared().setMusicVolume(static_cast<float>(music));
+    NotificationCenter::shared().post(kSoundSwitched);
+}
+
+void SwitchSoundEffects() {
+    sfx = sfx == 1 ? 0 : 1;
+    Audio::shared().setEffectsVolume(static_cast<float>(sfx));
+    NotificationCenter::shared().post(kSoundSwitched);
 }
 
 void Screen::TapSound() {

@@ -36,6 +36,13 @@ public:
 
     // The screen's tap sound (activities set the file).
     void TapSound();
+    // Shows the music and sound-effects switches as `music` and `sfx` now say. Every screen in a
+    // running scene is told when a button flips one (SwitchMusic, SwitchSoundEffects), so that
+    // all the buttons showing a switch agree. None by default.
+    virtual void ShowSoundSwitches() {}
+
+    void onEnter() override;
+    void onExit() override;
 
     // The screen as QA tools see it: its class, touch point and switches, then describeState's
     // members.
@@ -118,6 +125,10 @@ float RandomClosed(float lo, float hi);
 
 // Plays a sound effect once.
 unsigned PlayEffect(const std::string& file);
+// The two switches, whichever button flips them: `music` (or `sfx`) goes from 1 to 0 or back,
+// its volume follows, and every running screen shows the new state (ShowSoundSwitches).
+void SwitchMusic();
+void SwitchSoundEffects();
 
 // A content file name from a pattern with one %d: Numbered("makeup_lip_%d.png", 3) is
 // "makeup_lip_3.png".

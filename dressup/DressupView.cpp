@@ -628,6 +628,13 @@ void DressupView::sharePressed() {
 void DressupView::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
+    // The share button, shown once the look is finished, lies over the hidden category strip's
+    // box on tall phones: its whole box is its own.
+    if (shareButton->boundingBoxContains(touchPoint) &&
+        !doneButton->boundingBoxContains(touchPoint)) {
+        if (shareButton->getNumberOfRunningActions() == 0) sharePressed();
+        return;
+    }
     if (arrowTap(itemDownArrow, itemUpArrow, categoryThumbnails(), true, ScaleP()) ||
         arrowTap(itemUpArrow, itemDownArrow, categoryThumbnails(), false, ScaleP()) ||
         arrowTap(categoryDownArrow, categoryUpArrow, buttons(), true, ScaleM()) ||
@@ -646,11 +653,7 @@ void DressupView::onTouchesBegan(const std::vector<Touch*>& touches) {
         }
         return;
     }
-    if (doneButton->boundingBoxContains(touchPoint))
-        donePressed();
-    else if (shareButton->boundingBoxContains(touchPoint) &&
-             shareButton->getNumberOfRunningActions() == 0)
-        sharePressed();
+    if (doneButton->boundingBoxContains(touchPoint)) donePressed();
 }
 
 void DressupView::onTouchesMoved(const std::vector<Touch*>& touches) {

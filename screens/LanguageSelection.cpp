@@ -128,8 +128,9 @@ void LanguageSelection::scrollTouchHandler(Node* cell) {
     LanguageID = id;
     isLanguageByDevice = true;
     UserDefault& settings = UserDefault::shared();
+    // Both keys in one write: a save cut short leaves the old choice or the new one, never a
+    // choice without its id.
     settings.setBool(kKeyIsLocalAppLanguage, true);
-    settings.flush();
     settings.setInt(kKeyMyMultiLanguageID, id);
     settings.flush();
     demoClass::My_LanguageCodeIs(LanguageID);

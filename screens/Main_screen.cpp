@@ -32,6 +32,9 @@ Vec2 KeptInPlace(float x, float y) {
     return {x * POSX(), y * POSY() - static_cast<float>(I5_Height)};
 }
 
+const char* musicPicture() { return music == 1 ? "MS_soundon.png" : "MS_soundoff.png"; }
+const char* sfxPicture() { return sfx == 1 ? "MS_micon.png" : "MS_micoff.png"; }
+
 Sprite* addSprite(Node* parent, const char* file, Vec2 position, int z) {
     Sprite* sprite = Sprite::create(file);
     sprite->setPosition(position);
@@ -136,8 +139,7 @@ void Main_screen::Set_Sprite() {
 
     musicShadow = addSprite(this, "MS_Shop-sound-shdow.png", KeptInPlace(615, 119), kButtonZOrder);
     musicShadow->setScale(m);
-    musicButton = addSprite(this, music == 0 ? "MS_soundoff.png" : "MS_soundon.png",
-                            KeptInPlace(613, 116), kButtonZOrder);
+    musicButton = addSprite(this, musicPicture(), KeptInPlace(613, 116), kButtonZOrder);
     if (music == 0) Audio::shared().setMusicVolume(0);
     PopIn(musicButton, m);
     IdlePulse(musicButton, m, RandomOpen(2, 3));
@@ -146,8 +148,7 @@ void Main_screen::Set_Sprite() {
     PopIn(languageButton, m);
     IdlePulse(languageButton, m, RandomOpen(2, 3));
 
-    sfxButton = addSprite(this, sfx == 0 ? "MS_micoff.png" : "MS_micon.png",
-                          Vec2(kOutside, kOutside), kButtonZOrder);
+    sfxButton = addSprite(this, sfxPicture(), Vec2(kOutside, kOutside), kButtonZOrder);
     if (sfx == 0) Audio::shared().setEffectsVolume(0);
     PopIn(sfxButton, m);
     IdlePulse(sfxButton, m, RandomOpen(2, 3));
@@ -257,15 +258,11 @@ void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (hits(musicButton)) {
         PlayEffect(kOtherButtonSound);
         EntryActions::EntryAction(musicButton, kPressSeconds, 0, PressShrink);
-        music = music == 1 ? 0 : 1;
-        Audio::shared().setMusicVolume(static_cast<float>(music));
-        musicButton->setTexture(music == 1 ? "MS_soundon.png" : "MS_soundoff.png");
+        SwitchMusic();
     } else if (hits(sfxButton)) {
         PlayEffect(kOtherButtonSound);
         EntryActions::EntryAction(sfxButton, kPressSeconds, 0, PressShrink);
-        sfx = sfx == 1 ? 0 : 1;
-        Audio::shared().setEffectsVolume(static_cast<float>(sfx));
-        sfxButton->setTexture(sfx == 1 ? "MS_micon.png" : "MS_micoff.png");
+        SwitchSoundEffects();
     } else if (hits(languageButton)) {
         openLanguagePopup();
     } else if (hits(playButton)) {
@@ -310,6 +307,11 @@ void Main_screen::tapTitle() {
 void Main_screen::closeLanguagePopup() {
     LanguageSelection::CloseOver(this);
     languagePopup = nullptr;
+}
+
+void Main_screen::ShowSoundSwitches() {
+    musicButton->setTexture(musicPicture());
+    sfxButton->setTexture(sfxPicture());
 }
 
 void Main_screen::onKeyBackClicked() {

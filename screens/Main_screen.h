@@ -39,6 +39,7 @@ public:
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
     // Closes the language popup; otherwise the host decides (getInstance).
     void onKeyBackClicked() override;
+    void ShowSoundSwitches() override;
 
     engine::Sprite* background = nullptr;
     ParticleSetup* particleLayer = nullptr;

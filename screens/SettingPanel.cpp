@@ -143,6 +143,11 @@ unsigned SettingPanel::restartClick() {
     return clickSoundId;
 }
 
+void SettingPanel::ShowSoundSwitches() {
+    musicButton->setNormalImage(musicPicture());
+    sfxButton->setNormalImage(sfxPicture());
+}
+
 void SettingPanel::ActionOnSettingPanel(MenuItem* button) {
     if (!button || isMultiLanguagePopupOpen) return;
     if (shareButton->getNumberOfRunningActions() > 0) return;
@@ -157,18 +162,13 @@ void SettingPanel::ActionOnSettingPanel(MenuItem* button) {
             EntryActions::EntryAction(musicButton, kWobbleStep, 0, JellyWobble);
             Audio::shared().stopAllEffects();
             PlayEffect(kOtherButtonSound);
-            music = music == 1 ? 0 : 1;
-            Audio::shared().setMusicVolume(static_cast<float>(music));
-            // Only the normal picture: the pressed one keeps what it showed when built.
-            musicButton->setNormalImage(musicPicture());
+            SwitchMusic();
             break;
         case kSfxTag:
             EntryActions::EntryAction(sfxButton, kWobbleStep, 0, JellyWobble);
             // The click starts before the volume changes, so switching off cuts its own click.
             restartClick();
-            sfx = sfx == 1 ? 0 : 1;
-            Audio::shared().setEffectsVolume(static_cast<float>(sfx));
-            sfxButton->setNormalImage(sfxPicture());
+            SwitchSoundEffects();
             break;
         case kShareTag:
             if (shareButton->getNumberOfRunningActions() == 0) shareScreen();

@@ -45,6 +45,8 @@ public:
     void resetplayAreaThings();
     // The seven buttons' handler, by the button's tag.
     void ActionOnSettingPanel(engine::MenuItem* button);
+    // Only the normal pictures: the pressed ones keep what they showed when the panel was built.
+    void ShowSoundSwitches() override;
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }

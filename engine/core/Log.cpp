@@ -13,6 +13,7 @@ constexpr size_t kMaxKeptLines = 20000;
 struct LogState {
     std::vector<LogLine> lines;
     bool echo = true;
+    LogLevel echoLevel = LogLevel::Debug;
 };
 
 LogState& state() {
@@ -24,7 +25,7 @@ void append(LogLevel level, const char* tag, const char* format, va_list args) {
     char buffer[2048];
     vsnprintf(buffer, sizeof buffer, format, args);
     LogState& s = state();
-    if (s.echo) {
+    if (s.echo && level >= s.echoLevel) {
         const char* prefix = level == LogLevel::Warning ? "warning: " : "";
         if (tag && *tag)
             fprintf(stderr, "%s[%s] %s\n", prefix, tag, buffer);
@@ -68,5 +69,7 @@ bool Log::contains(const std::string& text) {
 void Log::clear() { state().lines.clear(); }
 
 void Log::setEcho(bool echo) { state().echo = echo; }
+
+void Log::setEchoLevel(LogLevel lowest) { state().echoLevel = lowest; }
 
 }  // namespace engine

@@ -14,7 +14,8 @@ struct LogLine {
 };
 
 // The debug log. Every line is kept in memory (so tests and the headless dump can read what the
-// game wrote) and, unless echo is switched off, written to stderr.
+// game wrote) and, unless echo is switched off, written to stderr: every line, or from a given
+// level up.
 class Log {
 public:
     static void debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -26,6 +27,8 @@ public:
     static bool contains(const std::string& text);  // any line whose text contains `text`
     static void clear();
     static void setEcho(bool echo);
+    // The lowest level that echo writes (Debug at the start: every line).
+    static void setEchoLevel(LogLevel lowest);
 };
 
 }  // namespace engine

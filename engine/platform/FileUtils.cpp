@@ -1,9 +1,14 @@
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -32,7 +37,50 @@ bool isRegularFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
+// Closes a file descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::nullopt_t fail(std::string* why, const char* what, int error = 0) {
+    if (why) *why = error ? std::string(what) + ": " + std::strerror(error) : std::string(what);
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, std::string* why) {
+    // Not blocking: opening a pipe would otherwise wait for a writer.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) return fail(why, "cannot open file", errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return fail(why, "cannot read file", errno);
+    if (S_ISDIR(info.st_mode)) return fail(why, "a folder, not a file");
+    if (!S_ISREG(info.st_mode)) return fail(why, "not a regular file");
+
+    // The size is only a hint: the file may change while it is read.
+    constexpr off_t kMaxReserve = off_t{64} << 20;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(std::clamp<off_t>(info.st_size, 0, kMaxReserve)));
+    uint8_t chunk[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return fail(why, "cannot read file", errno);
+        if (got == 0) return bytes;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+}
 
 FileUtils& FileUtils::shared() {
     static FileUtils instance;
@@ -93,14 +141,11 @@ std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name
                                                          std::string_view kind, NameOrigin origin) {
     std::string path = locate(name, kind, origin);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        Log::warning("unreadable %.*s \"%s\" (%s)", static_cast<int>(kind.size()), kind.data(),
-                     name.c_str(), path.c_str());
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = readWholeFile(path, &why);
+    if (!bytes)
+        Log::warning("unreadable %.*s \"%s\" (%s): %s", static_cast<int>(kind.size()), kind.data(),
+                     name.c_str(), path.c_str(), why.c_str());
     return bytes;
 }
 

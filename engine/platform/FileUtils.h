@@ -13,6 +13,12 @@ namespace engine {
 // say) may not reach outside the search path; names the code passes may be absolute.
 enum class NameOrigin { Code, Content };
 
+// The whole content of the file at `path` (used as given, not looked up on the search path).
+// Empty, with `why` saying so when given, when the file cannot be opened, is not a regular file
+// (a folder, a pipe or a device: none is waited on) or cannot be read. Never throws.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,
+                                                  std::string* why = nullptr);
+
 // Finds content files by name on an ordered list of directories and owns the writable directory.
 // Every content file that was asked for and not found is listed once, with one warning line.
 class FileUtils {

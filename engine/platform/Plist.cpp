@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -579,17 +577,9 @@ std::optional<PlistValue> parsePlist(std::span<const uint8_t> data, PlistRoot ro
 
 std::optional<PlistValue> parsePlistFile(const std::string& path, PlistRoot root,
                                          std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail(why, "cannot open file");
-        return std::nullopt;
-    }
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        fail(why, "cannot read file");
-        return std::nullopt;
-    }
-    return parsePlist(std::string_view(data), root, why);
+    std::optional<std::vector<uint8_t>> data = readWholeFile(path, why);
+    if (!data) return std::nullopt;
+    return parsePlist(std::span<const uint8_t>(*data), root, why);
 }
 
 std::optional<PlistValue> loadPlist(const std::string& name, PlistRoot root) {

@@ -79,8 +79,10 @@ void UserDefault::load() {
     loaded_ = true;
     path_ = FileUtils::shared().writableFilePath(kFileName);
     ::unlink(temporaryPath(path_).c_str());  // a save cut short (the process killed) left it
+    // Whatever is at the name counts, a link to nothing or to itself too: only a name that holds
+    // nothing at all is a first start.
     std::error_code error;
-    if (!fs::exists(path_, error)) return;
+    if (fs::symlink_status(path_, error).type() == fs::file_type::not_found) return;
     std::string why;
     std::optional<PlistValue> stored = parsePlistFile(path_, PlistRoot::Dictionary, &why);
     if (stored) {

@@ -8,9 +8,9 @@
 namespace engine {
 
 // The key-value settings store: an XML property list in the writable directory, read on first use
-// and written only by flush(). A corrupt or unreadable file is moved aside to "<file>.corrupt"
-// with one warning, and the defaults are used. The first use also removes a temporary file that a
-// save cut short left behind.
+// and written only by flush(). A corrupt or unreadable file (or a folder, a pipe, a link to nothing
+// at its name) is moved aside to "<file>.corrupt" with one warning, and the defaults are used. The
+// first use also removes a temporary file that a save cut short left behind.
 class UserDefault {
 public:
     static constexpr const char* kFileName = "UserDefault.plist";

@@ -76,6 +76,9 @@ bool parseCommandLine(int argc, const char* const* argv, HostKind kind, CommandL
         } else if (name == "--demo") {
             if (!flag()) return false;
             out.demo = true;
+        } else if (name == "--verbose") {
+            if (!flag()) return false;
+            out.verbose = true;
         } else if (name == "--size") {
             if (!takeValue()) return false;
             if (!parseWindowSize(value, out.session.width, out.session.height)) {
@@ -151,6 +154,9 @@ std::string usageText(HostKind kind) {
         "  --seed N        seed of the engine's random source (default 1)\n"
         "  --assets DIR    content folder (default: the build's generated pack)\n"
         "  --data DIR      writable folder: settings, saved pictures\n";
+    const std::string verbose =
+        "  --verbose       show the game's debug lines on stderr too (warnings always show;\n"
+        "                  every line is in the dump's log)\n";
     if (kind == HostKind::Desktop) {
         return "usage: plumora [options]\n"
                "Runs the game in a window. The mouse is one finger, Escape or Backspace the back\n"
@@ -159,7 +165,8 @@ std::string usageText(HostKind kind) {
                "options:\n" +
                common +
                "                  (default: $XDG_DATA_HOME/plumora or ~/.local/share/plumora)\n"
-               "  --demo          run the engine's own demo scene instead of the game\n"
+               "  --demo          run the engine's own demo scene instead of the game\n" +
+               verbose +
                "  --record FILE   write the session as it goes as a headless script that\n"
                "                  replays it: plumora-headless --script FILE (attach it to a\n"
                "                  fault report); the window steps 1/60 s a frame, one input a\n"
@@ -173,7 +180,8 @@ std::string usageText(HostKind kind) {
            "options:\n" +
            common +
            "                  (default: a fresh temporary folder, removed at the end)\n"
-           "  --demo          run the engine's own demo scene instead of the game\n"
+           "  --demo          run the engine's own demo scene instead of the game\n" +
+           verbose +
            "  --script FILE   commands to run, one per line; - reads standard input. A\n"
            "                  recording (plumora --record) brings its own size, language,\n"
            "                  seed and settings, unless given here\n"

@@ -17,7 +17,8 @@ struct CommandLine {
     bool langGiven = false;  // --lang
     bool seedGiven = false;  // --seed
     bool help = false;
-    bool demo = false;  // run the engine demo instead of the default application
+    bool demo = false;     // run the engine demo instead of the default application
+    bool verbose = false;  // the log's debug lines on stderr too, not only its warnings
     // Headless only.
     bool hasScript = false;
     std::string script;  // a file, or "-" for standard input

@@ -70,6 +70,7 @@ bool HostSession::start() {
     if (started_ || application_) return false;
     resetEngine();
     Log::setEcho(options_.echoLog);
+    Log::setEchoLevel(options_.echoLevel);
 
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
@@ -133,6 +134,7 @@ void HostSession::finish() {
     inBackground_ = false;
     fingersDown_.clear();
     Log::setEcho(true);
+    Log::setEchoLevel(engine::LogLevel::Debug);
 }
 
 void HostSession::stepFrames(long n) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Log.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Plist.h"
 #include "engine/runtime/Application.h"
@@ -44,7 +45,8 @@ struct SessionOptions {
     std::string dataDir;    // writable directory; empty: a fresh temporary one, removed at the end
     AudioOutput audio = AudioOutput::Silent;
     bool render = false;   // draw every frame offscreen (a window host sets its own renderer)
-    bool echoLog = false;  // debug lines to stderr as well
+    bool echoLog = false;  // log lines to stderr as well
+    engine::LogLevel echoLevel = engine::LogLevel::Debug;  // the lowest level echoLog writes
     // Called after every write of the settings file (see engine::UserDefault); null: none.
     std::function<void()> onSettingsWritten;
     // The host methods the game reaches (see engine::HostCalls); null: a RecordingHost.

@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/core/FrameClock.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
             options.session.height = renderer->pixelHeight();
             options.session.audio = host::AudioOutput::SdlMixer;
             options.session.echoLog = true;
+            options.session.echoLevel =
+                options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning;
             if (options.session.dataDir.empty())
                 options.session.dataDir = engine::FileUtils::shared().writablePath();
             // Read before the launch step, which may change it.

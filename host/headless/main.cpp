@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
     options.session.audio = host::AudioOutput::Silent;
     options.session.render = !options.noRender;
     options.session.echoLog = true;
+    options.session.echoLevel =
+        options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning;
 
     host::HostSession session(
         options.session, options.demo ? host::createEngineDemo : host::createDefaultApplication);

@@ -18,10 +18,10 @@ bool parse(std::vector<const char*> args, HostKind kind, CommandLine& out, std::
 TEST(CommandLine, ReadsEveryOptionInBothForms) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(
-        parse({"--size", "640x1136", "--lang=fr", "--seed", "18446744073709551615", "--assets",
-               "/a", "--data=/d", "--script", "-", "--no-render", "--demo", "--out", "o"},
-              HostKind::Headless, cl, error))
+    ASSERT_TRUE(parse(
+        {"--size", "640x1136", "--lang=fr", "--seed", "18446744073709551615", "--assets", "/a",
+         "--data=/d", "--script", "-", "--no-render", "--demo", "--out", "o", "--verbose"},
+        HostKind::Headless, cl, error))
         << error;
     EXPECT_EQ(cl.session.width, 640);
     EXPECT_EQ(cl.session.height, 1136);
@@ -34,13 +34,13 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(cl.script, "-");
     EXPECT_TRUE(cl.noRender);
     EXPECT_TRUE(cl.demo);
+    EXPECT_TRUE(cl.verbose);
     EXPECT_EQ(cl.outDir, "o");
     EXPECT_FALSE(cl.serve);
     EXPECT_TRUE(cl.langGiven);
     EXPECT_TRUE(cl.seedGiven);
     ASSERT_TRUE(parse({"--serve", "--out", "o"}, HostKind::Headless, cl, error)) << error;
     EXPECT_TRUE(cl.serve);
-
 
     ASSERT_TRUE(parse({}, HostKind::Desktop, cl, error));
     EXPECT_EQ(cl.session.width, 768);
@@ -50,8 +50,11 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
     EXPECT_FALSE(cl.langGiven);
     EXPECT_FALSE(cl.seedGiven);
     EXPECT_TRUE(cl.recordFile.empty());
-    ASSERT_TRUE(parse({"--record", "play.txt"}, HostKind::Desktop, cl, error)) << error;
+    EXPECT_FALSE(cl.verbose);
+    ASSERT_TRUE(parse({"--record", "play.txt", "--verbose"}, HostKind::Desktop, cl, error))
+        << error;
     EXPECT_EQ(cl.recordFile, "play.txt");
+    EXPECT_TRUE(cl.verbose);
 }
 
 TEST(CommandLine, BadOptionsNameTheOptionAndTheValue) {
@@ -79,6 +82,7 @@ TEST(CommandLine, BadOptionsNameTheOptionAndTheValue) {
         {{"--out", "o"}, HostKind::Desktop, "unknown option \"--out\""},
         {{"--serve"}, HostKind::Desktop, "unknown option \"--serve\""},
         {{"--serve=1"}, HostKind::Headless, "--serve takes no value"},
+        {{"--verbose=yes"}, HostKind::Desktop, "--verbose takes no value"},
         {{"--serve", "--script", "x"}, HostKind::Headless, "--serve reads its commands"},
         {{"stray"}, HostKind::Headless, "unknown option \"stray\""},
         {{"--record", "r.txt"}, HostKind::Headless, "unknown option \"--record\""},

@@ -1,7 +1,8 @@
 # Runs plumora-headless on one script in a fresh output folder and checks the exit status, the
 # standard error and the files written.
-#   HEADLESS, SCRIPT (empty: the built-in session), OUT, EXPECT_EXIT; optional EXPECT_STDERR (a substring), EXPECT_FILES and
-#   FORBID_FILES (names under OUT, separated by '|'); ARGS (more options for the host, likewise).
+#   HEADLESS, SCRIPT (empty: the built-in session), OUT, EXPECT_EXIT; optional EXPECT_STDERR and
+#   FORBID_STDERR (substrings), EXPECT_FILES and FORBID_FILES (names under OUT, separated by '|');
+#   ARGS (more options for the host, likewise).
 string(REPLACE "|" ";" EXPECT_FILES "${EXPECT_FILES}")
 string(REPLACE "|" ";" FORBID_FILES "${FORBID_FILES}")
 string(REPLACE "|" ";" ARGS "${ARGS}")
@@ -23,6 +24,12 @@ if(DEFINED EXPECT_STDERR)
   string(FIND "${err}" "${EXPECT_STDERR}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "stderr lacks \"${EXPECT_STDERR}\":\n${err}")
+  endif()
+endif()
+if(DEFINED FORBID_STDERR)
+  string(FIND "${err}" "${FORBID_STDERR}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "stderr has \"${FORBID_STDERR}\":\n${err}")
   endif()
 endif()
 foreach(name IN LISTS EXPECT_FILES)

@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -123,6 +124,40 @@ TEST_F(FileUtilsTest, ReadBytesGivesTheWholeFileEvenWhenEmpty) {
     std::optional<std::vector<uint8_t>> empty = files().readBytes("empty.txt");
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(FileUtilsTest, ReadWholeFileReadsRegularFilesOnlyAndNeverWaits) {
+    std::string big(200 * 1024, 'x');  // beyond one read's chunk
+    big[100] = '\0';
+    root.write("big.bin", big);
+    std::filesystem::create_directories(root / "folder.plist");
+    ASSERT_EQ(::mkfifo((root / "pipe.plist").c_str(), 0600), 0);  // no writer: opening it waits
+    std::filesystem::create_symlink(root / "nowhere", root / "dangling.plist");
+    std::filesystem::create_symlink(root / "big.bin", root / "link.bin");
+    struct Case {
+        std::string name;
+        std::optional<std::string> content;  // none: refused with this reason
+        std::string why;
+    };
+    const Case cases[] = {
+        {"big.bin", big, ""},
+        {"link.bin", big, ""},
+        {"folder.plist", std::nullopt, "a folder, not a file"},
+        {"pipe.plist", std::nullopt, "not a regular file"},
+        {"dangling.plist", std::nullopt, "cannot open file: No such file or directory"},
+        {"absent.plist", std::nullopt, "cannot open file: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        std::optional<std::vector<uint8_t>> bytes = readWholeFile(root / c.name, &why);
+        ASSERT_EQ(bytes.has_value(), c.content.has_value());
+        if (bytes) {
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.content);
+        }
+        EXPECT_EQ(why, c.why);
+    }
+    EXPECT_EQ(warningCount(), 0) << "the caller says what the file was for";
 }
 
 TEST_F(FileUtilsTest, WritableDirectoryIsCreatedWhenMissing) {

@@ -1,8 +1,10 @@
 #include "engine/platform/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -142,6 +144,45 @@ TEST_F(UserDefaultTest, ACorruptFileIsMovedAsideWithOneWarningAndDefaultsUsed) {
 
         store().setInt("MyMultiLanguageID", 8);
         ASSERT_TRUE(store().flush());
+        UserDefault::reset();
+        EXPECT_EQ(store().getInt("MyMultiLanguageID"), 8);
+        EXPECT_EQ(warningCount(), 1);
+    }
+}
+
+// What sits at the store's name and cannot be read as a file counts as a corrupt store: one
+// warning, the defaults, the thing moved aside and a regular file written in its place.
+TEST_F(UserDefaultTest, AStoreThatIsNoReadableFileIsMovedAsideWithOneWarning) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directories(path + "/inside"); }},
+        {"a link to nothing",
+         [this](const std::string& path) { fs::create_symlink(dir / "nowhere", path); }},
+        {"a link to itself",
+         [](const std::string& path) { fs::create_symlink("UserDefault.plist", path); }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::clear();
+        UserDefault::reset();
+        fs::remove_all(dir / "save");
+        fs::create_directories(dir / "save");
+        c.make(file());
+
+        EXPECT_FALSE(store().getBool("IsLocalAppLanguage"));
+        EXPECT_EQ(store().getInt("MyMultiLanguageID", 3), 3);
+        EXPECT_EQ(warningCount(), 1);
+        EXPECT_EQ(testing::warningsContaining("corrupt settings file \"" + file() + "\""), 1);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file() + ".corrupt")));
+
+        store().setInt("MyMultiLanguageID", 8);
+        ASSERT_TRUE(store().flush());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
         UserDefault::reset();
         EXPECT_EQ(store().getInt("MyMultiLanguageID"), 8);
         EXPECT_EQ(warningCount(), 1);

@@ -126,30 +126,54 @@ TEST_F(AppFrameTest, LaunchCallsTheHostInOrderAndStartsTheMusicSilent) {
 TEST_F(AppFrameTest, LanguageComesFromTheStoredChoiceElseTheDevice) {
     struct Case {
         std::string device;
-        int storedId;  // -1: nothing stored
+        const char* stored;  // the value of MyMultiLanguageID beside IsLocalAppLanguage true;
+                             // null: no settings file, "": the id missing
         int expected;
+        bool damaged;  // warned once: no choice at all, the device's language
     };
-    const Case cases[] = {{"fr", -1, 19},
-                          {"hr", -1, 22},
-                          {"lv", -1, 31},
-                          {"th", -1, 49},
-                          {"xx", -1, 13},
-                          {"fr", 5, 5},
-                          {"de", 0, 0},
-                          // A damaged settings file cannot point past the table.
-                          {"fr", 99, 19},
-                          {"fr", -3, 19}};
+    const Case cases[] = {{"fr", nullptr, 19, false},
+                          {"hr", nullptr, 22, false},
+                          {"lv", nullptr, 31, false},
+                          {"th", nullptr, 49, false},
+                          {"xx", nullptr, 13, false},
+                          {"fr", "<integer>5</integer>", 5, false},
+                          {"de", "<integer>0</integer>", 0, false},
+                          {"de", "<integer>54</integer>", 54, false},
+                          // Not an id of the table, whatever the settings file holds.
+                          {"fr", "<integer>99</integer>", 19, true},
+                          {"fr", "<integer>-3</integer>", 19, true},
+                          {"fr", "<integer>1000</integer>", 19, true},
+                          {"fr", "<integer>2147483648</integer>", 19, true},
+                          {"fr", "<integer>9223372036854775807</integer>", 19, true},
+                          {"fr", "<string>5</string>", 19, true},
+                          {"fr", "<array><integer>5</integer></array>", 19, true},
+                          {"fr", "<dict><key>id</key><integer>5</integer></dict>", 19, true},
+                          {"fr", "<real>nan</real>", 19, true},
+                          {"fr", "<real>1e400</real>", 19, true},
+                          {"fr", "<real>5.5</real>", 19, true},
+                          {"fr", "<true/>", 19, true},
+                          {"fr", "", 19, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.device << " stored " << c.storedId);
+        SCOPED_TRACE(testing::Message() << c.device << " stored " << (c.stored ? c.stored : "-"));
         ResetGameState();
-        std::string data =
-            c.storedId == -1 ? std::string() : DataDirWithStoredLanguage(c.device, c.storedId);
+        std::string data;
+        if (c.stored) {
+            std::string id =
+                *c.stored ? std::string("<key>MyMultiLanguageID</key>") + c.stored : "";
+            data = DataDirWithSettings(c.device, "<key>IsLocalAppLanguage</key><true/>" + id);
+        }
         bootGame(768, 1024, c.device, data);
         EXPECT_EQ(LanguageID, c.expected);
         const HostCall* call = hostCall("call_multilang");
         ASSERT_NE(call, nullptr);
         EXPECT_EQ(call->args, std::vector<std::string>{std::to_string(c.expected)});
         EXPECT_EQ(call->signature, "(Ljava/lang/String;)V");
+        // The title's lookup later follows the same rule, without a second warning.
+        seconds(2);
+        EXPECT_EQ(OrvMultiLanguageString("Plumora").empty(), false);
+        EXPECT_EQ(LanguageID, c.expected);
+        EXPECT_EQ(logCount("the stored language choice"), c.damaged ? 1u : 0u);
+        EXPECT_EQ(warnings().size(), c.damaged ? 1u : 0u);
     }
 }
 

@@ -556,6 +556,35 @@ TEST_F(DressupViewTest, SharingSavesTheGirlAndPutsTheButtonsBack) {
     EXPECT_TRUE(Director::shared().isInTransition());
 }
 
+TEST_F(DressupViewTest, TheShareButtonSharesOverItsWholeBoxAtEverySize) {
+    // The tall phones lift the top row into the hidden category strip's box; the button is on
+    // top of it and takes every tap on it.
+    struct Window {
+        int width, height;
+    };
+    for (Window size :
+         {Window{640, 1136}, Window{750, 1334}, Window{1242, 2208}, Window{768, 1024}}) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        ResetGameState();
+        SplashActivity::MainScreenScene = [] { return DressupView::scene(); };
+        boot(size.width, size.height);
+        seconds(3.3);
+        DressupView* view = screenAs<DressupView>();
+        ASSERT_NE(view, nullptr);
+        tapAt(view, view->doneButton);
+        seconds(2.5);
+        const Rect box = view->shareButton->getWorldBoundingBox();
+        for (Vec2 at : {Vec2(0.5f, 0.5f), Vec2(0.05f, 0.05f), Vec2(0.95f, 0.05f),
+                        Vec2(0.05f, 0.95f), Vec2(0.95f, 0.95f)}) {
+            const size_t shares = hostCalls("SaveImageAndroidJNI").size();
+            tap(box.minX() + at.x * box.size.width, box.minY() + at.y * box.size.height);
+            seconds(0.5);  // the press animation keeps the button busy for 0.4 s
+            EXPECT_EQ(hostCalls("SaveImageAndroidJNI").size(), shares + 1)
+                << "tap at " << at.x << ", " << at.y << " of the box";
+        }
+    }
+}
+
 TEST_F(DressupViewTest, APictureThatCannotBeWrittenIsNotShared) {
     DressupView* view = dressupReady();
     ASSERT_NE(view, nullptr);

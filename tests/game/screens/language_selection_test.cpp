@@ -136,6 +136,23 @@ TEST_F(LanguageSelectionTest, PickingTheFourteenthRowStoresEnglishAndRebuildsThe
     EXPECT_TRUE(audioCalls("playMusic").empty());
 }
 
+TEST_F(LanguageSelectionTest, APickIsSavedInOneWrite) {
+    // Every state of the file that a save leaves is one a kill can leave.
+    LanguageSelection* popup = popupOverTitle();
+    ASSERT_NE(popup, nullptr);
+    std::vector<PlistValue> written;
+    UserDefault::shared().setWriteListener([&written] {
+        written.push_back(
+            parsePlistFile(UserDefault::shared().filePath()).value_or(PlistValue::null()));
+    });
+    Vec2 row = scrollToRow(popup, 10007);
+    tap(row.x, row.y);
+    ASSERT_EQ(LanguageID, 7);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0]["IsLocalAppLanguage"], PlistValue(true));
+    EXPECT_EQ(written[0]["MyMultiLanguageID"], PlistValue(7));
+}
+
 TEST_F(LanguageSelectionTest, ADragScrollsWithoutPicking) {
     LanguageSelection* popup = popupOverTitle();
     ASSERT_NE(popup, nullptr);

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/RenderTexture.h"
@@ -184,6 +185,56 @@ TEST_F(SettingPanelTest, MusicAndSoundEffectSwitches) {
     tapButton(panel->sfxButton);
     EXPECT_EQ(sfx, 1);
     EXPECT_EQ(Audio::shared().effectsVolume(), 1);
+}
+
+TEST_F(SettingPanelTest, TheTitleAndItsPanelShowTheSameSwitches) {
+    SettingPanel* panel = titlePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* title = screenAs<Main_screen>();
+    openPanel(panel);
+    auto shown = [&] {
+        return std::vector<std::string>{
+            title->musicButton->getFileName(), panel->musicButton->getNormalImage()->getFileName(),
+            title->sfxButton->getFileName(), panel->sfxButton->getNormalImage()->getFileName()};
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> press;
+        int music, sfx;
+        std::vector<std::string> shown;
+    };
+    const Step steps[] = {
+        {"music off in the panel",
+         [&] { tapButton(panel->musicButton); },
+         0,
+         1,
+         {"MS_soundoff.png", "Setting_sound-off.png", "MS_micon.png", "Setting_sound-on_SFX.png"}},
+        {"music on by the title's button",
+         [&] { tapAt(title, title->musicButton); },
+         1,
+         1,
+         {"MS_soundon.png", "Setting_sound-on.png", "MS_micon.png", "Setting_sound-on_SFX.png"}},
+        {"music off by the title's button",
+         [&] { tapAt(title, title->musicButton); },
+         0,
+         1,
+         {"MS_soundoff.png", "Setting_sound-off.png", "MS_micon.png", "Setting_sound-on_SFX.png"}},
+        {"sound effects off in the panel",
+         [&] { tapButton(panel->sfxButton); },
+         0,
+         0,
+         {"MS_soundoff.png", "Setting_sound-off.png", "MS_micoff.png",
+          "Setting_sound-off_SFX.png"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.press();
+        seconds(1.1);  // the wobble
+        EXPECT_EQ(music, step.music);
+        EXPECT_EQ(Audio::shared().musicVolume(), step.music);
+        EXPECT_EQ(sfx, step.sfx);
+        EXPECT_EQ(shown(), step.shown);
+    }
 }
 
 TEST_F(SettingPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScale) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 #include "assets/generator/Palette.h"
@@ -72,6 +71,8 @@ struct Grid {
         }
     };
     Range window() const { return {0, 0, width, height}; }
+    // The window and a window's width and height round it: how far a thing is followed out.
+    Range nearWindow() const { return {-width, -height, 2L * width, 2L * height}; }
     Range cover(const Box& b) const {
         auto clampCoord = [](double v) { return std::clamp(v, -1e7, 1e7); };
         return {static_cast<long>(std::floor(clampCoord(b.x0 * width / host::kDesignWidth))),
@@ -211,7 +212,7 @@ private:
 
     void checkWindow() {
         for (const Thing& thing : things_) {
-            Grid::Range all = grid_.cover(thing.box);
+            Grid::Range all = grid_.cover(thing.box).meet(grid_.nearWindow());
             long total = grid_.count(all, [&](double x, double y) { return thing.opaqueAt(x, y); });
             long inside = grid_.count(all.meet(grid_.window()),
                                       [&](double x, double y) { return thing.opaqueAt(x, y); });

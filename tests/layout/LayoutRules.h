@@ -2,7 +2,7 @@
 
 // What the layout check knows of the screens: which pictures take touches, which touchable things
 // overlap on purpose, and which effects must stay on the girl. Names are picture files with '*'
-// standing for any run of characters.
+// standing for any run of characters and '?' for any one.
 
 #include <span>
 #include <string_view>

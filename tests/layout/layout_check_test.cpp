@@ -12,6 +12,7 @@
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"
 #include "tests/layout/LayoutCheck.h"
+#include "toolkit/ToolkitDemo.h"
 
 namespace {
 
@@ -85,12 +86,15 @@ TEST_P(LayoutCheckTest, EveryScreenshotStepIsLaidOutSoundly) {
         options.seed = script.recording->seed;
         options.settings = script.recording->settings;
     }
-    // The toolkit's demo screen is started as its ctest starts it.
-    if (param.script == "toolkit_demo.txt") setenv("PLUMORA_START_SCENE", "toolkit-demo", 1);
+    // The toolkit's demo screen is started as its ctest starts it; the launch reads the variable,
+    // so it is gone again before the next session of this process.
+    if (param.script == "toolkit_demo.txt") setenv(kStartSceneVariable, kToolkitDemoName, 1);
     host::HostSession session(options, host::createDefaultApplication);
     session.setStateProvider(host::defaultApplicationState);
     session.setScreenDescriber(host::defaultApplicationScreen);
-    ASSERT_TRUE(session.start());
+    bool started = session.start();
+    unsetenv(kStartSceneVariable);
+    ASSERT_TRUE(started);
 
     layout::PictureLibrary pictures(host::defaultAssetsDir());
     std::vector<std::string> faults;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "Draw.h"
 #include "Recipes.h"
@@ -212,6 +213,20 @@ bool drawEffect(cairo_t* cr, double w, double h, const Entry& e, std::string& er
     cairo_save(cr);
     cairo_scale(cr, 1, 1 / squash);
     beginNominalCanvas(cr, w, h * squash, 100, 100);
+    // spot=X,Y,S: drawn S times its size about (X, Y) of the nominal box instead of its middle,
+    // where the screen's fixed place for the sprite would put the effect off what it lies on.
+    std::vector<double> spot = e.numbers("spot");
+    if (e.has("spot")) {
+        if (spot.size() != 3 || spot[2] <= 0) {
+            cairo_restore(cr);
+            cairo_restore(cr);
+            error = "spot= needs X,Y,S with a positive S";
+            return false;
+        }
+        cairo_translate(cr, spot[0], spot[1]);
+        cairo_scale(cr, spot[2], spot[2]);
+        cairo_translate(cr, -50, -50);
+    }
     it->second.draw({cr, rnd, c, e.integer("frame", 1)});
     cairo_restore(cr);
     cairo_restore(cr);

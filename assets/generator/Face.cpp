@@ -2,6 +2,7 @@
 // blush and eye shadow with their ten variants each, and what the spa puts on and takes off her
 // face (masks, dirt, spots).
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -382,16 +383,45 @@ void maskClay(cairo_t* cr, const Style&) {
     cairo_stroke(cr);
 }
 
-// A whole-face cream mask (color=), leaving the eyes and the mouth free.
+namespace {
+
+// The face's skin as the spa shows it: inside the head's outline, under the head towel and
+// outside the eye openings, each by `margin`.
+bool onFaceSkin(double x, double y, double margin) {
+    constexpr double kSkinRadius = 98;  // inside the head's outline
+    if (std::hypot(x, y) > kSkinRadius - margin || y < towelEdgeY(x) + margin) return false;
+    double ex = (std::fabs(x) - kEyeX) / (kEyeRx + 2 + margin);
+    double ey = (y - kEyeY) / (kEyeRy + 2 + margin);
+    return ex * ex + ey * ey > 1;
+}
+
+// The face below the head towel, the path kept (to clip or fill).
+void faceUnderTowelPath(cairo_t* cr, double radius, double gap) {
+    cairo_new_path(cr);
+    for (double x = -radius; x <= radius; x += 4) {
+        double y = std::max(towelEdgeY(x) + gap, -std::sqrt(radius * radius - x * x));
+        if (x == -radius)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_arc(cr, 0, 0, radius, 0, M_PI);
+    cairo_close_path(cr);
+}
+
+}  // namespace
+
+// A whole-face cream mask (color=) from the towel's edge to the chin and across both cheeks,
+// leaving the eyes and the mouth free.
 void faceMask(cairo_t* cr, const Style& st) {
     Rgb c = st.hasColor ? st.color : pal::sky;
     beginGroupIn(cr, -100, -80, 200, 200);
-    ellipsePath(cr, 0, 14, 90, 86);
-    fillGradientPreserve(cr, lighter(c, 0.35), c, -72, 100);
+    faceUnderTowelPath(cr, 95, 4);
+    fillGradientPreserve(cr, lighter(c, 0.35), c, -44, 95);
     cairo_clip(cr);
     for (int i = 0; i < 6; ++i) {
-        cairo_move_to(cr, -100, -50 + i * 28);
-        cairo_curve_to(cr, -40, -60 + i * 28, 40, -40 + i * 28, 100, -54 + i * 28);
+        cairo_move_to(cr, -100, -30 + i * 24);
+        cairo_curve_to(cr, -40, -40 + i * 24, 40, -20 + i * 24, 100, -34 + i * 24);
     }
     setColor(cr, pal::white, 0.3);
     cairo_set_line_width(cr, 6);
@@ -407,13 +437,13 @@ void faceMask(cairo_t* cr, const Style& st) {
     endGroup(cr, 0.95);
 }
 
-// Grey-brown smudges all over the face, and the many little spots the pink mask takes away.
+// Grey-brown smudges all over the face below the towel, and the many little spots the pink
+// mask takes away.
 void dirt(cairo_t* cr, const Style&) {
     Rgb mud = mix(pal::wood, pal::grey, 0.45);
-    // Smudges round the face: forehead, both cheeks, nose and chin.
-    const double spots[][3] = {{-40, -56, 12}, {10, -64, 10}, {52, -50, 11}, {-76, 40, 13},
-                               {-58, 66, 9},   {74, 44, 12},  {62, 70, 9},   {-14, 40, 8},
-                               {20, 92, 9},    {-30, 88, 7},  {84, -10, 8},  {-86, -8, 8}};
+    // Smudges round the face: forehead, temples, both cheeks, nose and chin.
+    const double spots[][3] = {{0, -24, 8},  {-86, 6, 7}, {86, 4, 7},   {-66, 52, 10}, {68, 50, 9},
+                               {-14, 40, 8}, {46, 74, 8}, {-44, 76, 8}, {-40, 60, 6},  {0, 12, 6}};
     int seed = 0;
     for (const auto& s : spots) {
         blob(cr, s[0], s[1], s[2], 0.15, seed++);
@@ -427,10 +457,11 @@ void dots(cairo_t* cr, const Style&) {
     for (int i = 0; i < 60; ++i) {
         double a = rnd.uniform(0, 2 * M_PI), r = rnd.uniform(20, 88);
         double x = r * std::cos(a), y = 12 + r * std::sin(a) * 0.85;
-        if (std::hypot(std::fabs(x) - kEyeX, y - kEyeY) < 30 || std::hypot(x, y - kMouthY) < 26)
-            continue;
+        double size = rnd.uniform(1.5, 3);
+        double mx = x / 34, my = (y - kMouthY - 6) / 24;  // clear of the masks' mouth hole
+        if (!onFaceSkin(x, y, size + 3) || mx * mx + my * my < 1) continue;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, rnd.uniform(1.5, 3), 0, 2 * M_PI);
+        cairo_arc(cr, x, y, size, 0, 2 * M_PI);
     }
     setColor(cr, hex(0x8C5A3C), 0.6);
     cairo_fill(cr);

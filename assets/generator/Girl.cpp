@@ -568,6 +568,7 @@ bool drawThumb(cairo_t* cr, double w, double h, const Entry& e, std::string& err
         Entry part = e;
         part.params.erase("plate");
         part.params.erase("margin");
+        part.params.erase("half");
         part.params["layer"] = list.substr(at, plus - at);
         // variant= belongs to the layers that have variants (the lens, not the eye white).
         auto def = layers().find(part.params["layer"]);
@@ -575,14 +576,25 @@ bool drawThumb(cairo_t* cr, double w, double h, const Entry& e, std::string& err
         parts.push_back(std::move(part));
         at = plus + 1;
     }
+    // half=left|right: only that half of her (as the viewer sees her), so one eye fills an icon.
+    std::string half = e.text("half", "");
+    if (!half.empty() && half != "left" && half != "right") {
+        error = "half= is left or right";
+        return false;
+    }
     bool ok = true;
+    auto drawParts = [&](cairo_t* rc) {
+        cairo_save(rc);
+        if (!half.empty()) {
+            cairo_rectangle(rc, half == "left" ? -300 : 0, -300, 300, 800);
+            cairo_clip(rc);
+        }
+        for (const Entry& part : parts) ok = ok && drawGirlLayer(rc, part, error);
+        cairo_restore(rc);
+    };
     double box[4];
     // The girl fits in 600 x 800 units round her head.
-    bool drawn = drawnBox(
-        [&](cairo_t* rc) {
-            for (const Entry& part : parts) ok = ok && drawGirlLayer(rc, part, error);
-        },
-        -300, -300, 600, 800, 1, box);
+    bool drawn = drawnBox(drawParts, -300, -300, 600, 800, 1, box);
     if (!ok) return false;
     if (!drawn) {
         error = "layer " + list + " draws nothing";
@@ -600,7 +612,7 @@ bool drawThumb(cairo_t* cr, double w, double h, const Entry& e, std::string& err
     cairo_translate(cr, w / 2, h / 2);
     cairo_scale(cr, k, k);
     cairo_translate(cr, -(bx + bw / 2), -(by + bh / 2));
-    for (const Entry& part : parts) ok = ok && drawGirlLayer(cr, part, error);
+    drawParts(cr);
     cairo_restore(cr);
     return ok;
 }
@@ -619,8 +631,8 @@ bool checkGirl(const Entry& e, std::string& error) {
             error = "a figure picture needs at=X,Y: where the screen puts its centre";
             return false;
         }
-        if (e.has("view") || e.has("squash")) {
-            error = "a figure fixes its own framing: no view= or squash=";
+        if (e.has("view") || e.has("squash") || e.has("below")) {
+            error = "a figure fixes its own framing: no view=, squash= or below=";
             return false;
         }
     } else {
@@ -661,7 +673,8 @@ void registration(cairo_t* cr, double w, double h, const Entry& e) {
         for (const auto& v : kViews)
             if (e.text("view", "full") == v.name) view = &v;
         double squash = e.number("squash", 1.0);
-        double vh = h * squash;  // drawn for display at `squash` times its height
+        // drawn for display at `squash` times its height, above `below` points left clear
+        double vh = std::max(1.0, h - e.number("below", 0)) * squash;
         k = std::min(w / (view->x1 - view->x0), vh / (view->y1 - view->y0));
         ky = k / squash;
         double ty = view->cutAtBottom ? vh - k * view->y1 : vh / 2 - k * (view->y0 + view->y1) / 2;

@@ -27,6 +27,13 @@ constexpr double kHandX = 100, kHandY = 250;  // centres of the hands
 constexpr double kWristY = 232;
 constexpr double kKneeY = 340, kAnkleY = 405, kSoleY = 442;
 constexpr double kLegX = 30;
+// The head towel's lower edge: its brim at kTowelBrimY over the middle of the forehead, curving
+// down to kTowelSideY at x ±kTowelSideX.
+constexpr double kTowelBrimY = -44, kTowelSideY = 6, kTowelSideX = 112;
+constexpr double towelEdgeY(double x) {
+    double t = x / kTowelSideX;
+    return kTowelBrimY + (kTowelSideY - kTowelBrimY) * t * t;
+}
 
 // style=: long, pigtails, bob, ponytail, bun, wavy, two buns, braid
 constexpr int kHairStyles = 8;

@@ -304,11 +304,11 @@ void towel(cairo_t* cr, const Style& st) {
     Rgb towelColor = st.hasColor ? st.color : pal::rose;
     auto wrap = [&] {
         cairo_new_sub_path(cr);
-        cairo_move_to(cr, -112, 6);
+        cairo_move_to(cr, -kTowelSideX, kTowelSideY);
         cairo_curve_to(cr, -132, -90, -70, -142, 0, -142);
-        cairo_curve_to(cr, 70, -142, 132, -90, 112, 6);
-        cairo_curve_to(cr, 80, -30, 40, -44, 0, -44);
-        cairo_curve_to(cr, -40, -44, -80, -30, -112, 6);
+        cairo_curve_to(cr, 70, -142, 132, -90, kTowelSideX, kTowelSideY);
+        cairo_curve_to(cr, 80, -30, 40, kTowelBrimY, 0, kTowelBrimY);
+        cairo_curve_to(cr, -40, kTowelBrimY, -80, -30, -kTowelSideX, kTowelSideY);
         cairo_close_path(cr);
     };
     auto knot = [&] { ellipsePath(cr, 70, -126, 36, 26); };

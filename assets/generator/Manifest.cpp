@@ -258,7 +258,7 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
     std::set<std::string> seen;
     struct Family {
         int w, h;
-        std::string view, squash, figure, at;
+        std::string view, squash, below, figure, at;
         int line;
     };
     std::map<std::string, Family> families;
@@ -267,16 +267,18 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
             return fail(error, e.line, "'" + e.file + "' is listed twice");
         if (e.kind != Kind::Picture || !e.has("family")) continue;
         // The layers of one family are swapped on one sprite, so they must line up exactly.
-        Family f{e.width,          e.height,     e.text("view"), e.text("squash"),
-                 e.text("figure"), e.text("at"), e.line};
+        Family f{e.width,         e.height,         e.text("view"), e.text("squash"),
+                 e.text("below"), e.text("figure"), e.text("at"),   e.line};
         auto [it, inserted] = families.emplace(e.text("family"), f);
         const Family& first = it->second;
-        if (!inserted && (first.w != f.w || first.h != f.h || first.view != f.view ||
-                          first.squash != f.squash || first.figure != f.figure || first.at != f.at))
-            return fail(
-                error, e.line,
-                "'" + e.file + "' differs in size, view, squash, figure or at= from family '" +
-                    e.text("family") + "' (first seen on line " + std::to_string(first.line) + ")");
+        if (!inserted &&
+            (first.w != f.w || first.h != f.h || first.view != f.view || first.squash != f.squash ||
+             first.below != f.below || first.figure != f.figure || first.at != f.at))
+            return fail(error, e.line,
+                        "'" + e.file +
+                            "' differs in size, view, squash, below, figure or at= from family '" +
+                            e.text("family") + "' (first seen on line " +
+                            std::to_string(first.line) + ")");
     }
     for (const Look& look : out.looks) {
         std::string figure;

@@ -2,6 +2,7 @@
 // show. Every recipe draws into the entry's own size, so a size change in the manifest never
 // needs a code change.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -335,10 +336,22 @@ bool building(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
     return true;
 }
 
-// One activity tile: a small room behind the girl.
+// One activity tile: a small room behind the girl, seen through a window of the building.
+// shift=DX,DY (design points, y up) moves the room inside its picture, so that the four rooms
+// line up in two rows and two columns with the building's windows although the tiles' places
+// differ by a few points; the room is drawn that much smaller than the picture.
 bool tile(cairo_t* cr, double w, double h, const Entry& e, std::string& error) {
     std::string scene = e.text("scene");
     Rand rnd(e.file);
+    std::vector<double> shift = e.has("shift") ? e.numbers("shift") : std::vector<double>{0, 0};
+    constexpr double kInset = 7;
+    if (shift.size() != 2 || std::fabs(shift[0]) > kInset || std::fabs(shift[1]) > kInset) {
+        error = "shift= needs DX,DY of at most 7 points each";
+        return false;
+    }
+    cairo_translate(cr, kInset + shift[0], kInset - shift[1]);
+    w -= 2 * kInset;
+    h -= 2 * kInset;
     double r = std::min(w, h) * 0.1;
     roundRectPath(cr, 2, 2, w - 4, h - 4, r);
     cairo_save(cr);
@@ -467,6 +480,12 @@ bool panel(cairo_t* cr, double w, double h, const Entry& e, std::string& error) 
 bool button(cairo_t* cr, double w, double h, const Entry& e, std::string& error) {
     Rgb c;
     if (!colorParam(e, "color", pal::pink, c, error)) return false;
+    // A clear margin keeps the button off the window's edge or a neighbour where the screen
+    // places its picture close to them; the picture keeps its size, so its box does too.
+    double margin = std::clamp(e.number("margin", 0), 0.0, std::min(w, h) / 4);
+    cairo_translate(cr, margin, margin);
+    w -= 2 * margin;
+    h -= 2 * margin;
     std::string shape = e.text("shape", "circle");
     double s = std::min(w, h);
     double lw = std::max(2.5, s * 0.04);
@@ -647,6 +666,8 @@ bool cloud(cairo_t* cr, double w, double h, const Entry&, std::string&) {
     return true;
 }
 
+// A slim poplar: the activity selection stands one at each side of the building, in front of it,
+// and a narrow crown leaves the tiles beside it in view as it sways.
 bool tree(cairo_t* cr, double w, double h, const Entry&, std::string&) {
     // Nominal 170 × 330, standing on the bottom edge.
     double k = std::min(w / 170, h / 330);
@@ -654,32 +675,32 @@ bool tree(cairo_t* cr, double w, double h, const Entry&, std::string&) {
     cairo_translate(cr, w / 2 - 85 * k, h - 330 * k);
     cairo_scale(cr, k, k);
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, 70, 326);
-    cairo_curve_to(cr, 76, 260, 74, 210, 78, 160);
-    cairo_line_to(cr, 94, 160);
-    cairo_curve_to(cr, 96, 210, 94, 260, 102, 326);
+    cairo_move_to(cr, 76, 326);
+    cairo_curve_to(cr, 80, 290, 79, 260, 81, 230);
+    cairo_line_to(cr, 89, 230);
+    cairo_curve_to(cr, 91, 260, 90, 290, 94, 326);
     cairo_close_path(cr);
-    inkFillGradient(cr, lighter(pal::wood, 0.2), pal::wood, 160, 326, 3.5);
-    auto canopy = [&] {
-        const double c[][3] = {{85, 78, 62},  {42, 130, 44}, {128, 130, 44},
-                               {85, 160, 48}, {50, 82, 36},  {120, 82, 36}};
+    inkFillGradient(cr, lighter(pal::wood, 0.2), pal::wood, 230, 326, 3.5);
+    auto crown = [&] {
+        const double c[][3] = {{85, 34, 17},  {82, 66, 22},  {88, 102, 24},
+                               {82, 140, 24}, {88, 178, 23}, {85, 212, 20}};
         for (const auto& p : c) {
             cairo_new_sub_path(cr);
             cairo_arc(cr, p[0], p[1], p[2], 0, 2 * M_PI);
         }
     };
-    canopy();
+    crown();
     setColor(cr, pal::ink);
     cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
-    canopy();
-    fillGradientPreserve(cr, pal::grass, pal::leaf, 20, 210);
+    crown();
+    fillGradientPreserve(cr, pal::grass, pal::leaf, 20, 230);
     cairo_new_path(cr);
-    gloss(cr, 70, 44, 34, 16, 0.4);
-    const double fruit[][2] = {{60, 100}, {110, 70}, {120, 140}, {50, 150}, {88, 126}};
+    gloss(cr, 80, 46, 10, 16, 0.4);
+    const double fruit[][2] = {{78, 90}, {92, 130}, {80, 168}, {90, 200}};
     for (const auto& f : fruit) {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, f[0], f[1], 8, 0, 2 * M_PI);
+        cairo_arc(cr, f[0], f[1], 7, 0, 2 * M_PI);
         inkFill(cr, pal::pink, 2.5);
     }
     cairo_restore(cr);
@@ -780,19 +801,21 @@ const std::map<std::string, RecipeDef>& recipes() {
         {"background", {background, {"scene", "squash", "text"}}},
         {"dim", {dim, {"alpha"}}},
         {"building", {building, {"windows", "at", "top"}}},
-        {"tile", {tile, {"scene"}}},
+        {"tile", {tile, {"scene", "shift"}}},
         {"panel", {panel, {"color"}}},
-        {"button", {button, {"shape", "color", "icon", "off"}}},
+        {"button", {button, {"shape", "color", "icon", "off", "margin"}}},
         {"shadow", {shadow, {"alpha"}}},
-        {"girl", {girl, {"family", "view", "squash", "layer", "eyes",  "outfit", "hair",
-                         "dress",  "bow",  "figure", "at",    "scale", "style",  "variant",
-                         "color",  "tone", "wet",    "cut",   "wind",  "side",   "index"}}},
-        {"prop", {prop, {"item", "color", "open", "plate", "anchor", "water", "squash"}}},
+        {"girl",
+         {girl, {"family", "view",   "squash", "layer", "eyes",  "outfit",  "hair",  "dress",
+                 "bow",    "figure", "at",     "scale", "style", "variant", "color", "tone",
+                 "wet",    "cut",    "wind",   "side",  "index", "below"}}},
+        {"prop",
+         {prop, {"item", "color", "open", "plate", "anchor", "water", "squash", "scale", "spot"}}},
         {"thumb",
          {drawThumb,
           {"layer", "style", "variant", "color", "wet", "cut", "wind", "side", "index", "outfit",
-           "dress", "bow", "plate", "margin"}}},
-        {"effect", {drawEffect, {"kind", "color", "frame", "squash"}}},
+           "dress", "bow", "plate", "margin", "half"}}},
+        {"effect", {drawEffect, {"kind", "color", "frame", "squash", "spot"}}},
         {"title", {title, {"text", "lang"}}},
         {"hand", {handHint, {}}},
         {"ring", {ringHint, {}}},

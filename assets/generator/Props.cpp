@@ -156,15 +156,15 @@ void shower(cairo_t* cr, const Entry&, Rgb c, double lw) {
 // the handle at anchor= (fractions of the box from its bottom-left corner, as sprites anchor),
 // and the water the screen lets fall water=X,Y points right of and above that point starts at
 // the head's face. The screen shows the picture at squash= of its height, so the head's height
-// above the grip is drawn that much taller.
+// above the grip is drawn that much taller; scale= draws the shower that many times its size.
 bool heldShower(cairo_t* cr, double w, double h, const Entry& e, Rgb c, std::string& error) {
     std::vector<double> anchor = e.numbers("anchor"), water = e.numbers("water");
-    double squash = e.number("squash", 1);
-    if (anchor.size() != 2 || water.size() != 2 || squash <= 0) {
-        error = "a held shower needs anchor=X,Y water=X,Y and a positive squash=";
+    double squash = e.number("squash", 1), scale = e.number("scale", 1);
+    if (anchor.size() != 2 || water.size() != 2 || squash <= 0 || scale <= 0) {
+        error = "a held shower needs anchor=X,Y water=X,Y and a positive squash= and scale=";
         return false;
     }
-    const double k = 1.8, lw = 2.2;
+    const double k = 1.8 * scale, lw = 2.2;
     double gripX = anchor[0] * w, gripY = (1 - anchor[1]) * h;
     double waterX = gripX + water[0], waterY = gripY - water[1] / squash;
     // The face's lower rim sits on the water's start.
@@ -648,12 +648,17 @@ void pan(cairo_t* cr, const Entry&, Rgb c, double lw) {
 }
 
 // A little stand for earrings on show.
+// A jewellery cradle: a base with a post at each end. The make-up draws it over its earring
+// icons, so it keeps to their edges and leaves the earring between the posts in view.
 void stand(cairo_t* cr, const Entry&, Rgb c, double lw) {
-    roundRectPath(cr, -6, -40, 12, 74, 6);
-    inkFill(cr, lighter(c, 0.3), lw);
-    roundRectPath(cr, -60, 30, 120, 20, 8);
-    inkFill(cr, c, lw);
-    roundRectPath(cr, -50, -50, 100, 14, 7);
+    for (int side : {-1, 1}) {
+        roundRectPath(cr, side * 42 - 5, -16, 10, 62, 5);
+        inkFill(cr, lighter(c, 0.3), lw);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, side * 42, -18, 7, 0, 2 * M_PI);
+        inkFill(cr, c, lw);
+    }
+    roundRectPath(cr, -48, 42, 96, 12, 6);
     inkFill(cr, c, lw);
 }
 
@@ -740,8 +745,16 @@ bool drawProp(cairo_t* cr, double w, double h, const Entry& e, std::string& erro
         itemPlate(cr, w, h, plate);
         k *= 0.78;
     }
+    // spot=X,Y,S: drawn S times its size about the point X,Y of a 100 x 100 box over the
+    // picture rather than about its middle, leaving the rest of its box clear.
+    std::vector<double> spot = e.has("spot") ? e.numbers("spot") : std::vector<double>{50, 50, 1};
+    if (spot.size() != 3 || spot[2] <= 0) {
+        error = "spot= needs X,Y,S with a positive S";
+        return false;
+    }
+    k *= spot[2];
     cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
+    cairo_translate(cr, w * spot[0] / 100, h * spot[1] / 100);
     cairo_scale(cr, k, k);
     def.draw(cr, e, c, std::max(2.2, 1.2 / k));
     cairo_restore(cr);

@@ -213,7 +213,7 @@ TEST(ContentManifest, RejectsBrokenEntries) {
         {"sound \"a.mp3\" voice text=\"open", "unclosed quote"},
         {"picture \"a.png\" 4x4 girl family=g figure=spa at=1,2\n"
          "picture \"b.png\" 4x4 girl family=g figure=spa at=1,3",
-         "differs in size, view, squash, figure or at="},
+         "differs in size, view, squash, below, figure or at="},
         {"look \"L\" \"a.png\"", "no picture 'a.png'"},
         {"picture \"a.png\" 4x4 girl figure=spa at=1,2\n"
          "picture \"b.png\" 4x4 girl figure=dressup at=1,2\nlook \"L\" \"a.png\" \"b.png\"",
@@ -734,7 +734,7 @@ TEST(ContentVocabulary, BadChoicesAreNamedErrors) {
     EXPECT_NE(checked.rc, 0);
     for (const char* message :
          {"variant must be 1 to 10 for layer lips", "unknown girl layer 'tail'",
-          "unknown figure 'stage'", "needs at=X,Y", "no view= or squash=",
+          "unknown figure 'stage'", "needs at=X,Y", "no view=, squash= or below=",
           "layer eye-white has no variants", "unknown noise style 'whistle'"})
         EXPECT_NE(checked.said.find(message), std::string::npos) << message << "\n" << checked.said;
 

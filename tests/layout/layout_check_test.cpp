@@ -12,7 +12,7 @@
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"
 #include "tests/layout/LayoutCheck.h"
-#include "toolkit/ToolkitDemo.h"
+#include "game/SplashActivity.h"
 
 namespace {
 

@@ -253,23 +253,27 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
         node->setVisible(false);
     }
     if (screen) screen->setScaleY(1);
-    bool saved = false;
+    bool saving = false;
     if (picture) {
         picture->renderScene();
-        saved = picture->saveToFile(kSharedPictureFile);
+        // The share sheet is asked for once the picture is whole and in place: never a picture
+        // that is not this screen (an older one, or none).
+        saving = picture->savePngInBackground(kSharedPictureFile, [](bool saved) {
+            if (saved)
+                demoClass::Open_Share_Sheet();
+            else
+                Log::warning("share: \"%s\" could not be written; nothing is shared",
+                             kSharedPictureFile);
+        });
     }
     size_t i = 0;
     for (Node* node : hidden) node->setVisible(wasVisible[i++]);
     // A host request that was waiting is applied here, without its animation.
     if (screen) screen->setScaleY(std::fabs(ScalePixels) / 100);
     IsScaleWithAnimation = false;
-    // Never hand the share sheet a picture that is not this screen (an older one, or none).
-    if (!saved) {
+    if (!saving)
         Log::warning("share: \"%s\" could not be written; nothing is shared", kSharedPictureFile);
-        return false;
-    }
-    demoClass::Open_Share_Sheet();
-    return true;
+    return saving;
 }
 
 void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {

@@ -1,10 +1,8 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -130,14 +128,6 @@ private:
 
 uint32_t* pixelRow(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-}
-
-bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
 }
 
 // Translation by (x, y) applied first.
@@ -558,7 +548,7 @@ struct SdlRenderer::Impl {
                    const Upload& up, bool scaled);
     void drawGeometry(const QuadDraw& q);
     void drawAffine(const QuadDraw& q);
-    bool save(const std::string& path, bool jpeg);
+    bool save(const std::string& path);
 };
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->listen(); }
@@ -644,7 +634,7 @@ void SdlRenderer::clear(Color4B color) {
 
 void SdlRenderer::setDamageRegion(bool enabled) { impl_->damageRegion = enabled; }
 
-bool SdlRenderer::Impl::save(const std::string& path, bool jpeg) {
+bool SdlRenderer::Impl::save(const std::string& path) {
     replay(false);
     SDL_Surface* pixels = surface;
     SDL_Surface* readBack = nullptr;
@@ -657,19 +647,13 @@ bool SdlRenderer::Impl::save(const std::string& path, bool jpeg) {
         }
         pixels = readBack;
     }
-    bool ok =
-        pixels && (jpeg ? IMG_SaveJPG(pixels, path.c_str(), 90) == 0 : writePng(pixels, path));
+    bool ok = pixels && writePng(pixels, path);
     if (!ok) Log::warning("cannot write picture \"%s\": %s", path.c_str(), SDL_GetError());
     if (readBack) SDL_FreeSurface(readBack);
     return ok;
 }
 
-bool SdlRenderer::savePNG(const std::string& path) { return impl_->save(path, false); }
-
-bool SdlRenderer::saveImage(const std::string& path) {
-    return impl_->save(path,
-                       endsWithIgnoringCase(path, ".jpg") || endsWithIgnoringCase(path, ".jpeg"));
-}
+bool SdlRenderer::savePNG(const std::string& path) { return impl_->save(path); }
 
 int SdlRenderer::pixelWidth() const { return impl_->pixelW; }
 int SdlRenderer::pixelHeight() const { return impl_->pixelH; }

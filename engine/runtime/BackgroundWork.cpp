@@ -1,0 +1,66 @@
+#include "engine/runtime/BackgroundWork.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace engine {
+
+// Threads are there unless this is a browser build without them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
+
+struct BackgroundWork::Job {
+    std::function<void()> work, done;
+    std::thread worker;  // not joinable: the work has not run yet
+
+    void runOnWorker() {
+        if (!kHasThreads) return;
+        try {
+            worker = std::thread(work);
+        } catch (const std::system_error&) {
+            // No thread to be had: the work runs when it is waited for.
+        }
+    }
+    void wait() {
+        if (worker.joinable())
+            worker.join();
+        else if (work)
+            work();
+        work = nullptr;
+    }
+};
+
+BackgroundWork& BackgroundWork::shared() {
+    static BackgroundWork instance;
+    return instance;
+}
+
+void BackgroundWork::post(std::function<void()> work, std::function<void()> done) {
+    auto job = std::make_unique<Job>();
+    job->work = std::move(work);
+    job->done = std::move(done);
+    job->runOnWorker();
+    jobs_.push_back(std::move(job));
+}
+
+void BackgroundWork::finishAll() {
+    std::vector<std::unique_ptr<Job>> finishing = std::move(jobs_);
+    jobs_.clear();
+    for (auto& job : finishing) job->wait();
+    for (auto& job : finishing)
+        if (job->done) job->done();
+}
+
+void BackgroundWork::reset() {
+    std::vector<std::unique_ptr<Job>> finishing = std::move(jobs_);
+    jobs_.clear();
+    for (auto& job : finishing) job->wait();
+}
+
+BackgroundWork::~BackgroundWork() { reset(); }
+
+}  // namespace engine

@@ -197,6 +197,7 @@ TEST_F(SettingPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScale
     openPanel(panel);
     forgetCalls();
     tapButton(panel->shareButton);
+    EXPECT_TRUE(hostCalls("SaveImageAndroidJNI").empty()) << "not before the picture is in place";
     // The boundary the next frame begins with: the picture is written by then, and shared.
     BackgroundWork::shared().finishAll();
 

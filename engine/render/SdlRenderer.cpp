@@ -1362,13 +1362,23 @@ void SdlRenderer::fillRect(const Rect& world, Color4B color) {
     im.record(std::move(c));
 }
 
+// Offscreen the renderer fills with a loop of its own (SDL's blended fill is a scalar loop, the
+// whole of a fade's frame), with SDL's arithmetic; a window fills through SDL.
 void SdlRenderer::Impl::fill(const SDL_Rect& r, Color4B color) {
-    if (surface) clipSdlToDrawArea();
-    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer, &r);
     ++stats.fills;
     countPixels({float(r.x), float(r.y), float(r.w), float(r.h)});
+    if (!surface) {
+        SDL_SetRenderDrawBlendMode(renderer,
+                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer, &r);
+        return;
+    }
+    SDL_Rect shown = intersection(intersection(r, drawArea()), target());
+    if (isEmpty(shown)) return;
+    SDL_RenderFlush(renderer);  // what SDL has queued lands first
+    for (int y = shown.y; y < shown.y + shown.h; ++y)
+        fillRow(pixelRow(surface, y) + shown.x, shown.w, color);
 }
 
 void SdlRenderer::pushClip(const Rect& world) {

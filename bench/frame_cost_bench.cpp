@@ -15,18 +15,23 @@
 // NAME: only that case (the steps before it still run, untimed). WxH: only that window size
 // (default: 768x1024 and 640x1136). N: frames of each case at rest (default 300).
 //
+// Frames run back to back, except that a frame which leaves work off the frame (BackgroundWork)
+// is followed by the rest of its 1/60 s, as in a host.
+//
 // The renderer redraws a frame only where it differs from the last, so a frame costs what changed
 // on screen; with --whole-frames every frame is drawn whole (what the drawing itself costs).
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/ChainSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/runtime/BackgroundWork.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"
@@ -349,6 +354,11 @@ private:
         bench::Clock::time_point frameStart = bench::Clock::now();
         session.setFrameObserver([&] {
             into.milliseconds.push_back(bench::millisecondsSince(frameStart));
+            // A frame that leaves work off the frame (a share's picture being written) is given
+            // the rest of its 1/60 s before the next, as a host's frames are: that is the time
+            // the work has before the next frame waits for it.
+            if (!engine::BackgroundWork::shared().idle())
+                std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
             frameStart = bench::Clock::now();
         });
         int code = host::runScript(session, part, err);

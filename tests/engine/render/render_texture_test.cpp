@@ -123,8 +123,8 @@ TEST_F(RenderTextureTest, SaveSceneHelperUsesTheFrameSize) {
     SDL_FreeSurface(jpg);
 }
 
-// Killed at any moment of a save, the process leaves the picture whole or not there (the last
-// whole one, or none yet), never cut short.
+// Killed at any moment of a save, the process leaves the picture whole: the last one saved or the
+// new one, never one cut short or none.
 TEST_F(RenderTextureTest, APictureIsWholeWhereverItsSaveIsKilled) {
     constexpr int kSide = 1024;
     Random::shared().seed(5);
@@ -140,7 +140,7 @@ TEST_F(RenderTextureTest, APictureIsWholeWhereverItsSaveIsKilled) {
     RefPtr<RenderTexture> picture = RenderTexture::create(kSide, kSide);
     picture->renderScene();
     const std::string file = dir / "Image_Save.png";
-    int whole = 0;
+    ASSERT_TRUE(picture->saveToFile("Image_Save.png"));
     for (int attempt = 0; attempt < 16; ++attempt) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -151,7 +151,6 @@ TEST_F(RenderTextureTest, APictureIsWholeWhereverItsSaveIsKilled) {
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (!std::filesystem::exists(file)) continue;
         SCOPED_TRACE(attempt);
         SDL_Surface* png = loadArgb(file);
         ASSERT_TRUE(png) << IMG_GetError();
@@ -161,9 +160,7 @@ TEST_F(RenderTextureTest, APictureIsWholeWhereverItsSaveIsKilled) {
             differing += pixelAt(png, x, kSide - 1) != pixelAt(picture->getSurface(), x, kSide - 1);
         EXPECT_EQ(differing, 0) << "the last row is there";
         SDL_FreeSurface(png);
-        ++whole;
     }
-    EXPECT_GT(whole, 0) << "no save was ever finished: the kills came too early to say anything";
 }
 
 // The picture replaces whatever stands at its name: a link is replaced, never written through

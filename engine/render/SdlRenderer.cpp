@@ -70,12 +70,41 @@ bool isEmpty(const Rect& r) { return !(r.size.width > 0) || !(r.size.height > 0)
 // Which of `texels` texels the k-th of `pixels` destination pixels shows when a row is
 // stretched with nearest sampling: SDL's own 16.16 stepping (the first sample half a step in)
 // wherever SDL can stretch, exact sampling at the pixel centre beyond that.
-long long texelForPixel(long long k, long long texels, long long pixels) {
-    if (pixels <= 0xFFFF) {
-        long long step = (texels << 16) / pixels;
-        return (step / 2 + k * step) >> 16;
+struct TexelSteps {
+    long long texels, pixels;
+    bool stepped = pixels <= 0xFFFF;
+    long long step = stepped ? (texels << 16) / pixels : 0, half = step / 2;
+
+    long long at(long long k) const {
+        return stepped ? (half + k * step) >> 16 : (2 * k + 1) * texels / (2 * pixels);
     }
-    return (2 * k + 1) * texels / (2 * pixels);
+};
+
+long long texelForPixel(long long k, long long texels, long long pixels) {
+    return TexelSteps{texels, pixels}.at(k);
+}
+
+// ⌊a / b⌋ and ⌈a / b⌉ for b > 0.
+long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+long long ceilDiv(long long a, long long b) { return -floorDiv(-a, b); }
+
+// The i in [from, to) with 0 ≤ v + i·step < limit (an interval, as v + i·step is linear in i),
+// narrowed into [from, to); from ≥ to when there is none.
+void narrowToInside(long long v, long long step, long long limit, long long& from, long long& to) {
+    if (step == 0) {
+        if (v < 0 || v >= limit) to = from;
+        return;
+    }
+    long long lo, hi;  // inclusive
+    if (step > 0) {
+        lo = ceilDiv(-v, step);
+        hi = floorDiv(limit - 1 - v, step);
+    } else {
+        lo = ceilDiv(v - (limit - 1), -step);
+        hi = floorDiv(v, -step);
+    }
+    from = std::max(from, lo);
+    to = std::min(to, hi + 1);
 }
 
 // One axis of an axis-aligned copy: the texels [first, first + texels) stretched over the
@@ -1150,32 +1179,30 @@ void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrore
     const long long icos = static_cast<long long>(cosine * 65536.0);
     const long long cx = static_cast<long long>(centreX * 65536.0);
     const long long cy = static_cast<long long>(centreY * 65536.0);
-    // The pixel of the stretched picture that SDL puts at (col, row) of its rotated surface,
-    // before mirroring; false when none.
-    auto stretchedPixel = [&](long long col, long long row, long long& dx, long long& dy) {
-        if (quarterTurn) {
-            switch (quarter) {
-                case 0:
-                    dx = col, dy = row;
-                    break;
-                case 1:
-                    dx = row, dy = height - 1 - col;
-                    break;
-                case 2:
-                    dx = width - 1 - col, dy = height - 1 - row;
-                    break;
-                default:
-                    dx = width - 1 - row, dy = col;
-                    break;
-            }
-            return true;
-        }
+    // SDL's 16.16 position in the stretched picture of column 0 of `row` of its rotated surface.
+    auto rowStart = [&](long long row, long long& sdx, long long& sdy) {
         constexpr long long kHalf = 1 << 15;
         double fromX = double(boxX) + 0.5 - centreX, fromY = double(boxY + row) + 0.5 - centreY;
-        long long sdx = static_cast<long long>(icos * fromX - isin * fromY + cx - kHalf);
-        long long sdy = static_cast<long long>(isin * fromX + icos * fromY + cy - kHalf);
-        dx = (sdx + col * icos) >> 16, dy = (sdy + col * isin) >> 16;
-        return dx >= 0 && dy >= 0 && dx < width && dy < height;
+        sdx = static_cast<long long>(icos * fromX - isin * fromY + cx - kHalf);
+        sdy = static_cast<long long>(isin * fromX + icos * fromY + cy - kHalf);
+    };
+    // The pixel of the stretched picture that an exact quarter turn puts at (col, row) of its
+    // turned box, before mirroring.
+    auto turnedPixel = [&](long long col, long long row, long long& dx, long long& dy) {
+        switch (quarter) {
+            case 0:
+                dx = col, dy = row;
+                break;
+            case 1:
+                dx = row, dy = height - 1 - col;
+                break;
+            case 2:
+                dx = width - 1 - col, dy = height - 1 - row;
+                break;
+            default:
+                dx = width - 1 - row, dy = col;
+                break;
+        }
     };
 
     // The pixels that can change.
@@ -1208,21 +1235,36 @@ void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrore
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
     scratchRow.resize(size_t(shown.w));
     uint32_t* to = scratchRow.data();
+    const TexelSteps across{src.w, width}, down{src.h, height};
+    auto texel = [&](long long dx, long long dy) {
+        if (mirrored) dy = height - 1 - dy;
+        return pixelRow(pixels, int(src.y + down.at(dy)))[src.x + across.at(dx)];
+    };
+    const long long firstCol = shown.x - left - boxX;
     for (int j = 0; j < shown.h; ++j) {
         long long row = shown.y + j - top - boxY;
-        for (int i = 0; i < shown.w; ++i) {
-            long long dx, dy;
-            if (!stretchedPixel(shown.x + i - left - boxX, row, dx, dy)) {
-                to[i] = 0;
-                continue;
+        // The pixels of the row that show the picture, [from, end): the others take no texel,
+        // and a transparent texel leaves the target as it is in every blend drawn here.
+        long long from = 0, end = shown.w;
+        if (quarterTurn) {
+            for (int i = 0; i < shown.w; ++i) {
+                long long dx, dy;
+                turnedPixel(firstCol + i, row, dx, dy);
+                to[i] = texel(dx, dy);
             }
-            if (mirrored) dy = height - 1 - dy;
-            to[i] = pixelRow(
-                pixels,
-                int(src.y +
-                    texelForPixel(dy, src.h, height)))[src.x + texelForPixel(dx, src.w, width)];
+        } else {
+            // Along the row SDL's 16.16 source position steps by (icos, isin) a pixel.
+            long long startX, startY;
+            rowStart(row, startX, startY);
+            long long ax = startX + firstCol * icos, ay = startY + firstCol * isin;
+            narrowToInside(ax, icos, width << 16, from, end);
+            narrowToInside(ay, isin, height << 16, from, end);
+            for (long long i = from; i < end; ++i)
+                to[i] = texel((ax + i * icos) >> 16, (ay + i * isin) >> 16);
         }
-        blendOnto(to, 0, {shown.x, shown.y + j, shown.w, 1}, blend, *q.up, false);
+        if (from < end)
+            blendOnto(to + from, 0, {shown.x + int(from), shown.y + j, int(end - from), 1}, blend,
+                      *q.up, false);
     }
     stats.pixels += static_cast<long long>(shown.w) * shown.h;
 }

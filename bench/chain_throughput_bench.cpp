@@ -16,10 +16,6 @@
 //   chain_throughput_bench [--repeat N] [--drawn N] [--starts N]
 // --repeat: runs of each undrawn kind (default 5); --drawn: drawn runs (default 1; 0 skips
 // them); --starts: runs of the binary for its cold start (default 10; 0 skips them).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -31,8 +27,6 @@
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"
-
-extern char** environ;
 
 namespace {
 
@@ -101,22 +95,10 @@ double firstTitleFrameMilliseconds(long& frames) {
 // The headless binary from exec to its exit, drawing until the title's first frame; negative
 // when it cannot be started or fails.
 double headlessStartMilliseconds(const std::string& script, const std::string& out) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words = {PLUMORA_HEADLESS, "--lang", "en", "--script",
-                                      script,           "--out",  out};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
     const auto start = bench::Clock::now();
-    pid_t child = 0;
-    int status = 0;
-    bool ok = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0 &&
-              waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bool ok =
+        bench::runProgram({PLUMORA_HEADLESS, "--lang", "en", "--script", script, "--out", out});
     const double milliseconds = bench::millisecondsSince(start);
-    posix_spawn_file_actions_destroy(&files);
     return ok ? milliseconds : -1;
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include <cstdio>
 #include <string>
-#include <vector>
 
 #include <SDL.h>
 
 namespace engine {
 
-// A picture file's bytes, in the format its name asks for: JPEG (quality 90) when it ends in
-// ".jpg" or ".jpeg" (any case), PNG otherwise (see writePng). False with SDL_GetError() set.
-// Touches nothing but its arguments, so it may run on any thread.
-bool encodePictureFile(SDL_Surface* pixels, const std::string& name, std::vector<uint8_t>& out);
+// Writes `pixels` into an open stream (neither closed nor flushed) in the format the file name
+// `name` asks for: JPEG (quality 90) when it ends in ".jpg" or ".jpeg" (any case), PNG otherwise
+// (see writePng). False with SDL_GetError() set.
+bool writePictureFile(SDL_Surface* pixels, const std::string& name, std::FILE* file);
 
 }  // namespace engine

@@ -41,16 +41,6 @@ bool withBgraImage(SDL_Surface* pixels, Write write) {
     return ok;
 }
 
-int writeToMemory(png_image& image, const void* rows, int stride, std::vector<uint8_t>& out) {
-    // Room for the largest PNG these pixels can give: asking libpng for the size first would
-    // compress them twice.
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    out.resize(size);
-    int written = png_image_write_to_memory(&image, out.data(), &size, 0, rows, stride, nullptr);
-    out.resize(written ? size : 0);
-    return written;
-}
-
 }  // namespace
 
 bool writePng(SDL_Surface* pixels, const std::string& path) {
@@ -59,9 +49,9 @@ bool writePng(SDL_Surface* pixels, const std::string& path) {
     });
 }
 
-bool encodePng(SDL_Surface* pixels, std::vector<uint8_t>& out) {
+bool writePng(SDL_Surface* pixels, std::FILE* file) {
     return withBgraImage(pixels, [&](png_image& image, const void* rows, int stride) {
-        return writeToMemory(image, rows, stride, out);
+        return png_image_write_to_stdio(&image, file, 0, rows, stride, nullptr);
     });
 }
 
@@ -78,13 +68,14 @@ BgraPixels BgraPixels::copyOf(SDL_Surface* surface) {
     return copy;
 }
 
-bool encodePng(const BgraPixels& pixels, std::vector<uint8_t>& out, std::string& why) {
+bool writePng(const BgraPixels& pixels, std::FILE* file, std::string& why) {
     if (pixels.width <= 0 || pixels.height <= 0) {
         why = "no pixels to write";
         return false;
     }
     png_image image = imageOf(pixels.width, pixels.height);
-    bool ok = writeToMemory(image, pixels.bytes.data(), pixels.pitch, out) != 0;
+    bool ok =
+        png_image_write_to_stdio(&image, file, 0, pixels.bytes.data(), pixels.pitch, nullptr) != 0;
     if (!ok) why = image.message;
     png_image_free(&image);
     return ok;

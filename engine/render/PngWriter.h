@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ namespace engine {
 // On failure returns false with SDL_GetError() set, and leaves no partial file behind.
 bool writePng(SDL_Surface* pixels, const std::string& path);
 
-// The same PNG into `out` (replacing what it held); false with SDL_GetError() set.
-bool encodePng(SDL_Surface* pixels, std::vector<uint8_t>& out);
+// The same PNG into an open stream (neither closed nor flushed); false with SDL_GetError() set.
+bool writePng(SDL_Surface* pixels, std::FILE* file);
 
 // Pixels in memory of their own, in the byte order B, G, R, A (SDL's BGRA32: ARGB8888 on a
 // little-endian machine); `pitch` bytes a row.
@@ -28,8 +29,8 @@ struct BgraPixels {
     static BgraPixels copyOf(SDL_Surface* surface);
 };
 
-// The same PNG of pixels that SDL does not hold, so that it can be made on any thread: false with
-// `why` set when it cannot be.
-bool encodePng(const BgraPixels& pixels, std::vector<uint8_t>& out, std::string& why);
+// The same PNG of pixels that SDL does not hold, into an open stream, so that it can be made on any
+// thread: false with `why` set when it cannot be.
+bool writePng(const BgraPixels& pixels, std::FILE* file, std::string& why);
 
 }  // namespace engine

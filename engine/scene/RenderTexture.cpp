@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicWrite.h"
@@ -36,11 +36,6 @@ std::string writableFileFor(const std::string& name) {
         return {};
     }
     return FileUtils::shared().writableFilePath(name);
-}
-
-bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
-    return writeFileAtomically(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
-                               &why);
 }
 
 void warnUnwritten(const std::string& path, const std::string& why) {
@@ -110,14 +105,18 @@ bool RenderTexture::saveToFile(const std::string& name) {
 }
 
 bool RenderTexture::saveToPath(const std::string& path) {
-    std::vector<uint8_t> bytes;
+    SDL_Surface* pixels = getSurface();
     std::string why;
-    if (!encodePictureFile(getSurface(), path, bytes))
-        why = SDL_GetError();
-    else if (writeBytes(path, bytes, why))
-        return true;
-    warnUnwritten(path, why);
-    return false;
+    bool saved = writeFileAtomically(
+        path,
+        [&](std::FILE* file, std::string* error) {
+            if (writePictureFile(pixels, path, file)) return true;
+            *error = SDL_GetError();
+            return false;
+        },
+        &why);
+    if (!saved) warnUnwritten(path, why);
+    return saved;
 }
 
 bool RenderTexture::savePngInBackground(const std::string& name,
@@ -138,9 +137,10 @@ bool RenderTexture::savePngInBackground(const std::string& name,
     auto outcome = std::make_shared<Outcome>();
     BackgroundWork::shared().post(
         [pixels, path, outcome] {
-            std::vector<uint8_t> bytes;
-            outcome->saved =
-                encodePng(*pixels, bytes, outcome->why) && writeBytes(path, bytes, outcome->why);
+            outcome->saved = writeFileAtomically(
+                path,
+                [&](std::FILE* file, std::string* why) { return writePng(*pixels, file, *why); },
+                &outcome->why);
         },
         [path, outcome, done = std::move(done)] {
             if (!outcome->saved) warnUnwritten(path, outcome->why);

@@ -30,6 +30,10 @@ const char* musicPicture() { return music == 1 ? "Setting_sound-on.png" : "Setti
 const char* sfxPicture() {
     return sfx == 1 ? "Setting_sound-on_SFX.png" : "Setting_sound-off_SFX.png";
 }
+void WarnNothingShared() {
+    Log::warning("share: \"%s\" could not be written; nothing is shared", kSharedPictureFile);
+}
+
 }  // namespace
 
 SettingPanel::~SettingPanel() {
@@ -262,8 +266,7 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
             if (saved)
                 demoClass::Open_Share_Sheet();
             else
-                Log::warning("share: \"%s\" could not be written; nothing is shared",
-                             kSharedPictureFile);
+                WarnNothingShared();
         });
     }
     size_t i = 0;
@@ -271,8 +274,7 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
     // A host request that was waiting is applied here, without its animation.
     if (screen) screen->setScaleY(std::fabs(ScalePixels) / 100);
     IsScaleWithAnimation = false;
-    if (!saving)
-        Log::warning("share: \"%s\" could not be written; nothing is shared", kSharedPictureFile);
+    if (!saving) WarnNothingShared();
     return saving;
 }
 

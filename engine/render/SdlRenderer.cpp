@@ -68,8 +68,9 @@ Rect intersection(const Rect& a, const Rect& b) {
 bool isEmpty(const Rect& r) { return !(r.size.width > 0) || !(r.size.height > 0); }
 
 // Which of `texels` texels the k-th of `pixels` destination pixels shows when a row is
-// stretched with nearest sampling: SDL's own 16.16 stepping (the first sample half a step in)
-// wherever SDL can stretch, exact sampling at the pixel centre beyond that.
+// stretched with nearest sampling (at(k)): SDL's own 16.16 stepping (the first sample half a step
+// in) wherever SDL can stretch, exact sampling at the pixel centre beyond that. The step is worked
+// out once for all the pixels of a stretch.
 struct TexelSteps {
     long long texels, pixels;
     bool stepped = pixels <= 0xFFFF;
@@ -80,6 +81,7 @@ struct TexelSteps {
     }
 };
 
+// The same for one pixel.
 long long texelForPixel(long long k, long long texels, long long pixels) {
     return TexelSteps{texels, pixels}.at(k);
 }

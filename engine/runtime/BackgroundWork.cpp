@@ -15,7 +15,7 @@ constexpr bool kHasThreads = true;
 
 struct BackgroundWork::Job {
     std::function<void()> work, done;
-    std::thread worker;  // not joinable: the work has not run yet
+    std::thread worker;  // not joinable: no thread runs the work, which runs when waited for
 
     void runOnWorker() {
         if (!kHasThreads) return;

@@ -6,7 +6,8 @@
 // beginFrame and endFrame) is timed, and the screens at rest are timed for --frames frames. The
 // last table gives every case with its mean, median (p50), 99th percentile (p99), slowest frame
 // and what the renderer drew a frame, each time also as a multiple of F (BenchSupport.h), measured
-// right before and right after the case, and marks the cases whose p99 is above the frame budget.
+// around the case (after the case timed before it, and after it), and marks the cases whose p99
+// is above the frame budget.
 // The budget is a multiple of F, so that a loaded machine's slower frames do not count against
 // the game: 8 ms on a quiet machine of the kind the figures of docs/performance.md come from.
 //

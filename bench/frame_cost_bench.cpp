@@ -32,7 +32,7 @@
 #include "bench/ChainSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/runtime/BackgroundWork.h"
+#include "engine/core/BackgroundWork.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"

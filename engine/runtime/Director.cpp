@@ -9,7 +9,7 @@
 #include "engine/media/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/ActionManager.h"
-#include "engine/runtime/BackgroundWork.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/runtime/InputDispatcher.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"

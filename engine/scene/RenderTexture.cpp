@@ -12,7 +12,7 @@
 #include "engine/render/PictureFile.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/runtime/BackgroundWork.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/runtime/Director.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "EngineTest.h"
 #include "engine/action/Actions.h"
 #include "engine/core/FrameClock.h"
-#include "engine/runtime/BackgroundWork.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/runtime/Scheduler.h"
 
 using namespace engine;

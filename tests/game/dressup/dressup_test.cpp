@@ -4,7 +4,7 @@
 #include "app/Layout.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/runtime/BackgroundWork.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/scene/RenderTexture.h"
 #include "screens/SettingPanel.h"
 #include "tests/game/dressup/DressupTest.h"

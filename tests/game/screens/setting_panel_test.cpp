@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/runtime/BackgroundWork.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/scene/RenderTexture.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/game/screens/ScreensTest.h"

@@ -1,4 +1,4 @@
-#include "engine/runtime/BackgroundWork.h"
+#include "engine/core/BackgroundWork.h"
 
 #include <system_error>
 #include <thread>
@@ -39,26 +39,38 @@ BackgroundWork& BackgroundWork::shared() {
     return instance;
 }
 
-void BackgroundWork::post(std::function<void()> work, std::function<void()> done) {
-    auto job = std::make_unique<Job>();
+void BackgroundWork::Handle::wait() const {
+    if (job_) job_->wait();
+}
+
+BackgroundWork::Handle BackgroundWork::post(std::function<void()> work,
+                                            std::function<void()> done) {
+    auto job = std::make_shared<Job>();
     job->work = std::move(work);
     job->done = std::move(done);
     job->runOnWorker();
-    jobs_.push_back(std::move(job));
+    jobs_.push_back(job);
+    Handle handle;
+    handle.job_ = std::move(job);
+    return handle;
 }
 
 void BackgroundWork::finishAll() {
-    std::vector<std::unique_ptr<Job>> finishing = std::move(jobs_);
+    std::vector<std::shared_ptr<Job>> finishing = std::move(jobs_);
     jobs_.clear();
     for (auto& job : finishing) job->wait();
+    // Each `done` is let go of once run: a handle kept after it holds no captures.
     for (auto& job : finishing)
-        if (job->done) job->done();
+        if (auto done = std::exchange(job->done, nullptr)) done();
 }
 
 void BackgroundWork::reset() {
-    std::vector<std::unique_ptr<Job>> finishing = std::move(jobs_);
+    std::vector<std::shared_ptr<Job>> finishing = std::move(jobs_);
     jobs_.clear();
-    for (auto& job : finishing) job->wait();
+    for (auto& job : finishing) {
+        job->wait();
+        job->done = nullptr;
+    }
 }
 
 BackgroundWork::~BackgroundWork() { reset(); }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 
 #include "engine/media/Texture.h"
+#include "engine/render/PixelBlend.h"
 
 namespace bench {
 
@@ -66,6 +68,49 @@ long CommandLine::number(const std::string& name, long fallback) const {
 const std::string& CommandLine::text(const std::string& name, const std::string& fallback) const {
     auto it = texts_.find(name);
     return it == texts_.end() ? fallback : it->second;
+}
+
+double measureFloor() {
+    constexpr int kPixels = kTargetWidth * kTargetHeight, kRuns = 9;
+    // Made anew each time and given back after, so as not to add to a measured peak of memory.
+    // Alpha 1..254 everywhere: no pixel is a plain copy or left alone.
+    std::vector<uint32_t> source(kPixels), target(kPixels);
+    for (int i = 0; i < kPixels; ++i)
+        source[size_t(i)] = uint32_t(1 + i % 254) << 24 | (uint32_t(i) * 2654435761u >> 8);
+    std::vector<double> runs;
+    engine::PixelBlend blend;
+    for (int run = 0; run <= kRuns; ++run) {
+        std::fill(target.begin(), target.end(), 0xFF406080u);
+        Clock::time_point start = Clock::now();
+        for (int y = 0; y < kTargetHeight; ++y)
+            engine::blendRow(source.data() + y * kTargetWidth, target.data() + y * kTargetWidth,
+                             kTargetWidth, blend);
+        if (run > 0) runs.push_back(millisecondsSince(start));  // the first warms the caches
+    }
+    return summarize(runs).median;
+}
+
+Floor::Floor() : measured_{measureFloor()} {}
+
+double Floor::bracket() {
+    measured_.push_back(measureFloor());
+    return (measured_[measured_.size() - 2] + measured_.back()) / 2;
+}
+
+std::string Floor::describe() const {
+    auto [lowest, highest] = std::minmax_element(measured_.begin(), measured_.end());
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "F %.3f ms at the start, %.3f ms at the end (lowest %.3f, highest %.3f, %zu "
+                  "measured)",
+                  first(), last(), *lowest, *highest, measured_.size());
+    return text;
+}
+
+std::string Floor::resultFields() const {
+    char text[80];
+    std::snprintf(text, sizeof text, " floor_first_ms=%.3f floor_last_ms=%.3f", first(), last());
+    return text;
 }
 
 engine::Texture* makeAlphaPicture(int size) {

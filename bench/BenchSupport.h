@@ -48,6 +48,30 @@ private:
     std::string error_;
 };
 
+// F, the floor every timed figure is also given against, so that figures taken on a busy machine
+// say something: one full-screen (kTargetWidth × kTargetHeight) source-over blend of a picture
+// whose every pixel is partly transparent, by the renderer's own blend loop; the median of a few
+// runs, in milliseconds. A case's time divided by F is its ratio, written "12.5 F".
+double measureFloor();
+
+// F measured when made and again at each bracket(): the F of the work timed between two
+// measurements is their mean, taken in the same run on the same core as that work.
+class Floor {
+public:
+    Floor();
+    // Measures F again; the mean of this and the previous measurement.
+    double bracket();
+    double first() const { return measured_.front(); }
+    double last() const { return measured_.back(); }
+    // "F 0.414 ms at the start, 0.420 ms at the end (lowest 0.410, highest 0.431, 9 measured)".
+    std::string describe() const;
+    // " floor_first_ms=0.414 floor_last_ms=0.420", for a RESULT line.
+    std::string resultFields() const;
+
+private:
+    std::vector<double> measured_;
+};
+
 // A size × size picture that needs blending: a round, shaded body with a soft edge on
 // transparent corners. Autoreleased; made in memory, not read from the content pack.
 engine::Texture* makeAlphaPicture(int size);

@@ -5,7 +5,13 @@
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace bench {
 
@@ -37,6 +43,27 @@ bool loadChainScripts(const std::vector<std::string>& names, const std::string& 
         return false;
     }
     return true;
+}
+
+bool runProgram(const std::vector<std::string>& words, long* peakKb) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> copies = words;
+    std::vector<char*> argv;
+    for (std::string& word : copies) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int status = 0;
+    rusage usage{};
+    bool ok = !words.empty() &&
+              posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0 &&
+              wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+              WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&files);
+    if (peakKb) *peakKb = usage.ru_maxrss;
+    return ok;
 }
 
 ScratchFolder::ScratchFolder(const std::string& name) {

@@ -5,7 +5,9 @@
 //
 //   bunnymark_bench [--n N] [--frames F] [--seed K]
 //       prints RESULT n=<N> frames=<F> median_ms=<x> mean_ms=<x> p10_ms=<x> p90_ms=<x>
-//       update_median_ms=<x>, where update is the moving of the sprites alone
+//       update_median_ms=<x> floor_ms=<x> median_f=<x>, where update is the moving of the
+//       sprites alone, floor_ms is F (BenchSupport.h) measured around the run and median_f the
+//       median frame as a multiple of it
 //   bunnymark_bench --find [--frames F] [--seed K]
 //       searches the largest N whose median frame keeps 16.7 ms (one RESULT line per try), then
 //       prints FOUND n=<N> median_ms=<x> budget_ms=16.7 (n=0 when not even one sprite does)
@@ -120,11 +122,14 @@ Measurement measure(long count, long frames, uint64_t seed) {
 }
 
 Measurement report(long count, long frames, uint64_t seed) {
+    bench::Floor floor;
     Measurement m = measure(count, frames, seed);
+    double floorMs = floor.bracket();
     std::printf(
         "RESULT n=%ld frames=%ld median_ms=%.3f mean_ms=%.3f p10_ms=%.3f p90_ms=%.3f "
-        "update_median_ms=%.3f\n",
-        count, frames, m.frame.median, m.frame.mean, m.frame.p10, m.frame.p90, m.update.median);
+        "update_median_ms=%.3f floor_ms=%.3f median_f=%.3f\n",
+        count, frames, m.frame.median, m.frame.mean, m.frame.p10, m.frame.p90, m.update.median,
+        floorMs, m.frame.median / floorMs);
     std::fflush(stdout);
     return m;
 }

@@ -1,10 +1,10 @@
 // Round and round the whole chain (title → salon → spa → make-up → dress-up → home → title) in one
 // session on the virtual clock, frames not drawn (--drawn: every frame drawn offscreen): per
-// round the wall time, what the texture cache holds at the title, the live nodes, the process's
-// peak resident size and, at the round's end, its resident size and the heap: what is in use and
-// what the allocator holds free (the session's records of log lines, sounds and host calls
-// emptied before each round); then the peak after the last round against the peak after the
-// first.
+// round the wall time (also as a multiple of F, BenchSupport.h), what the texture cache holds at
+// the title, the live nodes, the process's peak resident size and, at the round's end, its resident
+// size and the heap: what is in use and what the allocator holds free (the session's records of log
+// lines, sounds and host calls emptied before each round); then the peak after the last round
+// against the peak after the first.
 //   chain_rounds_bench [--rounds N] [--drawn]   (20 rounds unless told)
 #include <malloc.h>
 #include <sys/resource.h>
@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     long firstPeak = 0;
+    bench::Floor floor;
     for (long k = 1; k <= rounds; ++k) {
         // The session records every log line, sound and host call for its dump; a device keeps
         // none, so each round starts with empty records.
@@ -78,13 +79,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "chain_rounds_bench: round %ld: %s\n", k, err.str().c_str());
             return 1;
         }
+        const double milliseconds = bench::millisecondsSince(start);
         const long peak = peakResidentKilobytes();
         if (k == 1) firstPeak = peak;
         const struct mallinfo2 heap = mallinfo2();
         std::printf(
-            "round %ld: %.0f ms, %zu textures cached (%zu bytes), %zu live nodes, peak RSS %ld "
+            "round %ld: %.0f ms (%.0f F), %zu textures cached (%zu bytes), %zu live nodes, peak "
+            "RSS %ld "
             "KB; at the end RSS %ld KB, heap in use %zu KB, free but held %zu KB\n",
-            k, bench::millisecondsSince(start), engine::TextureCache::shared().size(),
+            k, milliseconds, milliseconds / floor.bracket(), engine::TextureCache::shared().size(),
             engine::TextureCache::shared().bytes(), engine::Node::liveCount(), peak,
             residentKilobytes(), (heap.uordblks + heap.hblkhd) / 1024, heap.fordblks / 1024);
     }

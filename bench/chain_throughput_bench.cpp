@@ -11,14 +11,11 @@
 // median of the runs. And the cold start to the title's first frame drawn, two ways: in this
 // process, the first session's creation (engine set-up, content loading, launch step) to the end
 // of the first frame that shows the title; and the headless binary from exec to its exit after
-// that frame (dynamic loading, SDL and fontconfig set-up and the process's end included).
+// that frame (dynamic loading, SDL and fontconfig set-up and the process's end included). Wall
+// times are also given as multiples of F (BenchSupport.h), measured around each of them.
 //   chain_throughput_bench [--repeat N] [--drawn N] [--starts N]
 // --repeat: runs of each undrawn kind (default 5); --drawn: drawn runs (default 1; 0 skips
 // them); --starts: runs of the binary for its cold start (default 10; 0 skips them).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,8 +27,6 @@
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"
-
-extern char** environ;
 
 namespace {
 
@@ -65,7 +60,7 @@ bool runChain(const host::Script& script, bool render, Run& run) {
 
 // Runs `script` `times` times and prints each run and the median; false when one fails.
 bool measure(const char* what, const host::Script& script, bool render, long times,
-             double& medianFactor) {
+             bench::Floor& floor, double& medianFactor) {
     std::vector<double> factors, walls;
     double game = 0;
     for (long k = 1; k <= times; ++k) {
@@ -78,8 +73,9 @@ bool measure(const char* what, const host::Script& script, bool render, long tim
         game = run.gameSeconds;
     }
     medianFactor = bench::summarize(factors).median;
-    std::printf("%s: median %.3f s for %.2f s of game time: %.0f x real time\n\n", what,
-                bench::summarize(walls).median, game, medianFactor);
+    const double wall = bench::summarize(walls).median;
+    std::printf("%s: median %.3f s (%.0f F) for %.2f s of game time: %.0f x real time\n\n", what,
+                wall, wall * 1000 / floor.bracket(), game, medianFactor);
     return true;
 }
 
@@ -99,22 +95,10 @@ double firstTitleFrameMilliseconds(long& frames) {
 // The headless binary from exec to its exit, drawing until the title's first frame; negative
 // when it cannot be started or fails.
 double headlessStartMilliseconds(const std::string& script, const std::string& out) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words = {PLUMORA_HEADLESS, "--lang", "en", "--script",
-                                      script,           "--out",  out};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
     const auto start = bench::Clock::now();
-    pid_t child = 0;
-    int status = 0;
-    bool ok = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0 &&
-              waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bool ok =
+        bench::runProgram({PLUMORA_HEADLESS, "--lang", "en", "--script", script, "--out", out});
     const double milliseconds = bench::millisecondsSince(start);
-    posix_spawn_file_actions_destroy(&files);
     return ok ? milliseconds : -1;
 }
 
@@ -133,17 +117,19 @@ int main(int argc, char** argv) {
     // First, while the process has run no session yet.
     long titleFrames = 0;
     const double firstFrame = firstTitleFrameMilliseconds(titleFrames);
+    bench::Floor floor;
+    const double firstFrameF = firstFrame / floor.first();
     if (firstFrame < 0) {
         std::fprintf(stderr, "chain_throughput_bench: the title did not come\n");
         return 1;
     }
     std::printf(
         "cold start, in process: session created to the title's first frame drawn "
-        "(frame %ld): %.1f ms\n",
-        titleFrames, firstFrame);
+        "(frame %ld): %.1f ms (%.0f F)\n",
+        titleFrames, firstFrame, firstFrameF);
 
     bench::ScratchFolder out("plumora-chain-throughput");
-    double binaryStart = 0;
+    double binaryStart = 0, binaryStartF = 0;
     if (starts > 0) {
         const std::string script = out.path() + "/first-title-frame.txt";
         std::ofstream(script) << "frames " << titleFrames << "\nexpect-scene Main_screen\n";
@@ -158,10 +144,11 @@ int main(int argc, char** argv) {
         }
         const bench::Summary summary = bench::summarize(times);
         binaryStart = summary.median;
+        binaryStartF = binaryStart / floor.bracket();
         std::printf(
             "cold start, plumora-headless: exec to exit after the title's first frame "
-            "drawn, %ld runs: median %.1f ms (p10 %.1f, p90 %.1f)\n",
-            starts, summary.median, summary.p10, summary.p90);
+            "drawn, %ld runs: median %.1f ms (%.0f F; p10 %.1f, p90 %.1f)\n",
+            starts, summary.median, binaryStartF, summary.p10, summary.p90);
     }
     std::printf("\n");
 
@@ -182,13 +169,16 @@ int main(int argc, char** argv) {
     char withOutputsName[96];
     std::snprintf(withOutputsName, sizeof withOutputsName,
                   "frames not drawn, the chain's %zu screenshots and dumps written", outputs);
-    if (!measure("frames not drawn", framesOnly, false, repeat, undrawn) ||
-        !measure(withOutputsName, asWritten, false, repeat, withOutputs) ||
-        (drawn > 0 && !measure("every frame drawn", framesOnly, true, drawn, everyFrameDrawn)))
+    if (!measure("frames not drawn", framesOnly, false, repeat, floor, undrawn) ||
+        !measure(withOutputsName, asWritten, false, repeat, floor, withOutputs) ||
+        (drawn > 0 &&
+         !measure("every frame drawn", framesOnly, true, drawn, floor, everyFrameDrawn)))
         return 1;
+    std::printf("%s\n", floor.describe().c_str());
     std::printf(
         "RESULT undrawn_factor=%.0f undrawn_with_outputs_factor=%.0f drawn_factor=%.1f "
-        "first_frame_ms=%.1f headless_start_ms=%.1f\n",
-        undrawn, withOutputs, everyFrameDrawn, firstFrame, binaryStart);
+        "first_frame_ms=%.1f headless_start_ms=%.1f first_frame_f=%.0f headless_start_f=%.0f%s\n",
+        undrawn, withOutputs, everyFrameDrawn, firstFrame, binaryStart, firstFrameF, binaryStartF,
+        floor.resultFields().c_str());
     return 0;
 }

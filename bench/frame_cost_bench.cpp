@@ -5,12 +5,19 @@
 // tests/scripts, cut into named steps; each frame a step runs (the director's step between
 // beginFrame and endFrame) is timed, and the screens at rest are timed for --frames frames. The
 // last table gives every case with its mean, median (p50), 99th percentile (p99), slowest frame
-// and what the renderer drew a frame, and marks the cases whose p99 is above the frame budget.
+// and what the renderer drew a frame, each time also as a multiple of F (BenchSupport.h), measured
+// around the case (after the case timed before it, and after it), and marks the cases whose p99
+// is above the frame budget.
+// The budget is a multiple of F, so that a loaded machine's slower frames do not count against
+// the game: 8 ms on a quiet machine of the kind the figures of docs/performance.md come from.
 //
 //   frame_cost_bench [--case NAME] [--size WxH] [--frames N] [--whole-frames]
 //
 // NAME: only that case (the steps before it still run, untimed). WxH: only that window size
 // (default: 768x1024 and 640x1136). N: frames of each case at rest (default 300).
+//
+// Frames run back to back, except that a frame which leaves work off the frame (BackgroundWork)
+// is followed by the rest of its 1/60 s, as in a host.
 //
 // The renderer redraws a frame only where it differs from the last, so a frame costs what changed
 // on screen; with --whole-frames every frame is drawn whole (what the drawing itself costs).
@@ -18,12 +25,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/ChainSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/core/BackgroundWork.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"
@@ -31,6 +40,8 @@
 namespace {
 
 constexpr double kBudgetMs = 8;
+// 8 ms at F = 0.295 ms, the F of a quiet run on that machine (docs/performance.md).
+constexpr double kBudgetF = 27;
 
 // A step of a scenario: the frames of `name` (empty: not timed). It runs the scenario's script
 // lines after the previous step's up to the first whose command is `until`, or, when `until` is
@@ -192,6 +203,7 @@ struct Result {
     std::string name;
     Size size;
     std::vector<double> milliseconds;
+    double floorMs = 0;  // F around the case
     engine::SdlRenderer::Stats drawn;
     std::string failure;  // the step did not run to its end
 };
@@ -298,6 +310,7 @@ public:
     }
 
     const std::vector<Result>& results() const { return results_; }
+    const bench::Floor& floor() const { return floor_; }
     bool knows(const std::string& name) const {
         for (const Scenario& scenario : scenarios())
             for (const Step& step : scenario.steps)
@@ -321,7 +334,7 @@ private:
         for (Result& r : results_)
             if (r.name == name && r.size.width == size.width && r.size.height == size.height)
                 return r;
-        results_.push_back({name, size, {}, {}, {}});
+        results_.push_back({name, size, {}, 0, {}, {}});
         return results_.back();
     }
 
@@ -342,10 +355,16 @@ private:
         bench::Clock::time_point frameStart = bench::Clock::now();
         session.setFrameObserver([&] {
             into.milliseconds.push_back(bench::millisecondsSince(frameStart));
+            // A frame that leaves work off the frame (a share's picture being written) is given
+            // the rest of its 1/60 s before the next, as a host's frames are: that is the time
+            // the work has before the next frame waits for it.
+            if (!engine::BackgroundWork::shared().idle())
+                std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
             frameStart = bench::Clock::now();
         });
         int code = host::runScript(session, part, err);
         session.setFrameObserver({});
+        into.floorMs = floor_.bracket();
         add(into.drawn, renderer.stats());
         if (code == host::kScriptOk) return true;
         into.failure = err.str();
@@ -356,6 +375,7 @@ private:
     long restFrames_;
     bool wholeFrames_;
     std::vector<Result> results_;
+    bench::Floor floor_;
 };
 
 bool parseSize(const std::string& text, Size& size) {
@@ -365,11 +385,13 @@ bool parseSize(const std::string& text, Size& size) {
            size.height <= 8192;
 }
 
-void printTable(const std::vector<Result>& results) {
-    std::printf("\n%-26s %-9s %6s %7s %7s %7s %7s %7s %7s %7s %7s %8s %9s %8s  %s\n", "case",
-                "size", "frames", "mean", "p50", "p99", "max", "copies", "rotated", "sheared",
-                "Mpixels", "occluded", "unchanged", "damagedM", "p99 > 8 ms");
-    int over = 0;
+void printTable(const std::vector<Result>& results, const bench::Floor& floor) {
+    std::printf("\n%s\n", floor.describe().c_str());
+    std::printf("\n%-26s %-9s %6s %7s %7s %7s %7s %6s %6s %7s %7s %7s %7s %8s %9s %8s  %s\n",
+                "case", "size", "frames", "mean", "p50", "p99", "max", "p50 F", "p99 F", "copies",
+                "rotated", "sheared", "Mpixels", "occluded", "unchanged", "damagedM",
+                ("p99 > " + std::to_string(int(kBudgetF)) + " F").c_str());
+    int over = 0, overMs = 0;
     for (const Result& r : results) {
         std::string size = std::to_string(r.size.width) + "x" + std::to_string(r.size.height);
         if (r.milliseconds.empty()) {
@@ -379,17 +401,22 @@ void printTable(const std::vector<Result>& results) {
         }
         bench::Summary s = bench::summarize(r.milliseconds);
         const double frames = double(r.milliseconds.size());
-        const bool above = s.p99 > kBudgetMs;
+        const bool above = s.p99 / r.floorMs > kBudgetF;
         over += above;
+        overMs += s.p99 > kBudgetMs;
         std::printf(
-            "%-26s %-9s %6zu %7.2f %7.2f %7.2f %7.2f %7.1f %7.1f %7.1f %7.2f %8.1f %9.1f %8.2f  %s%s\n",
+            "%-26s %-9s %6zu %7.2f %7.2f %7.2f %7.2f %6.1f %6.1f %7.1f %7.1f %7.1f %7.2f %8.1f "
+            "%9.1f %8.2f  %s%s\n",
             r.name.c_str(), size.c_str(), r.milliseconds.size(), s.mean, s.median, s.p99, s.max,
-            double(r.drawn.copies) / frames, double(r.drawn.rotatedCopies) / frames,
-            double(r.drawn.geometryQuads) / frames, double(r.drawn.pixels) / frames / 1e6,
-            double(r.drawn.occluded) / frames, double(r.drawn.unchanged) / frames,
-            double(r.drawn.damagedPixels) / frames / 1e6, above ? "OVER" : "", r.failure.empty() ? "" : "  (cut short)");
+            s.median / r.floorMs, s.p99 / r.floorMs, double(r.drawn.copies) / frames,
+            double(r.drawn.rotatedCopies) / frames, double(r.drawn.geometryQuads) / frames,
+            double(r.drawn.pixels) / frames / 1e6, double(r.drawn.occluded) / frames,
+            double(r.drawn.unchanged) / frames, double(r.drawn.damagedPixels) / frames / 1e6,
+            above ? "OVER" : "", r.failure.empty() ? "" : "  (cut short)");
     }
-    std::printf("RESULT cases=%zu over_budget=%d\n", results.size(), over);
+    // over_budget counts by the ratio to F; over_8ms by the milliseconds alone.
+    std::printf("RESULT cases=%zu over_budget=%d budget_f=%.0f over_8ms=%d%s\n", results.size(),
+                over, kBudgetF, overMs, floor.resultFields().c_str());
 }
 
 }  // namespace
@@ -428,6 +455,6 @@ int main(int argc, char** argv) {
         for (const Result& same : runner.results())
             if (same.name == r.name) ordered.push_back(same);
     }
-    printTable(ordered);
+    printTable(ordered, runner.floor());
     return allRan ? 0 : 1;
 }

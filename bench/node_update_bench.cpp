@@ -1,10 +1,12 @@
 // Per-frame update cost of the scene graph: 10,000 nodes three levels deep, each with a running
-// move action, against a plain loop doing the same transform arithmetic (the floor).
+// move action, against a plain loop doing the same transform arithmetic (the floor), and one
+// update of all the nodes as a multiple of F (BenchSupport.h), measured before and after.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
@@ -82,7 +84,7 @@ void BM_PlainLoop(benchmark::State& state) {
 BENCHMARK(BM_SceneUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 
-// Prints both figures and their ratio after the usual table.
+// Keeps both figures for the ratios printed after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -97,13 +99,12 @@ public:
                 plain_ = ns;
         }
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (scene_ > 0 && plain_ > 0)
-            std::printf(
-                "scene update %.2f ns/node, plain loop %.2f ns/node, ratio %.2fx (goal: within "
-                "2x)\n",
-                scene_, plain_, scene_ / plain_);
+    void printRatios(double floorMs) const {
+        if (scene_ <= 0 || plain_ <= 0) return;
+        std::printf(
+            "scene update %.2f ns/node, plain loop %.2f ns/node, ratio %.2fx (goal: within 2x); "
+            "one update of the %d nodes %.3f F\n",
+            scene_, plain_, scene_ / plain_, kNodes, scene_ * kNodes / 1e6 / floorMs);
     }
 
 private:
@@ -115,7 +116,10 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
+    bench::Floor floor;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(floor.bracket());
+    std::printf("%s\n", floor.describe().c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,8 @@
 //   particle_bench [--seconds S] [--seed K]
 //
 // S: measuring time per case (default 1). K: seed of the engine's random source.
+// Each case is also given as a multiple of F (BenchSupport.h) measured around it, per 1000
+// particles.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -83,16 +85,19 @@ double nsPerParticle(const std::function<void()>& step, const engine::ParticleSy
     return bench::summarize(samples).median;
 }
 
-void updateCase(const char* name, const engine::ParticleDefinition& definition, double seconds) {
+void updateCase(const char* name, const engine::ParticleDefinition& definition, double seconds,
+                bench::Floor& floor) {
     engine::RefPtr<engine::ParticleSystem> system =
         engine::ParticleSystem::createWithDefinition(definition);
     for (int i = 0; i < 120; ++i) system->update(kDt);  // two seconds: the pool fills up
     double ns = nsPerParticle([&] { system->update(kDt); }, *system, seconds);
-    std::printf("update  %-36s %6zu particles  %7.2f ns/particle\n", name,
-                system->getParticleCount(), ns);
+    double floorMs = floor.bracket();
+    std::printf("update  %-36s %6zu particles  %7.2f ns/particle  (%.4f F per 1000)\n", name,
+                system->getParticleCount(), ns, ns / 1e3 / floorMs);
 }
 
-void drawCase(const char* name, const engine::ParticleDefinition& definition, double seconds) {
+void drawCase(const char* name, const engine::ParticleDefinition& definition, double seconds,
+              bench::Floor& floor) {
     using namespace engine;
     auto renderer = SdlRenderer::createSoftware(bench::kTargetWidth, bench::kTargetHeight);
     RefPtr<Scene> scene = Scene::create();
@@ -108,8 +113,11 @@ void drawCase(const char* name, const engine::ParticleDefinition& definition, do
     };
     frame();  // the upload
     double ns = nsPerParticle(frame, *system, seconds);
-    std::printf("draw    %-36s %6zu particles  %7.2f ns/particle  (%.2f ms a frame)\n", name,
-                system->getParticleCount(), ns, ns * double(system->getParticleCount()) / 1e6);
+    double floorMs = floor.bracket(), frameMs = ns * double(system->getParticleCount()) / 1e6;
+    std::printf(
+        "draw    %-36s %6zu particles  %7.2f ns/particle  (%.4f F per 1000; %.2f ms, %.2f F a "
+        "frame)\n",
+        name, system->getParticleCount(), ns, ns / 1e3 / floorMs, frameMs, frameMs / floorMs);
 }
 
 }  // namespace
@@ -126,9 +134,11 @@ int main(int argc, char** argv) {
     double seconds = double(options.number("--seconds", 1));
     std::printf("Particle systems, one pool of %d, medians per particle:\n",
                 engine::ParticleDefinition::kMaxParticles);
-    updateCase("(no births or deaths)", steadyPool(), seconds);
-    updateCase("(1/60 of the pool reborn each frame)", churningPool(), seconds);
-    drawCase("(16 points, white, opaque)", stillPool(false), seconds);
-    drawCase("(16 points, tinted, fading)", stillPool(true), seconds);
+    bench::Floor floor;
+    updateCase("(no births or deaths)", steadyPool(), seconds, floor);
+    updateCase("(1/60 of the pool reborn each frame)", churningPool(), seconds, floor);
+    drawCase("(16 points, white, opaque)", stillPool(false), seconds, floor);
+    drawCase("(16 points, tinted, fading)", stillPool(true), seconds, floor);
+    std::printf("%s\n", floor.describe().c_str());
     return 0;
 }

@@ -11,6 +11,7 @@
 //   sprite_draw_bench [--seconds S] [--seed K]
 //
 // S: measuring time per case, both sides together (default 2). K: seed of the placement.
+// Each side's time is also given as a multiple of F (BenchSupport.h) measured around the case.
 #include <SDL.h>
 
 #include <algorithm>
@@ -196,7 +197,7 @@ void explainDifference(engine::Texture* picture, const std::vector<Placement>& p
 }
 
 // Runs one case; returns whether its ratio meets the goal.
-bool run(const Case& c, double seconds) {
+bool run(const Case& c, double seconds, bench::Floor& floor) {
     engine::RefPtr<engine::Texture> picture = bench::makeAlphaPicture(c.side);
     std::vector<Placement> placements = place(c);
     SceneSide scene(picture.get(), placements);
@@ -231,11 +232,12 @@ bool run(const Case& c, double seconds) {
     double rawMedian = bench::summarize(rawMs).median;
     double ratio = sceneMedian / rawMedian;
     bool met = ratio <= kRatioGoal;
+    double floorMs = floor.bracket();
     std::printf(
-        "N=%-5d %3dx%-3d %-12s scene graph %8.3f ms/frame   raw SDL %8.3f ms/frame   "
-        "ratio %.3f %s\n",
-        c.count, c.side, c.side, c.rotated ? "rotated" : "axis-aligned", sceneMedian, rawMedian,
-        ratio, met ? "ok" : "ABOVE GOAL");
+        "N=%-5d %3dx%-3d %-12s scene graph %8.3f ms/frame (%6.2f F)   raw SDL %8.3f ms/frame "
+        "(%6.2f F)   ratio %.3f %s\n",
+        c.count, c.side, c.side, c.rotated ? "rotated" : "axis-aligned", sceneMedian,
+        sceneMedian / floorMs, rawMedian, rawMedian / floorMs, ratio, met ? "ok" : "ABOVE GOAL");
     std::printf(
         "      %zu frames each; a frame of the engine: %ld copies, %ld rotated, %ld sheared, %ld "
         "skipped; ",
@@ -270,10 +272,12 @@ int main(int argc, char** argv) {
         "%d x %d target, alpha pictures, medians (ratio goal <= %.2f)\n",
         kTargetWidth, kTargetHeight, kRatioGoal);
     int missed = 0;
+    bench::Floor floor;
     for (int count : {100, 1000})
         for (int side : {64, 256})
             for (bool rotated : {false, true})
-                if (!run({count, side, rotated}, seconds)) ++missed;
+                if (!run({count, side, rotated}, seconds, floor)) ++missed;
+    std::printf("%s\n", floor.describe().c_str());
     std::printf("%d of 8 cases above the ratio goal\n", missed);
     return 0;
 }

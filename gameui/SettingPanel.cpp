@@ -29,6 +29,10 @@ const char* musicPicture() { return music == 1 ? "Setting_sound-on.png" : "Setti
 const char* sfxPicture() {
     return sfx == 1 ? "Setting_sound-on_SFX.png" : "Setting_sound-off_SFX.png";
 }
+void WarnNothingShared() {
+    Log::warning("share: \"%s\" could not be written; nothing is shared", kSharedPictureFile);
+}
+
 }  // namespace
 
 SettingPanel::~SettingPanel() {
@@ -253,23 +257,25 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
         node->setVisible(false);
     }
     if (screen) screen->setScaleY(1);
-    bool saved = false;
+    bool saving = false;
     if (picture) {
         picture->renderScene();
-        saved = picture->saveToFile(kSharedPictureFile);
+        // The share sheet is asked for once the picture is whole and in place: never a picture
+        // that is not this screen (an older one, or none).
+        saving = picture->savePngInBackground(kSharedPictureFile, [](bool saved) {
+            if (saved)
+                demoClass::Open_Share_Sheet();
+            else
+                WarnNothingShared();
+        });
     }
     size_t i = 0;
     for (Node* node : hidden) node->setVisible(wasVisible[i++]);
     // A host request that was waiting is applied here, without its animation.
     if (screen) screen->setScaleY(std::fabs(ScalePixels) / 100);
     IsScaleWithAnimation = false;
-    // Never hand the share sheet a picture that is not this screen (an older one, or none).
-    if (!saved) {
-        Log::warning("share: \"%s\" could not be written; nothing is shared", kSharedPictureFile);
-        return false;
-    }
-    demoClass::Open_Share_Sheet();
-    return true;
+    if (!saving) WarnNothingShared();
+    return saving;
 }
 
 void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {

@@ -93,10 +93,12 @@ private:
     void moveAlongChain(engine::MenuItemImage* button, int level);
 };
 
-// Saves what the running scene shows, with the `hidden` nodes hidden and `screen` (the screen
-// layer, may be null) at its full height, as "Image_Save.png" in the writable directory, puts
-// both back (a waiting host view scale applied at once) and asks the host's share sheet for it.
-// When the picture could not be written it warns and shares nothing; false then.
+// Draws what the running scene shows, with the `hidden` nodes hidden and `screen` (the screen
+// layer, may be null) at its full height, puts both back (a waiting host view scale applied at
+// once) and saves the picture as "Image_Save.png" in the writable directory off the frame; at
+// the next frame boundary, once the file is whole and in place, the host's share sheet is asked
+// for it. When the picture cannot be written it warns and shares nothing; false when that is
+// known at once.
 bool SaveAndShareScreen(engine::Node* screen, std::initializer_list<engine::Node*> hidden);
 
 // A whole activity done: the phase-complete burst of `burst` at `at` after `delay` seconds, and

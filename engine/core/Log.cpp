@@ -3,15 +3,14 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/core/RecentEntries.h"
+
 namespace engine {
 namespace {
 
-// Lines beyond this many are dropped from memory (not from stderr) so a long session cannot grow
-// without bound.
-constexpr size_t kMaxKeptLines = 20000;
-
 struct LogState {
-    std::vector<LogLine> lines;
+    // A long session's oldest lines are dropped from memory (not from stderr).
+    RecentEntries<LogLine> lines;
     bool echo = true;
     LogLevel echoLevel = LogLevel::Debug;
 };
@@ -32,7 +31,7 @@ void append(LogLevel level, const char* tag, const char* format, va_list args) {
         else
             fprintf(stderr, "%s%s\n", prefix, buffer);
     }
-    if (s.lines.size() < kMaxKeptLines) s.lines.push_back({level, tag ? tag : "", buffer});
+    s.lines.push_back({level, tag ? tag : "", buffer});
 }
 
 }  // namespace
@@ -58,10 +57,11 @@ void Log::warning(const char* format, ...) {
     va_end(args);
 }
 
-const std::vector<LogLine>& Log::lines() { return state().lines; }
+const std::vector<LogLine>& Log::lines() { return state().lines.entries(); }
+size_t Log::droppedLines() { return state().lines.dropped(); }
 
 bool Log::contains(const std::string& text) {
-    for (const LogLine& line : state().lines)
+    for (const LogLine& line : state().lines.entries())
         if (line.text.find(text) != std::string::npos) return true;
     return false;
 }

@@ -32,7 +32,7 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void Audio::record(AudioLogEntry entry) {
     entry.time = FrameClock::now();
-    if (log_.size() < kMaxLogEntries) log_.push_back(std::move(entry));
+    log_.push_back(std::move(entry));
 }
 
 void Audio::playMusic(const std::string& file, bool loop) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RecentEntries.h"
 #include "engine/media/AudioBackend.h"
 
 namespace engine {
@@ -52,16 +53,16 @@ public:
     void pauseAll();
     void resumeAll();
 
-    // The first kMaxLogEntries calls (a long session stops recording rather than grow).
-    static constexpr size_t kMaxLogEntries = 20000;
-    const std::vector<AudioLogEntry>& log() const { return log_; }
+    // Every call, in order; a long session keeps at least its last 20 000 (RecentEntries).
+    const std::vector<AudioLogEntry>& log() const { return log_.entries(); }
+    size_t droppedLogEntries() const { return log_.dropped(); }
     void clearLog() { log_.clear(); }
 
 private:
     void record(AudioLogEntry entry);
 
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<AudioLogEntry> log_;
+    RecentEntries<AudioLogEntry> log_;
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
     uint32_t lastEffectId_ = 0;

@@ -316,6 +316,7 @@ struct Texture::PngRead {
         return true;
     }
     bool done() const { return pass == passes; }
+    long long rowsToGo() const { return static_cast<long long>(passes - pass) * surface->h - row; }
 
     // An ARGB8888 surface whose pixels are not cleared first: every one is written as the rows
     // come. SDL would clear them, touching all the memory of a big picture in the frame its
@@ -358,13 +359,14 @@ struct Texture::PngRead {
     char message[256] = "";
 };
 
-bool Texture::readRows(size_t& pixels) const {
+bool Texture::fail(const char* why) const {
     // A reason is kept, never an empty one: it marks the file as done with.
-    auto fail = [this](const char* why) {
-        failure_ = why && *why ? why : "cannot be read";
-        read_.reset();
-        return false;
-    };
+    failure_ = why && *why ? why : "cannot be read";
+    read_.reset();
+    return false;
+}
+
+int Texture::rowsFor(size_t& pixels) const {
     if (!read_) {
         read_ = std::make_unique<PngRead>(width_, height_);
         PngRead& read = *read_;
@@ -384,26 +386,63 @@ bool Texture::readRows(size_t& pixels) const {
             }
             if (!adopt(surface)) return fail(SDL_GetError());
             path_.clear();
-            return true;
+            return 0;
         }
         if (!read.setUp(width_, height_)) return fail(read.message);
     }
-    PngRead& read = *read_;
     // Whole rows, at least one (libpng takes no picture with a million rows or more).
     size_t rows = pixels / size_t(width_) + (pixels % size_t(width_) != 0);
-    rows = std::clamp<size_t>(rows, 1, size_t(height_) * size_t(read.passes));
+    rows = std::clamp<size_t>(rows, 1, size_t(height_) * size_t(read_->passes));
     pixels -= std::min(pixels, rows * size_t(width_));
-    if (!read.rows(int(std::min<size_t>(rows, INT_MAX)))) return fail(read.message);
-    if (!read.done()) return true;
-    surface_ = std::exchange(read.surface, nullptr);
-    visibleRect_ = read.box.visible();
-    opaque_ = read.box.opaque();
+    return int(std::min<size_t>(rows, INT_MAX));
+}
+
+bool Texture::finishRows(bool read) const {
+    if (!read) return fail(read_->message);
+    if (!read_->done()) return true;
+    surface_ = std::exchange(read_->surface, nullptr);
+    visibleRect_ = read_->box.visible();
+    opaque_ = read_->box.opaque();
     read_.reset();
     path_.clear();
     return true;
 }
 
+bool Texture::readRows(size_t& pixels) const {
+    takeRowsReadOffTheFrame();
+    int rows = rowsFor(pixels);
+    if (rows == 0) return failure_.empty();
+    return finishRows(read_->rows(rows));
+}
+
+void Texture::takeRowsReadOffTheFrame() const {
+    if (!rowsOffTheFrame_) return;
+    rowsOffTheFrame_ = false;
+    readingOffTheFrame_.wait();
+    readingOffTheFrame_ = {};
+    finishRows(readOffTheFrame_);
+}
+
+size_t Texture::readFilePartOffTheFrame(size_t pixels) const {
+    takeRowsReadOffTheFrame();
+    if (!readable()) return 0;
+    size_t left = pixels;
+    int rows = rowsFor(left);
+    if (rows > 0) {
+        // Kept until the rows are taken in: the worker writes into this texture's read.
+        RefPtr<Texture> self(const_cast<Texture*>(this));
+        PngRead* read = read_.get();
+        rowsOffTheFrame_ = true;
+        lastRowsOffTheFrame_ = rows >= read->rowsToGo();
+        readingOffTheFrame_ = BackgroundWork::shared().post(
+            [this, read, rows] { readOffTheFrame_ = read->rows(rows); },
+            [self] { self->takeRowsReadOffTheFrame(); });
+    }
+    return pixels - left;
+}
+
 size_t Texture::readFilePart(size_t pixels) const {
+    takeRowsReadOffTheFrame();
     if (!readable()) return 0;
     size_t left = pixels;
     readRows(left);
@@ -411,6 +450,7 @@ size_t Texture::readFilePart(size_t pixels) const {
 }
 
 void Texture::readFile() const {
+    takeRowsReadOffTheFrame();
     size_t all = SIZE_MAX;
     while (readable() && readRows(all)) all = SIZE_MAX;
     if (path_.empty()) return;
@@ -506,20 +546,27 @@ void TextureCache::prefetchPictures(const std::vector<Texture*>& textures) {
 
 bool TextureCache::advancePrefetch(size_t pixelBudget) {
     auto& queue = prefetchQueue();
-    while (!queue.empty()) {
-        const Texture& texture = *queue.front();
-        if (texture.readable()) {
-            if (pixelBudget == 0) break;
-            pixelBudget -= std::min(pixelBudget, texture.readFilePart(pixelBudget));
-        }
-        // Read whole now, or found damaged (reported when it is asked for).
-        if (!texture.readable()) queue.pop_front();
+    // Those read whole by now, or found damaged (reported when they are asked for), go.
+    auto done = [](const RefPtr<Texture>& texture) {
+        texture->takeRowsReadOffTheFrame();
+        return !texture->readable();
+    };
+    while (!queue.empty() && done(queue.front())) queue.pop_front();
+    // A part of each picture in turn, first queued first, until the budget is spent: a part
+    // that does not finish its picture spends all of what is left.
+    for (const RefPtr<Texture>& texture : queue) {
+        if (pixelBudget == 0) break;
+        if (texture->readable())
+            pixelBudget -= std::min(pixelBudget, texture->readFilePartOffTheFrame(pixelBudget));
     }
-    return !queue.empty();
+    return std::any_of(queue.begin(), queue.end(), [](const RefPtr<Texture>& texture) {
+        return texture->readable() && !(texture->rowsOffTheFrame_ && texture->lastRowsOffTheFrame_);
+    });
 }
 
 size_t TextureCache::prefetchQueued() const {
     const auto& queue = prefetchQueue();
+    for (const RefPtr<Texture>& texture : queue) texture->takeRowsReadOffTheFrame();
     return size_t(std::count_if(queue.begin(), queue.end(), [](const RefPtr<Texture>& texture) {
         return texture->readable();
     }));

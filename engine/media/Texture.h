@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
@@ -19,7 +20,7 @@ namespace engine {
 // that are never drawn (frames not drawn, hidden layers) cost no decoding and hold no pixels.
 // The pixels are not changed after they are made, so what is learnt of them then stays true: the
 // rectangle of its non-transparent pixels (renderers draw only that part) and whether every
-// pixel is opaque. A PNG file's pixels can also be read ahead, a few rows at a time
+// pixel is opaque. A PNG file's pixels can also be read ahead, a few rows at a time, on a worker
 // (TextureCache::prefetch), so a picture about to be shown costs its frame nothing.
 class Texture : public Ref {
 public:
@@ -80,9 +81,25 @@ private:
     // Reads a PNG file's rows into an ARGB8888 surface; false (and `failure_` set) when
     // the file is damaged. Rare kinds of PNG are read by SDL_image whole.
     bool readRows(size_t& pixels) const;
+    // How many rows make about `pixels` (taken off it), the reading begun when it was not; 0
+    // when no rows are left to read so (read whole by SDL_image, or failed).
+    int rowsFor(size_t& pixels) const;
+    // Takes in rows read (false: the file is damaged); false then.
+    bool finishRows(bool read) const;
+    bool fail(const char* why) const;  // false, the reading given up with `why`
+    // Like readFilePart, but the rows are read on a worker (BackgroundWork) and taken in at the
+    // next frame boundary, or sooner by whatever needs the picture first.
+    size_t readFilePartOffTheFrame(size_t pixels) const;
+    // Waits for rows being read on a worker and takes them in; nothing when there are none.
+    void takeRowsReadOffTheFrame() const;
 
     mutable SDL_Surface* surface_ = nullptr;
     mutable std::unique_ptr<PngRead> read_;  // a file being read
+    // Rows of read_ being read on a worker: not to be touched until they are taken in.
+    mutable bool rowsOffTheFrame_ = false;
+    mutable BackgroundWork::Handle readingOffTheFrame_;
+    mutable bool readOffTheFrame_ = false;      // what the worker's read gave
+    mutable bool lastRowsOffTheFrame_ = false;  // they are all the rows left to read
     mutable std::string failure_;  // why the file could not be read, until it is warned about
     std::string name_;
     mutable std::string path_;  // a PNG file whose pixels are not read yet; empty once they are
@@ -116,8 +133,10 @@ public:
     // The same for pictures already made: those of `textures` whose file is not read yet.
     void prefetchPictures(const std::vector<Texture*>& textures);
     // Reads about `pixelBudget` pixels of the queued pictures (whole rows, at least one), the
-    // first queued first; whether any are left. A picture asked for meanwhile is read whole then.
-    // The work is counted in pixels, not time, so the same frames do the same work every run.
+    // first queued first, on a worker (BackgroundWork): the rows are taken in at the next frame
+    // boundary, or when the picture is asked for before, which waits for them and reads it whole
+    // then. Whether any are left once they are. The work is counted in pixels, not time, so the
+    // same frames do the same work every run.
     bool advancePrefetch(size_t pixelBudget);
     // How many queued pictures are not wholly read yet.
     size_t prefetchQueued() const;

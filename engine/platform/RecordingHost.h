@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/RecentEntries.h"
 #include "engine/platform/HostBridge.h"
 
 namespace engine {
@@ -35,16 +36,18 @@ public:
                           const std::string& signature = {});
     void clearMissing();
 
-    const std::vector<HostCall>& calls() const { return calls_; }
-    const std::vector<HostCall>& missedCalls() const { return missed_; }
+    // Each in order; a long session keeps at least the last 20 000 of each (RecentEntries).
+    const std::vector<HostCall>& calls() const { return calls_.entries(); }
+    const std::vector<HostCall>& missedCalls() const { return missed_.entries(); }
+    size_t droppedCalls() const { return calls_.dropped(); }
     void clearCalls();
 
 private:
     std::set<std::string> missingClasses_;
     std::set<std::pair<std::string, std::string>> missingMethods_;     // (class, method)
     std::set<std::pair<std::string, std::string>> missingSignatures_;  // (class, method+sig)
-    std::vector<HostCall> calls_;
-    std::vector<HostCall> missed_;
+    RecentEntries<HostCall> calls_;
+    RecentEntries<HostCall> missed_;
 };
 
 }  // namespace engine

@@ -1,71 +1,17 @@
 #include "engine/platform/UserDefault.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicWrite.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
 namespace fs = std::filesystem;
-
-namespace {
-
-bool fail(std::string* why, const std::string& what) {
-    *why = what + ": " + std::strerror(errno);
-    return false;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    const char* at = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, at, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        at += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-std::string temporaryPath(const std::string& path) { return path + ".tmp"; }
-
-// Readers see the old file or the new one, never a mix, and the new one survives a power cut once
-// this returns true. The temporary file is always a new one: whatever is at its name (left by a
-// save that was cut short, or a link planted there) is removed, not written through.
-bool writeFileAtomically(const std::string& path, const std::string& data, std::string* why) {
-    std::string temporary = temporaryPath(path);
-    ::unlink(temporary.c_str());  // removes a link itself, not what it points to
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(why, "cannot create " + temporary);
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    if (!ok) fail(why, "cannot write " + temporary);
-    if (::close(fd) != 0 && ok) ok = fail(why, "cannot close " + temporary);
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0)
-        ok = fail(why, "cannot rename " + temporary);
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    std::string directory = fs::path(path).parent_path().string();
-    int dirFd =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);  // makes the rename durable; the data is already safe either way
-        ::close(dirFd);
-    }
-    return true;
-}
-
-}  // namespace
 
 UserDefault& UserDefault::shared() {
     static UserDefault instance;

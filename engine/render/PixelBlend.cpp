@@ -95,7 +95,30 @@ void blendModulated(const uint32_t* src, uint32_t* dst, int count, const PixelBl
         blendModulated<Mode, false, false>(src, dst, count, blend.color, blend.alpha);
 }
 
+PLUMORA_VECTOR_CLONES
+void blendFill(uint32_t* dst, int count, Color4B color) {
+    const uint32_t a = color.a, keep = 255 - a;
+    const uint32_t premultiplied[3] = {div255(color.b * a), div255(color.g * a),
+                                       div255(color.r * a)};
+    for (int i = 0; i < count; ++i) {
+        uint32_t d = dst[i], out = (a + div255((d >> 24) * keep)) << 24;
+        for (int k = 0; k < 3; ++k)
+            out |= (premultiplied[k] + div255(channel(d, 8 * k) * keep)) << (8 * k);
+        dst[i] = out;
+    }
+}
+
 }  // namespace
+
+void fillRow(uint32_t* dst, int count, Color4B color) {
+    if (count <= 0) return;
+    if (color.a == 255)
+        std::fill(
+            dst, dst + count,
+            uint32_t(color.a) << 24 | uint32_t(color.r) << 16 | uint32_t(color.g) << 8 | color.b);
+    else
+        blendFill(dst, count, color);
+}
 
 // Built for AVX2 it loads the texels one by one but puts them in the row eight at a time,
 // which measured faster than the processor's gather.

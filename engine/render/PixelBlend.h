@@ -37,6 +37,12 @@ struct PixelBlend {
 // than these three leave `dst` alone).
 void blendRow(const uint32_t* src, uint32_t* dst, int count, const PixelBlend& blend);
 
+// Fills `count` pixels with `color` as SDL 2.26's software renderer fills a rectangle: opaque, a
+// plain store (SDL_BLENDMODE_NONE, SDL_FillRect); translucent, SDL_BlendFillRect's blend: the
+// colour premultiplied, ⌊c·a / 255⌋, then c + ⌊d·(255 − a) / 255⌋ on every channel, alpha
+// a + ⌊d·(255 − a) / 255⌋ (SDL_BLENDMODE_BLEND).
+void fillRow(uint32_t* dst, int count, Color4B color);
+
 // out[i] = row[columns[i]] for i < count: the texels a stretched row shows.
 void pickTexels(const uint32_t* row, const int* columns, int count, uint32_t* out);
 

@@ -1,10 +1,8 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -70,14 +68,45 @@ Rect intersection(const Rect& a, const Rect& b) {
 bool isEmpty(const Rect& r) { return !(r.size.width > 0) || !(r.size.height > 0); }
 
 // Which of `texels` texels the k-th of `pixels` destination pixels shows when a row is
-// stretched with nearest sampling: SDL's own 16.16 stepping (the first sample half a step in)
-// wherever SDL can stretch, exact sampling at the pixel centre beyond that.
-long long texelForPixel(long long k, long long texels, long long pixels) {
-    if (pixels <= 0xFFFF) {
-        long long step = (texels << 16) / pixels;
-        return (step / 2 + k * step) >> 16;
+// stretched with nearest sampling (at(k)): SDL's own 16.16 stepping (the first sample half a step
+// in) wherever SDL can stretch, exact sampling at the pixel centre beyond that. The step is worked
+// out once for all the pixels of a stretch.
+struct TexelSteps {
+    long long texels, pixels;
+    bool stepped = pixels <= 0xFFFF;
+    long long step = stepped ? (texels << 16) / pixels : 0, half = step / 2;
+
+    long long at(long long k) const {
+        return stepped ? (half + k * step) >> 16 : (2 * k + 1) * texels / (2 * pixels);
     }
-    return (2 * k + 1) * texels / (2 * pixels);
+};
+
+// The same for one pixel.
+long long texelForPixel(long long k, long long texels, long long pixels) {
+    return TexelSteps{texels, pixels}.at(k);
+}
+
+// ⌊a / b⌋ and ⌈a / b⌉ for b > 0.
+long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+long long ceilDiv(long long a, long long b) { return -floorDiv(-a, b); }
+
+// The i in [from, to) with 0 ≤ v + i·step < limit (an interval, as v + i·step is linear in i),
+// narrowed into [from, to); from ≥ to when there is none.
+void narrowToInside(long long v, long long step, long long limit, long long& from, long long& to) {
+    if (step == 0) {
+        if (v < 0 || v >= limit) to = from;
+        return;
+    }
+    long long lo, hi;  // inclusive
+    if (step > 0) {
+        lo = ceilDiv(-v, step);
+        hi = floorDiv(limit - 1 - v, step);
+    } else {
+        lo = ceilDiv(v - (limit - 1), -step);
+        hi = floorDiv(v, -step);
+    }
+    from = std::max(from, lo);
+    to = std::min(to, hi + 1);
 }
 
 // One axis of an axis-aligned copy: the texels [first, first + texels) stretched over the
@@ -130,14 +159,6 @@ private:
 
 uint32_t* pixelRow(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-}
-
-bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
 }
 
 // Translation by (x, y) applied first.
@@ -558,7 +579,7 @@ struct SdlRenderer::Impl {
                    const Upload& up, bool scaled);
     void drawGeometry(const QuadDraw& q);
     void drawAffine(const QuadDraw& q);
-    bool save(const std::string& path, bool jpeg);
+    bool save(const std::string& path);
 };
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->listen(); }
@@ -644,7 +665,7 @@ void SdlRenderer::clear(Color4B color) {
 
 void SdlRenderer::setDamageRegion(bool enabled) { impl_->damageRegion = enabled; }
 
-bool SdlRenderer::Impl::save(const std::string& path, bool jpeg) {
+bool SdlRenderer::Impl::save(const std::string& path) {
     replay(false);
     SDL_Surface* pixels = surface;
     SDL_Surface* readBack = nullptr;
@@ -657,19 +678,13 @@ bool SdlRenderer::Impl::save(const std::string& path, bool jpeg) {
         }
         pixels = readBack;
     }
-    bool ok =
-        pixels && (jpeg ? IMG_SaveJPG(pixels, path.c_str(), 90) == 0 : writePng(pixels, path));
+    bool ok = pixels && writePng(pixels, path);
     if (!ok) Log::warning("cannot write picture \"%s\": %s", path.c_str(), SDL_GetError());
     if (readBack) SDL_FreeSurface(readBack);
     return ok;
 }
 
-bool SdlRenderer::savePNG(const std::string& path) { return impl_->save(path, false); }
-
-bool SdlRenderer::saveImage(const std::string& path) {
-    return impl_->save(path,
-                       endsWithIgnoringCase(path, ".jpg") || endsWithIgnoringCase(path, ".jpeg"));
-}
+bool SdlRenderer::savePNG(const std::string& path) { return impl_->save(path); }
 
 int SdlRenderer::pixelWidth() const { return impl_->pixelW; }
 int SdlRenderer::pixelHeight() const { return impl_->pixelH; }
@@ -1166,32 +1181,30 @@ void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrore
     const long long icos = static_cast<long long>(cosine * 65536.0);
     const long long cx = static_cast<long long>(centreX * 65536.0);
     const long long cy = static_cast<long long>(centreY * 65536.0);
-    // The pixel of the stretched picture that SDL puts at (col, row) of its rotated surface,
-    // before mirroring; false when none.
-    auto stretchedPixel = [&](long long col, long long row, long long& dx, long long& dy) {
-        if (quarterTurn) {
-            switch (quarter) {
-                case 0:
-                    dx = col, dy = row;
-                    break;
-                case 1:
-                    dx = row, dy = height - 1 - col;
-                    break;
-                case 2:
-                    dx = width - 1 - col, dy = height - 1 - row;
-                    break;
-                default:
-                    dx = width - 1 - row, dy = col;
-                    break;
-            }
-            return true;
-        }
+    // SDL's 16.16 position in the stretched picture of column 0 of `row` of its rotated surface.
+    auto rowStart = [&](long long row, long long& sdx, long long& sdy) {
         constexpr long long kHalf = 1 << 15;
         double fromX = double(boxX) + 0.5 - centreX, fromY = double(boxY + row) + 0.5 - centreY;
-        long long sdx = static_cast<long long>(icos * fromX - isin * fromY + cx - kHalf);
-        long long sdy = static_cast<long long>(isin * fromX + icos * fromY + cy - kHalf);
-        dx = (sdx + col * icos) >> 16, dy = (sdy + col * isin) >> 16;
-        return dx >= 0 && dy >= 0 && dx < width && dy < height;
+        sdx = static_cast<long long>(icos * fromX - isin * fromY + cx - kHalf);
+        sdy = static_cast<long long>(isin * fromX + icos * fromY + cy - kHalf);
+    };
+    // The pixel of the stretched picture that an exact quarter turn puts at (col, row) of its
+    // turned box, before mirroring.
+    auto turnedPixel = [&](long long col, long long row, long long& dx, long long& dy) {
+        switch (quarter) {
+            case 0:
+                dx = col, dy = row;
+                break;
+            case 1:
+                dx = row, dy = height - 1 - col;
+                break;
+            case 2:
+                dx = width - 1 - col, dy = height - 1 - row;
+                break;
+            default:
+                dx = width - 1 - row, dy = col;
+                break;
+        }
     };
 
     // The pixels that can change.
@@ -1224,21 +1237,36 @@ void SdlRenderer::Impl::rotateOnto(const QuadDraw& q, double angle, bool mirrore
     SDL_RenderFlush(renderer);  // what SDL has queued lands first
     scratchRow.resize(size_t(shown.w));
     uint32_t* to = scratchRow.data();
+    const TexelSteps across{src.w, width}, down{src.h, height};
+    auto texel = [&](long long dx, long long dy) {
+        if (mirrored) dy = height - 1 - dy;
+        return pixelRow(pixels, int(src.y + down.at(dy)))[src.x + across.at(dx)];
+    };
+    const long long firstCol = shown.x - left - boxX;
     for (int j = 0; j < shown.h; ++j) {
         long long row = shown.y + j - top - boxY;
-        for (int i = 0; i < shown.w; ++i) {
-            long long dx, dy;
-            if (!stretchedPixel(shown.x + i - left - boxX, row, dx, dy)) {
-                to[i] = 0;
-                continue;
+        // The pixels of the row that show the picture, [from, end): the others take no texel,
+        // and a transparent texel leaves the target as it is in every blend drawn here.
+        long long from = 0, end = shown.w;
+        if (quarterTurn) {
+            for (int i = 0; i < shown.w; ++i) {
+                long long dx, dy;
+                turnedPixel(firstCol + i, row, dx, dy);
+                to[i] = texel(dx, dy);
             }
-            if (mirrored) dy = height - 1 - dy;
-            to[i] = pixelRow(
-                pixels,
-                int(src.y +
-                    texelForPixel(dy, src.h, height)))[src.x + texelForPixel(dx, src.w, width)];
+        } else {
+            // Along the row SDL's 16.16 source position steps by (icos, isin) a pixel.
+            long long startX, startY;
+            rowStart(row, startX, startY);
+            long long ax = startX + firstCol * icos, ay = startY + firstCol * isin;
+            narrowToInside(ax, icos, width << 16, from, end);
+            narrowToInside(ay, isin, height << 16, from, end);
+            for (long long i = from; i < end; ++i)
+                to[i] = texel((ax + i * icos) >> 16, (ay + i * isin) >> 16);
         }
-        blendOnto(to, 0, {shown.x, shown.y + j, shown.w, 1}, blend, *q.up, false);
+        if (from < end)
+            blendOnto(to + from, 0, {shown.x + int(from), shown.y + j, int(end - from), 1}, blend,
+                      *q.up, false);
     }
     stats.pixels += static_cast<long long>(shown.w) * shown.h;
 }
@@ -1378,13 +1406,23 @@ void SdlRenderer::fillRect(const Rect& world, Color4B color) {
     im.record(std::move(c));
 }
 
+// Offscreen the renderer fills with a loop of its own (SDL's blended fill is a scalar loop, the
+// whole of a fade's frame), with SDL's arithmetic; a window fills through SDL.
 void SdlRenderer::Impl::fill(const SDL_Rect& r, Color4B color) {
-    if (surface) clipSdlToDrawArea();
-    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer, &r);
     ++stats.fills;
     countPixels({float(r.x), float(r.y), float(r.w), float(r.h)});
+    if (!surface) {
+        SDL_SetRenderDrawBlendMode(renderer,
+                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer, &r);
+        return;
+    }
+    SDL_Rect shown = intersection(intersection(r, drawArea()), target());
+    if (isEmpty(shown)) return;
+    SDL_RenderFlush(renderer);  // what SDL has queued lands first
+    for (int y = shown.y; y < shown.y + shown.h; ++y)
+        fillRow(pixelRow(surface, y) + shown.x, shown.w, color);
 }
 
 void SdlRenderer::pushClip(const Rect& world) {

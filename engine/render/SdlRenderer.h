@@ -30,7 +30,7 @@ namespace engine {
 // opaque picture drawn opaque is copied without blending.
 //
 // Offscreen, draws are recorded and made when the pixels are needed: at endFrame, flush, or when
-// they are read (savePNG, saveImage, surface). Then a draw is left out when a later one
+// they are read (savePNG, surface). Then a draw is left out when a later one
 // overwrites every pixel it can change (an opaque fill, an opaque picture copied at full
 // opacity and normal blending onto an axis-aligned rectangle); and a frame that begins by
 // overwriting the whole target, following one that did too, is drawn only within a few
@@ -64,8 +64,6 @@ public:
     // The last frame as PNG; false (one warning) when it cannot be written. For a window
     // renderer call it before endFrame (after a present the back buffer is undefined).
     bool savePNG(const std::string& path);
-    // Like savePNG, but JPEG when the name ends in ".jpg" or ".jpeg" (any case).
-    bool saveImage(const std::string& path);
     // The target's pixel size.
     int pixelWidth() const;
     int pixelHeight() const;

@@ -9,6 +9,7 @@
 #include "engine/media/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/ActionManager.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/runtime/InputDispatcher.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -103,6 +104,8 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 pixels) {
 void Director::queueBackKey() { InputDispatcher::shared().queueBackKey(); }
 
 void Director::step(double dt) {
+    // The boundary with the last frame: what was done off the frame since lands here.
+    BackgroundWork::shared().finishAll();
     FrameClock::advance(dt);
     if (paused_) {
         // Input that arrives while paused is dropped; nothing advances.
@@ -189,6 +192,7 @@ void Director::drawScene(Renderer& renderer) const {
 }
 
 void Director::reset() {
+    BackgroundWork::shared().reset();
     pending_.reset();
     if (fading_) finishTransition();
     if (running_) {

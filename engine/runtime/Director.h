@@ -17,7 +17,9 @@ enum class ResolutionPolicy {
 
 // The frame loop and the running scene.
 //
-// One frame, step(dt): queued input is delivered (not during a transition) → actions step →
+// One frame, step(dt): the results of work done off the frame since the last step are handed
+// back (BackgroundWork, waited for; the clock still at the last frame's time) → queued input is
+// delivered (not during a transition) → actions step →
 // timers fire → a pending scene replacement takes effect → the scene is drawn (when a renderer
 // is set) → pictures queued to be read ahead are read for a fixed number of pixels (when drawn)
 // → the autorelease pool is drained. So a scene passed to runWithScene or replaceScene

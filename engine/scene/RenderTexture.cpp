@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicWrite.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PictureFile.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/runtime/Director.h"
 
 namespace engine {
@@ -16,6 +22,24 @@ Size worldSize(int width, int height) {
     Size win = Director::shared().getWinSize();
     if (win.width > 0 && win.height > 0) return win;
     return {float(width), float(height)};
+}
+
+// Where `name` is in the writable directory; empty, with one warning, when it would leave it.
+std::string writableFileFor(const std::string& name) {
+    std::filesystem::path relative(name);
+    bool escapes = name.empty() || relative.is_absolute();
+    for (const auto& part : relative)
+        if (part == "..") escapes = true;
+    if (escapes) {
+        Log::warning("cannot write picture \"%s\": not a file name inside the writable directory",
+                     name.c_str());
+        return {};
+    }
+    return FileUtils::shared().writableFilePath(name);
+}
+
+void warnUnwritten(const std::string& path, const std::string& why) {
+    Log::warning("cannot write picture \"%s\": %s", path.c_str(), why.c_str());
 }
 
 }  // namespace
@@ -76,19 +100,54 @@ void RenderTexture::renderScene() {
 }
 
 bool RenderTexture::saveToFile(const std::string& name) {
-    std::filesystem::path relative(name);
-    bool escapes = name.empty() || relative.is_absolute();
-    for (const auto& part : relative)
-        if (part == "..") escapes = true;
-    if (escapes) {
-        Log::warning("cannot write picture \"%s\": not a file name inside the writable directory",
-                     name.c_str());
-        return false;
-    }
-    return saveToPath(FileUtils::shared().writableFilePath(name));
+    std::string path = writableFileFor(name);
+    return !path.empty() && saveToPath(path);
 }
 
-bool RenderTexture::saveToPath(const std::string& path) { return target_->saveImage(path); }
+bool RenderTexture::saveToPath(const std::string& path) {
+    SDL_Surface* pixels = getSurface();
+    std::string why;
+    bool saved = writeFileAtomically(
+        path,
+        [&](std::FILE* file, std::string* error) {
+            if (writePictureFile(pixels, path, file)) return true;
+            *error = SDL_GetError();
+            return false;
+        },
+        &why);
+    if (!saved) warnUnwritten(path, why);
+    return saved;
+}
+
+bool RenderTexture::savePngInBackground(const std::string& name,
+                                        std::function<void(bool saved)> done) {
+    std::string path = writableFileFor(name);
+    if (path.empty()) return false;
+    // The worker gets pixels of its own: this picture may be drawn into, or be gone, before it
+    // is done, and SDL's surfaces are not to be touched off the director's thread.
+    auto pixels = std::make_shared<BgraPixels>(BgraPixels::copyOf(getSurface()));
+    if (pixels->width == 0) {
+        warnUnwritten(path, SDL_GetError());
+        return false;
+    }
+    struct Outcome {
+        bool saved = false;
+        std::string why;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    BackgroundWork::shared().post(
+        [pixels, path, outcome] {
+            outcome->saved = writeFileAtomically(
+                path,
+                [&](std::FILE* file, std::string* why) { return writePng(*pixels, file, *why); },
+                &outcome->why);
+        },
+        [path, outcome, done = std::move(done)] {
+            if (!outcome->saved) warnUnwritten(path, outcome->why);
+            if (done) done(outcome->saved);
+        });
+    return true;
+}
 
 bool RenderTexture::saveSceneToFile(const std::string& name, int width, int height) {
     Size frame = Director::shared().getFrameSize();

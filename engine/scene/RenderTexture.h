@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,11 +38,19 @@ public:
     void renderScene();
 
     // Writes the picture into the writable directory (FileUtils::writablePath) as `name`: PNG,
-    // or JPEG when the name ends in ".jpg"/".jpeg". False (one warning) when it cannot be
-    // written or the name leaves the directory.
+    // or JPEG when the name ends in ".jpg"/".jpeg". Written safely: a new temporary file,
+    // synced, then renamed over whatever stands at the name (a link there is replaced, what it
+    // points to never written), so the file is whole or not there. False (one warning) when it
+    // cannot be written or the name leaves the directory.
     bool saveToFile(const std::string& name);
     // The same at an explicit path.
     bool saveToPath(const std::string& path);
+    // Like saveToFile for a PNG, but only the pixels are copied now: the picture is encoded and
+    // written on a worker (BackgroundWork), and `done(saved)` runs on the director's thread at
+    // the next frame boundary, once the file is whole and in place (or, with one warning, could
+    // not be written). False, with one warning and no call of `done`, when the name leaves the
+    // directory or the pixels cannot be copied.
+    bool savePngInBackground(const std::string& name, std::function<void(bool saved)> done);
 
     // Renders the running scene into a fresh width × height picture and saves it as `name` in
     // the writable directory. Width or height 0: the director's frame size.

@@ -163,11 +163,14 @@ json HostSession::dump() const {
                             {"volume", number(entry.volume)}});
     }
     out["audio"] = std::move(audioLog);
+    out["audio_dropped"] = audio.droppedLogEntries();
     out["music_volume"] = number(audio.musicVolume());
     out["effects_volume"] = number(audio.effectsVolume());
 
     json hostLog = json::array();
+    size_t hostDropped = 0;
     if (const engine::RecordingHost* recorder = engine::HostCalls::recorder()) {
+        hostDropped = recorder->droppedCalls();
         for (const auto& call : recorder->calls()) {
             hostLog.push_back({{"time", dumpSeconds(call.time)},
                                {"class", call.cls},
@@ -177,6 +180,7 @@ json HostSession::dump() const {
         }
     }
     out["host"] = std::move(hostLog);
+    out["host_dropped"] = hostDropped;
 
     json log = json::array();
     json warnings = json::array();
@@ -184,6 +188,7 @@ json HostSession::dump() const {
         (line.level == engine::LogLevel::Warning ? warnings : log).push_back(line.text);
     out["log"] = std::move(log);
     out["warnings"] = std::move(warnings);
+    out["log_dropped"] = engine::Log::droppedLines();
     out["missing"] = engine::FileUtils::shared().missingFiles();
     return out;
 }

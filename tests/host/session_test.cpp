@@ -171,8 +171,12 @@ TEST_F(DemoSession, TheDumpHasExactlyTheDocumentedKeys) {
     std::set<std::string> keys;
     for (const auto& [key, value] : d.items()) keys.insert(key);
     EXPECT_EQ(keys, (std::set<std::string>{"frame", "time", "scene", "screen", "outgoing", "state",
-                                           "settings", "audio", "music_volume", "effects_volume",
-                                           "host", "log", "warnings", "missing"}));
+                                           "settings", "audio", "audio_dropped", "music_volume",
+                                           "effects_volume", "host", "host_dropped", "log",
+                                           "warnings", "log_dropped", "missing"}));
+    EXPECT_EQ(d["audio_dropped"], 0);
+    EXPECT_EQ(d["host_dropped"], 0);
+    EXPECT_EQ(d["log_dropped"], 0);
     EXPECT_EQ(d["screen"], nullptr) << "the demo's layer is no game screen";
     EXPECT_EQ(d["outgoing"], nullptr) << "no fade runs";
     EXPECT_EQ(d["frame"], 3);

@@ -1,7 +1,11 @@
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "EngineTest.h"
 #include "engine/action/Actions.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/runtime/Scheduler.h"
 
 using namespace engine;
@@ -339,4 +343,49 @@ TEST_F(FrameSemantics, ReplacingTheSceneFromATouchHandlerIsSafe) {
     Director::shared().queueTouch(TouchPhase::Ended, 1, {10, 10});
     frames(2);
     EXPECT_NE(Director::shared().getRunningScene(), scene);
+}
+
+// Work off the frame lands at the start of the next step, before its clock advances, in the
+// order posted, however long it takes; a `done` that posts more waits for the step after.
+TEST_F(FrameSemantics, WorkOffTheFrameLandsAtTheNextBoundary) {
+    runLayer();
+    frames(3);
+    const double postedAt = FrameClock::now();
+    std::vector<std::string> landed;
+    std::vector<double> landedAt;
+    auto record = [&](const std::string& name) {
+        landed.push_back(name);
+        landedAt.push_back(FrameClock::now());
+    };
+    auto slow = std::make_shared<long>(0);
+    BackgroundWork::shared().post(
+        [slow] {
+            for (long i = 0; i < 20'000'000; ++i) *slow += i % 7;
+        },
+        [&] {
+            record("slow");
+            BackgroundWork::shared().post([] {}, [&] { record("posted by done"); });
+        });
+    BackgroundWork::shared().post([] {}, [&] { record("quick"); });
+    EXPECT_TRUE(landed.empty()) << "nothing lands within the frame that posted it";
+    frames(1);
+    EXPECT_EQ(landed, (std::vector<std::string>{"slow", "quick"}));
+    EXPECT_EQ(landedAt, (std::vector<double>{postedAt, postedAt}));
+    EXPECT_GT(*slow, 0);
+    frames(1);
+    ASSERT_EQ(landed.size(), 3u);
+    EXPECT_EQ(landed[2], "posted by done");
+    EXPECT_TRUE(BackgroundWork::shared().idle());
+}
+
+// A reset waits for the work (a file being written is finished) but hands nothing back.
+TEST_F(FrameSemantics, AResetFinishesTheWorkAndForgetsItsResults) {
+    runLayer();
+    bool worked = false, landed = false;
+    BackgroundWork::shared().post([&] { worked = true; }, [&] { landed = true; });
+    Director::shared().reset();
+    EXPECT_TRUE(worked);
+    EXPECT_TRUE(BackgroundWork::shared().idle());
+    frames(1);
+    EXPECT_FALSE(landed);
 }

@@ -75,10 +75,10 @@ TEST(PixelBlendTest, RowsComeOutAsSdlBlitsThem) {
     for (const Case& c : cases) {
         for (int variant = 0; variant < 4; ++variant) {
             const bool scaled = variant & 1, pictureLike = variant & 2;
-            SCOPED_TRACE(testing::Message() << "mode " << c.mode << " colour " << int(c.color.r)
-                                            << "," << int(c.color.g) << "," << int(c.color.b)
-                                            << " alpha " << int(c.alpha) << " scaled " << scaled
-                                            << " picture-like " << pictureLike);
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << c.mode << " colour " << int(c.color.r) << ","
+                         << int(c.color.g) << "," << int(c.color.b) << " alpha " << int(c.alpha)
+                         << " scaled " << scaled << " picture-like " << pictureLike);
             Surfaces sdl{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
                          SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
             fillRandom(sdl.src, random, pictureLike);
@@ -106,6 +106,50 @@ TEST(PixelBlendTest, RowsComeOutAsSdlBlitsThem) {
             EXPECT_EQ(wrong, 0);
         }
     }
+}
+
+// Every fill colour channel over every target channel at every alpha: 256 alphas of a 256 × 256
+// target whose columns hold every target value in each channel and whose rows are filled with
+// every colour value, against SDL's software renderer filling the same rows (blended; opaque
+// also unblended, as the renderer fills it).
+TEST(PixelBlendTest, FilledRowsComeOutAsSdlFillsThem) {
+    constexpr int kSide = 256;
+    Surfaces sdl{SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888),
+                 nullptr};
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.src);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    std::vector<uint32_t> ours(size_t(kSide) * kSide);
+    auto colourOfRow = [](uint32_t y) {
+        return Color4B{uint8_t(y), uint8_t(y * 13 + 5), uint8_t(255 - y), 0};
+    };
+    int wrong = 0;
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+            if (mode == SDL_BLENDMODE_NONE && alpha != 255) continue;
+            for (uint32_t y = 0; y < kSide; ++y)
+                for (uint32_t x = 0; x < kSide; ++x)
+                    row(sdl.src, int(y))[x] = ours[y * kSide + x] =
+                        ((x * 7 + 3) & 0xFF) << 24 | x << 16 | (255 - x) << 8 | (x ^ 0xA5);
+            SDL_SetRenderDrawBlendMode(renderer, mode);
+            for (int y = 0; y < kSide; ++y) {
+                Color4B colour = colourOfRow(uint32_t(y));
+                colour.a = uint8_t(alpha);
+                SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+                SDL_Rect line{0, y, kSide, 1};
+                SDL_RenderFillRect(renderer, &line);
+                fillRow(&ours[size_t(y) * kSide], kSide, colour);
+            }
+            SDL_RenderFlush(renderer);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    if (ours[size_t(y * kSide + x)] != row(sdl.src, y)[x] && ++wrong <= 3)
+                        ADD_FAILURE() << "alpha " << alpha << " mode " << mode << " at " << x << ","
+                                      << y << ": ours " << std::hex << ours[size_t(y * kSide + x)]
+                                      << ", SDL's " << row(sdl.src, y)[x];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_DestroyRenderer(renderer);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "engine/scene/RenderTexture.h"
 
 #include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <functional>
 
 #include "RenderTestSupport.h"
 #include "engine/scene/Layer.h"
@@ -117,6 +121,96 @@ TEST_F(RenderTextureTest, SaveSceneHelperUsesTheFrameSize) {
     ASSERT_TRUE(jpg);
     EXPECT_EQ(jpg->w, 100);
     SDL_FreeSurface(jpg);
+}
+
+// Killed at any moment of a save, the process leaves the picture whole: the last one saved or the
+// new one, never one cut short or none.
+TEST_F(RenderTextureTest, APictureIsWholeWhereverItsSaveIsKilled) {
+    constexpr int kSide = 1024;
+    Random::shared().seed(5);
+    std::vector<uint32_t> noise(size_t(kSide) * kSide);
+    for (uint32_t& pixel : noise) pixel = Random::shared().next32() | 0xFF000000u;
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::createWithTexture(makeTexture(kSide, kSide, noise));
+    sprite->setAnchorPoint({0, 0});
+    scene->addChild(sprite);
+    Director::shared().setFrameSize({kSide, kSide});
+    Director::shared().runWithScene(scene);
+    frames(1);
+    RefPtr<RenderTexture> picture = RenderTexture::create(kSide, kSide);
+    picture->renderScene();
+    const std::string file = dir / "Image_Save.png";
+    ASSERT_TRUE(picture->saveToFile("Image_Save.png"));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) picture->saveToFile("Image_Save.png");
+        }
+        usleep(useconds_t(2000 + 9000 * attempt));  // through the encoding, the write, the sync
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        SCOPED_TRACE(attempt);
+        SDL_Surface* png = loadArgb(file);
+        ASSERT_TRUE(png) << IMG_GetError();
+        EXPECT_EQ(png->w, kSide);
+        int differing = 0;
+        for (int x = 0; x < kSide; ++x)
+            differing += pixelAt(png, x, kSide - 1) != pixelAt(picture->getSurface(), x, kSide - 1);
+        EXPECT_EQ(differing, 0) << "the last row is there";
+        SDL_FreeSurface(png);
+    }
+}
+
+// The picture replaces whatever stands at its name: a link is replaced, never written through
+// (to a file outside the folder or to none); a folder there is left alone and the save fails.
+TEST_F(RenderTextureTest, APictureReplacesALinkAtItsNameAndLeavesAFolderAlone) {
+    runScene();
+    RefPtr<RenderTexture> picture = RenderTexture::create(64, 64);
+    picture->renderScene();
+    TempDir outside;
+    const std::string victim = outside.write("victim.txt", "keep me");
+    const std::string missing = outside / "created.txt";
+    const std::string file = dir / "Image_Save.png";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [&] { std::filesystem::create_symlink(victim, file); }, true},
+        {"a dangling link", [&] { std::filesystem::create_symlink(missing, file); }, true},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        c.plant();
+        Log::clear();
+        bool saved = false, landed = false;
+        ASSERT_TRUE(picture->savePngInBackground("Image_Save.png", [&](bool ok) {
+            saved = ok;
+            landed = true;
+        }));
+        EXPECT_FALSE(landed);
+        frames(1);
+        ASSERT_TRUE(landed);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(warningsContaining("cannot write picture"), c.saved ? 0 : 1);
+        EXPECT_EQ(engine::testing::readFile(victim), "keep me");
+        EXPECT_FALSE(std::filesystem::exists(missing));
+        EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+        EXPECT_FALSE(std::filesystem::is_symlink(file));
+        if (c.saved) {
+            SDL_Surface* png = loadArgb(file);
+            ASSERT_TRUE(png) << IMG_GetError();
+            EXPECT_EQ(png->w, 64);
+            SDL_FreeSurface(png);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+        }
+    }
 }
 
 TEST_F(RenderTextureTest, OddSizesAndNoSceneDoNotCrash) {

@@ -4,6 +4,7 @@
 #include "app/Layout.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/scene/RenderTexture.h"
 #include "gameui/SettingPanel.h"
 #include "tests/game/dressup/DressupTest.h"
@@ -504,6 +505,8 @@ TEST_F(DressupViewTest, SharingSavesTheGirlAndPutsTheButtonsBack) {
     Rect share = view->shareButton->getWorldBoundingBox();
     touchDown(share.midX(), share.midY());
     frames(1);
+    // The boundary the next frame begins with: the picture is written by then, and shared.
+    BackgroundWork::shared().finishAll();
 
     Picture saved = Picture::load(FileUtils::shared().writableFilePath("Image_Save.png"));
     ASSERT_EQ(saved.width, 768);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/scene/RenderTexture.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/game/screens/ScreensTest.h"
@@ -247,6 +248,9 @@ TEST_F(SettingPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScale
     openPanel(panel);
     forgetCalls();
     tapButton(panel->shareButton);
+    EXPECT_TRUE(hostCalls("SaveImageAndroidJNI").empty()) << "not before the picture is in place";
+    // The boundary the next frame begins with: the picture is written by then, and shared.
+    BackgroundWork::shared().finishAll();
 
     Picture saved = Picture::load(FileUtils::shared().writableFilePath("Image_Save.png"));
     ASSERT_EQ(saved.width, 768);
@@ -287,6 +291,7 @@ TEST_F(SettingPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScale
     ASSERT_TRUE(hostCallback("ScaleMyView", "79"));
     touchUp(box.midX(), box.midY());
     frames(1);  // the share comes first in the frame, before the screen's ScaleMyView
+    BackgroundWork::shared().finishAll();
     ASSERT_EQ(hostCalls("SaveImageAndroidJNI").size(), 2u);
     EXPECT_FLOAT_EQ(title->getScaleY(), 0.8f);
     EXPECT_FALSE(IsScaleWithAnimation);
@@ -320,6 +325,7 @@ TEST_F(SettingPanelTest, APictureThatCannotBeWrittenIsNotShared) {
     FileUtils::shared().setWritablePath(blocker + "/data");
     openPanel(panel);
     tapButton(panel->shareButton);
+    frames(1);  // the write failed off the frame; its outcome lands at the boundary
     EXPECT_TRUE(hostCalls("SaveImageAndroidJNI").empty());
     EXPECT_TRUE(logContains("nothing is shared"));
     EXPECT_TRUE(panel->isVisible());

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "gameui/SettingPanel.h"
+#include "toolkit/Blink.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/GuardedSound.h"
 #include "toolkit/HintAnimation.h"
@@ -321,19 +322,13 @@ void HairSalon::cut_hair_aniamtion() {
 
 void HairSalon::EyeBlink() {
     // New delays each time; the loop of an earlier call must not blink on top of this one.
-    const float d1 = 3 + 7 * static_cast<float>(Random::shared().uniformOpen());
-    const float d2 = 1 + 9 * static_cast<float>(Random::shared().uniformOpen());
+    const float wait = RandomOpen(3, 10);
+    const float rest = RandomOpen(1, 10);
     for (Sprite* eye : {eyeClosedSprite, eyeLinerSprite, eyeLashSprite}) eye->stopAllActions();
     eyeClosedSprite->setVisible(false);
     eyeLinerSprite->setVisible(true);
     eyeLashSprite->setVisible(true);
-    eyeClosedSprite->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(d1), Show::create(), DelayTime::create(0.5f),
-                          Hide::create(), DelayTime::create(d2)})));
-    for (Sprite* open : {eyeLinerSprite, eyeLashSprite})
-        open->runAction(RepeatForever::create(
-            Sequence::create({DelayTime::create(d1), Hide::create(), DelayTime::create(0.5f),
-                              Show::create(), DelayTime::create(d2)})));
+    Blink(eyeClosedSprite, {eyeLinerSprite, eyeLashSprite}, wait, rest);
 }
 
 void HairSalon::Stop_Eyeblink() {

@@ -1,10 +1,14 @@
 #include "gameui/ActivityScreen.h"
 
+#include <string>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
 #include "app/Navigation.h"
 #include "gameui/SettingPanel.h"
+#include "toolkit/ParticleSetup.h"
 
 void ActivityScreen::onKeyBackClicked() {
     if (!sharing()) leaveToSelection(false);
@@ -40,4 +44,15 @@ bool ActivityScreen::leaveToSelection(bool withClick) {
 
 bool ActivityScreen::sharing() const {
     return settingPanel && settingPanel->shareButton->getNumberOfRunningActions() > 0;
+}
+
+void ActivityScreen::queueSound(float delay, std::function<void()> cue) {
+    scheduleOnce(
+        "queuedSound" + std::to_string(++queuedSounds_), [cue = std::move(cue)](float) { cue(); },
+        delay);
+}
+
+void ActivityScreen::stopOnLeave() {
+    for (engine::Node* child : getChildren())
+        if (auto* bursts = dynamic_cast<ParticleSetup*>(child)) bursts->CancelPending();
 }

@@ -782,10 +782,11 @@ void HairSalon::shampooMove() {
     const Vec2 at = draggedTool->getPosition();
     draggedTool->runAction(
         Sequence::create({DelayTime::create(0.5f), MoveTo::create(1.0f, at - Vec2(50 * POSX(), 0)),
-                          CallFunc::create([this] { Show_Shampoo_Drop(); }),
                           DelayTime::create(0.5f), MoveTo::create(1.0f, at - Vec2(150 * POSX(), 0)),
-                          CallFunc::create([this] { Show_Shampoo_Drop1(); }),
                           DelayTime::create(0.5f), RotateTo::create(0, 0)}));
+    // A drop as the bottle ends each move.
+    queueSound(1.5f, [this] { Show_Shampoo_Drop(); });
+    queueSound(3.0f, [this] { Show_Shampoo_Drop1(); });
     if (!rubHand->isVisible()) {
         rubHand->runAction(Sequence::create({DelayTime::create(3.2f), Show::create()}));
         EntryActions::EntryAction(rubHand, 0.5f, 3.2f, EnterFromRight);
@@ -1005,13 +1006,14 @@ void HairSalon::sprayMove() {
     const Vec2 at = DesignPoint(600, 215);
     draggedTool->setPosition(at);
     Touch_Enabled(7.0f);
+    // As the path ends: the compliment, then the burst.
+    queueSound(6.7f, [this] { play_sound_spray(); });
     particleLayer->ResetParticle(false, DesignPoint(396, 805), 6.7f);
     pageMenu->setTouchEnabled(false);
     auto along = [at](float dx, float dy) { return at + Vec2(dx * POSX(), dy * POSY()); };
     draggedTool->runAction(Sequence::create(
         {MoveTo::create(1.0f, along(20, 50)), MoveTo::create(1.9f, along(50, 450)),
-         MoveTo::create(1.9f, along(-350, 450)), MoveTo::create(1.9f, along(-350, -150)),
-         CallFunc::create([this] { play_sound_spray(); })}));
+         MoveTo::create(1.9f, along(-350, 450)), MoveTo::create(1.9f, along(-350, -150))}));
     for (Sprite* star : stars) {
         star->setOpacity(0);
         star->runAction(FadeIn::create(6.7f));

@@ -1,12 +1,12 @@
 #include "gameui/ActivityScreen.h"
 
-#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
 #include "app/Navigation.h"
+#include "engine/action/Actions.h"
 #include "gameui/SettingPanel.h"
 #include "toolkit/ParticleSetup.h"
 
@@ -47,9 +47,8 @@ bool ActivityScreen::sharing() const {
 }
 
 void ActivityScreen::queueSound(float delay, std::function<void()> cue) {
-    scheduleOnce(
-        "queuedSound" + std::to_string(++queuedSounds_), [cue = std::move(cue)](float) { cue(); },
-        delay);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFunc::create(std::move(cue))}));
 }
 
 void ActivityScreen::stopOnLeave() {

@@ -42,9 +42,10 @@ protected:
     void addSettingPanel(int zOrder);
     // Back to the activity selection (the home button with its click, the back key without).
     bool leaveToSelection(bool withClick);
-    // Runs `cue`, which sounds, `delay` seconds from now as one of the activity's own timers:
-    // once the activity is left nothing it queued starts, whatever way it was left. Cues due in
-    // the same frame run in the order they were queued.
+    // Runs `cue`, which sounds, `delay` seconds from now as an action of the activity itself
+    // (not of one of its nodes, whose actions play out during the fade): once the activity is
+    // left nothing it queued starts, whatever way it was left. Cues due in the same frame run in
+    // the order they were queued.
     void queueSound(float delay, std::function<void()> cue);
     // A leave also forgets the bursts of the activity's celebration layers that wait for their
     // time, so that no chime of the activity is heard during the fade.
@@ -53,7 +54,4 @@ protected:
     virtual bool sharing() const;
     // The activity's own progress members by their names.
     virtual nlohmann::json describeProgress() const = 0;
-
-private:
-    unsigned queuedSounds_ = 0;  // numbers the queue's timer keys
 };

@@ -972,8 +972,8 @@ void HairSalon::scissorsMove() {
     draggedTool->setPosition(at);
     draggedTool->runAction(Sequence::create(
         {DelayTime::create(1.0f),
-         Spawn::create({Flip::createX(true), MoveTo::create(1.0f, at + Vec2(350 * POSX(), 0))}),
-         CallFunc::create([this] { cut_hair2(); })}));
+         Spawn::create({Flip::createX(true), MoveTo::create(1.0f, at + Vec2(350 * POSX(), 0))})}));
+    queueSound(2.0f, [this] { cut_hair2(); });  // the second lock as the scissors end their move
     Touch_Enabled(2.8f);
     particleLayer->ResetParticle(false, DesignPoint(195, 334), 0.5f);
     draggedTool->runAction(Frames({"HS_Use_Tool_5.png", "HS_Use_Tool_5_1.png"}, 0.5f));

@@ -612,7 +612,8 @@ TEST_F(HairSalonTest, LeavingInTheMiddleOfAStepLeavesNoSoundBehind) {
 
 TEST_F(HairSalonTest, NoSoundOfAToolsPathStartsAfterTheSalonWasLeft) {
     // The back key answers while a tool's path keeps the touches off; what the path would still
-    // sound (the shampoo's next drops, the spray's compliment) stays quiet once the salon is left.
+    // sound (the shampoo's next drops, the second cut and its compliment, the spray's compliment)
+    // stays quiet once the salon is left.
     struct Case {
         int tool;
         bool page2;
@@ -620,6 +621,7 @@ TEST_F(HairSalonTest, NoSoundOfAToolsPathStartsAfterTheSalonWasLeft) {
         double leaveAfter;
     };
     const Case cases[] = {{HairSalon::kShampooTool, false, {536, 760}, 1.0},
+                          {HairSalon::kScissorsTool, true, {250, 300}, 1.5},
                           {HairSalon::kSprayTool, true, {560, 300}, 6.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);

@@ -12,7 +12,7 @@ class SettingPanel;
 
 // What every activity shares: the settings panel over it, the layer the girl stands on, the way
 // back to the activity selection (its home button, the back key), the back key held while a share
-// still wobbles, cancelled touches taken as lifted ones, and the panel at the end of the dump's
+// still wobbles, cancelled touches taken as lifted ones, the panel at the end of the dump's
 // progress, and the sounds the activity queues for later, which no leave lets start.
 class ActivityScreen : public Screen {
 public:

@@ -24,6 +24,12 @@ const Navigation::Activity* Navigation::activity(int level) const {
     return &chain[static_cast<size_t>(level - 1)];
 }
 
+int Navigation::levelOf(const std::string& name) const {
+    for (size_t i = 0; i < chain.size(); ++i)
+        if (chain[i].name == name) return static_cast<int>(i + 1);
+    return 0;
+}
+
 std::string Navigation::activityName(int level) const {
     const Activity* entry = activity(level);
     return entry ? entry->name : "activity";

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/ActivityTile.h"
 #include "app/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -18,10 +19,12 @@
 // not available, a popup that is missing does not open.
 class Navigation {
 public:
-    // An activity of the chain: its name for messages and what builds its scene.
+    // An activity of the chain: its name for messages, what builds its scene and what adds its
+    // tile to the activity selection.
     struct Activity {
         std::string name;
         SceneBuilder build;
+        ActivityTileBuilder tile = nullptr;  // none: no tile
     };
     // The language popup as the screens with a language button use it.
     struct LanguagePopup {
@@ -47,6 +50,8 @@ public:
     engine::Scene* titleScene() const;
     engine::Scene* selectionScene() const;
 
+    // The level of the activity named `name` (1 is the first); 0 when the chain has none of it.
+    int levelOf(const std::string& name) const;
     // The name of activity `level` ("activity" outside the chain).
     std::string activityName(int level) const;
     // Whether activity `level` can be opened; when not, one debug line says so.

@@ -161,6 +161,7 @@ bool Screen::LeaveScreen(const SceneBuilder& next, const Leave& leave) {
     Screen* outgoing = outgoingScreen();
     outgoing->unscheduleAllCallbacks();
     outgoing->stopAllActions();
+    outgoing->stopOnLeave();
     if (Node* parent = getParent(); parent && leave.stopActions)
         for (Node* node : parent->getChildren()) node->stopAllActions();
     director.replaceSceneWithFade(scene, kSceneFadeSeconds);

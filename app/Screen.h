@@ -82,6 +82,9 @@ protected:
         bool click = false;  // "Other button.mp3", after the effects were stopped
     };
     bool LeaveScreen(const SceneBuilder& next, const Leave& leave);
+    // What else of its own the outgoing screen stops when it is left, with its timers and
+    // actions: nothing by default.
+    virtual void stopOnLeave() {}
     // The activities' way out (home button, back key): every action next to the screen stopped,
     // the textures purged, the effects stopped and the click when asked for.
     bool LeaveActivity(const SceneBuilder& next, bool withClick);

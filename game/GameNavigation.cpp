@@ -6,6 +6,7 @@
 #include "hairsalon/HairSalon.h"
 #include "makeup/MakeUp_View.h"
 #include "screens/language/LanguageSelection.h"
+#include "screens/selection/ActivityTiles.h"
 #include "screens/selection/Level_Screen.h"
 #include "screens/title/Main_screen.h"
 #include "spa/Spa_View.h"
@@ -21,10 +22,10 @@ Navigation GameNavigation() {
         .openingPictures = &LanguageSelection::OpeningPictures,
     };
     navigation.chain = {
-        {"hair salon", &HairSalon::scene},
-        {"spa", &Spa_View::scene},
-        {"make-up", &MakeUp_View::scene},
-        {"dress-up", &DressupView::scene},
+        {"hair salon", &HairSalon::scene, &HairSalonTile},
+        {"spa", &Spa_View::scene, &SpaTile},
+        {"make-up", &MakeUp_View::scene, &MakeUpTile},
+        {"dress-up", &DressupView::scene, &DressUpTile},
     };
     return navigation;
 }

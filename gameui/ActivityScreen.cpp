@@ -1,10 +1,14 @@
 #include "gameui/ActivityScreen.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
 #include "app/Navigation.h"
+#include "engine/action/Actions.h"
 #include "gameui/SettingPanel.h"
+#include "toolkit/ParticleSetup.h"
 
 void ActivityScreen::onKeyBackClicked() {
     if (!sharing()) leaveToSelection(false);
@@ -40,4 +44,14 @@ bool ActivityScreen::leaveToSelection(bool withClick) {
 
 bool ActivityScreen::sharing() const {
     return settingPanel && settingPanel->shareButton->getNumberOfRunningActions() > 0;
+}
+
+void ActivityScreen::queueSound(float delay, std::function<void()> cue) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFunc::create(std::move(cue))}));
+}
+
+void ActivityScreen::stopOnLeave() {
+    for (engine::Node* child : getChildren())
+        if (auto* bursts = dynamic_cast<ParticleSetup*>(child)) bursts->CancelPending();
 }

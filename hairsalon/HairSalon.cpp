@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
 #include "gameui/SettingPanel.h"
+#include "toolkit/Blink.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/GuardedSound.h"
 #include "toolkit/HintAnimation.h"
@@ -321,19 +322,13 @@ void HairSalon::cut_hair_aniamtion() {
 
 void HairSalon::EyeBlink() {
     // New delays each time; the loop of an earlier call must not blink on top of this one.
-    const float d1 = 3 + 7 * static_cast<float>(Random::shared().uniformOpen());
-    const float d2 = 1 + 9 * static_cast<float>(Random::shared().uniformOpen());
+    const float wait = RandomOpen(3, 10);
+    const float rest = RandomOpen(1, 10);
     for (Sprite* eye : {eyeClosedSprite, eyeLinerSprite, eyeLashSprite}) eye->stopAllActions();
     eyeClosedSprite->setVisible(false);
     eyeLinerSprite->setVisible(true);
     eyeLashSprite->setVisible(true);
-    eyeClosedSprite->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(d1), Show::create(), DelayTime::create(0.5f),
-                          Hide::create(), DelayTime::create(d2)})));
-    for (Sprite* open : {eyeLinerSprite, eyeLashSprite})
-        open->runAction(RepeatForever::create(
-            Sequence::create({DelayTime::create(d1), Hide::create(), DelayTime::create(0.5f),
-                              Show::create(), DelayTime::create(d2)})));
+    Blink(eyeClosedSprite, {eyeLinerSprite, eyeLashSprite}, wait, rest);
 }
 
 void HairSalon::Stop_Eyeblink() {
@@ -787,10 +782,11 @@ void HairSalon::shampooMove() {
     const Vec2 at = draggedTool->getPosition();
     draggedTool->runAction(
         Sequence::create({DelayTime::create(0.5f), MoveTo::create(1.0f, at - Vec2(50 * POSX(), 0)),
-                          CallFunc::create([this] { Show_Shampoo_Drop(); }),
                           DelayTime::create(0.5f), MoveTo::create(1.0f, at - Vec2(150 * POSX(), 0)),
-                          CallFunc::create([this] { Show_Shampoo_Drop1(); }),
                           DelayTime::create(0.5f), RotateTo::create(0, 0)}));
+    // A drop as the bottle ends each move.
+    queueSound(1.5f, [this] { Show_Shampoo_Drop(); });
+    queueSound(3.0f, [this] { Show_Shampoo_Drop1(); });
     if (!rubHand->isVisible()) {
         rubHand->runAction(Sequence::create({DelayTime::create(3.2f), Show::create()}));
         EntryActions::EntryAction(rubHand, 0.5f, 3.2f, EnterFromRight);
@@ -976,8 +972,8 @@ void HairSalon::scissorsMove() {
     draggedTool->setPosition(at);
     draggedTool->runAction(Sequence::create(
         {DelayTime::create(1.0f),
-         Spawn::create({Flip::createX(true), MoveTo::create(1.0f, at + Vec2(350 * POSX(), 0))}),
-         CallFunc::create([this] { cut_hair2(); })}));
+         Spawn::create({Flip::createX(true), MoveTo::create(1.0f, at + Vec2(350 * POSX(), 0))})}));
+    queueSound(2.0f, [this] { cut_hair2(); });  // the second lock as the scissors end their move
     Touch_Enabled(2.8f);
     particleLayer->ResetParticle(false, DesignPoint(195, 334), 0.5f);
     draggedTool->runAction(Frames({"HS_Use_Tool_5.png", "HS_Use_Tool_5_1.png"}, 0.5f));
@@ -1010,13 +1006,14 @@ void HairSalon::sprayMove() {
     const Vec2 at = DesignPoint(600, 215);
     draggedTool->setPosition(at);
     Touch_Enabled(7.0f);
+    // As the path ends: the compliment, then the burst.
+    queueSound(6.7f, [this] { play_sound_spray(); });
     particleLayer->ResetParticle(false, DesignPoint(396, 805), 6.7f);
     pageMenu->setTouchEnabled(false);
     auto along = [at](float dx, float dy) { return at + Vec2(dx * POSX(), dy * POSY()); };
     draggedTool->runAction(Sequence::create(
         {MoveTo::create(1.0f, along(20, 50)), MoveTo::create(1.9f, along(50, 450)),
-         MoveTo::create(1.9f, along(-350, 450)), MoveTo::create(1.9f, along(-350, -150)),
-         CallFunc::create([this] { play_sound_spray(); })}));
+         MoveTo::create(1.9f, along(-350, 450)), MoveTo::create(1.9f, along(-350, -150))}));
     for (Sprite* star : stars) {
         star->setOpacity(0);
         star->runAction(FadeIn::create(6.7f));

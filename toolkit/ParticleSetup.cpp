@@ -37,6 +37,11 @@ void ParticleSetup::ResetParticle1(bool phaseComplete, Vec2 position, float dela
 
 void ParticleSetup::ResetTimer(float) { burst(true); }
 
+void ParticleSetup::CancelPending() {
+    unschedule(kTimerKey);
+    unschedule(kTimer1Key);
+}
+
 void ParticleSetup::ResetTimer1(float) { burst(false); }
 
 ParticleSystem* ParticleSetup::burst(bool withSound) {

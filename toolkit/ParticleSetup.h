@@ -24,6 +24,8 @@ public:
     void ResetParticle1(bool phaseComplete, engine::Vec2 position, float delay);
     void ResetTimer(float elapsed);
     void ResetTimer1(float elapsed);
+    // Forgets the bursts still waiting for their time; bursts already shown play out.
+    void CancelPending();
 
     uint32_t isPhaseComplete = 0;  // kind of the next burst: nonzero = phase complete
     engine::Vec2 burstPosition;    // where it goes, in this layer's space

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Texture.h"
+#include "screens/selection/ActivityTiles.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/ParticleSetup.h"
 
@@ -24,12 +25,6 @@ Sprite* addSprite(Node* parent, const char* file, Vec2 position, int z) {
     Sprite* sprite = Sprite::create(file);
     sprite->setPosition(position);
     parent->addChild(sprite, z);
-    return sprite;
-}
-
-Sprite* addScenery(Node* parent, const char* file, float x, float y, int z) {
-    Sprite* sprite = addSprite(parent, file, DesignPoint(x, y), z);
-    sprite->setScale(POSX(), POSY());
     return sprite;
 }
 
@@ -71,24 +66,24 @@ bool Level_Screen::init() {
     } else {
         background = addSprite(this, "LS_bgipad.png", centre, 0);
         background->setScale(POSX(), POSY());
-        building = addScenery(this, "LS_building-ipad.png", 384, 512, 5);
+        building = AddScenery(this, "LS_building-ipad.png", {384, 512}, 5);
     }
     skyParticle = ParticleSystem::create("SkyParticle.plist");
     skyParticle->setPosition(DesignPoint(384, 730));
     skyParticle->setScale(m);
     addChild(skyParticle, 0);
 
-    cloud1 = addScenery(this, "LS_cloud.png", -500, 932, 0);
+    cloud1 = AddScenery(this, "LS_cloud.png", {-500, 932}, 0);
     Drift(cloud1, 932, 0);
-    cloud2 = addScenery(this, "LS_cloud.png", -500, 857, 0);
+    cloud2 = AddScenery(this, "LS_cloud.png", {-500, 857}, 0);
     Drift(cloud2, 857, 15);
 
-    treeShadow1 = addScenery(this, "LS_tree_shadow.png", 55, 123, kSceneryZOrder);
-    tree1 = addScenery(this, "LS_tree.png", 54, 22, kSceneryZOrder);
+    treeShadow1 = AddScenery(this, "LS_tree_shadow.png", {55, 123}, kSceneryZOrder);
+    tree1 = AddScenery(this, "LS_tree.png", {54, 22}, kSceneryZOrder);
     tree1->setAnchorPoint({0.5f, 0});
     Sway(tree1);
-    treeShadow2 = addScenery(this, "LS_tree_shadow.png", 702, 123, kSceneryZOrder);
-    tree2 = addScenery(this, "LS_tree.png", 701, 26, kSceneryZOrder);
+    treeShadow2 = AddScenery(this, "LS_tree_shadow.png", {702, 123}, kSceneryZOrder);
+    tree2 = AddScenery(this, "LS_tree.png", {701, 26}, kSceneryZOrder);
     tree2->setAnchorPoint({0.5f, 0});
     Sway(tree2);
 
@@ -106,10 +101,8 @@ bool Level_Screen::init() {
     PopIn(languageButton, m);
     IdlePulse(languageButton, m, RandomOpen(2, 3));
 
-    Level1();
-    Level2();
-    Level3();
-    Level4();
+    for (const Navigation::Activity& activity : Navigation::shared().chain)
+        tiles.push_back(activity.tile ? activity.tile(this) : ActivityTile{});
 
     scheduleOnce(
         kLoadSceneKey, [this](float dt) { Load_Scene(dt); }, kLoadSceneDelay);
@@ -120,68 +113,6 @@ bool Level_Screen::init() {
     setScaleY(kScreenScaleY);
     background->setScaleY(kBackgroundScaleY * POSY());
     return true;
-}
-
-Level_Screen::Tile& Level_Screen::makeTile(int number, const char* backgroundFile, Vec2 at,
-                                           int backgroundZ, int layerZ) {
-    Tile& tile = tiles[static_cast<size_t>(number - 1)];
-    tile.background = addScenery(this, backgroundFile, at.x, at.y, backgroundZ);
-    tile.tileLayer = Layer::create();
-    addChild(tile.tileLayer, layerZ);
-    return tile;
-}
-
-Sprite* Level_Screen::addPart(Tile& tile, const char* file, Vec2 at, int z) {
-    Sprite* part = addScenery(tile.tileLayer, file, at.x, at.y, z);
-    tile.parts.push_back(part);
-    return part;
-}
-
-void Level_Screen::addGirl(Tile& tile, const char* open, const char* closed, Vec2 at, int z,
-                           float blinkRange) {
-    tile.girl = addScenery(tile.tileLayer, open, at.x, at.y, z);
-    tile.girlEyesClosed = addScenery(tile.tileLayer, closed, at.x, at.y, z);
-    tile.girlEyesClosed->setVisible(false);
-    float a = RandomOpen(3, blinkRange);
-    float b = RandomOpen(1, blinkRange);
-    tile.girlEyesClosed->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(a), Show::create(), DelayTime::create(0.5f),
-                          Hide::create(), DelayTime::create(b)})));
-    tile.girl->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(a), Hide::create(), DelayTime::create(0.5f),
-                          Show::create(), DelayTime::create(b)})));
-}
-
-void Level_Screen::Level1() {
-    Tile& tile = makeTile(1, "LS_HS_Bg.png", {237, 621}, 2, 3);
-    addGirl(tile, "LS_HS_ch1.png", "LS_HS_ch2.png", {243, 597}, 2, 7);
-    Sprite* scissors = addPart(tile, "LS_HS_scissor2.png", {313, 481}, 2);
-    scissors->setScale(MeanScale());
-    scissors->runAction(RepeatForever::create(Animate::create(
-        Animation::createWithFiles({"LS_HS_scissor1.png", "LS_HS_scissor2.png"}, 0.5f))));
-}
-
-void Level_Screen::Level2() {
-    Tile& tile = makeTile(2, "LS_HS_spabg.png", {539, 619}, 2, 3);
-    addGirl(tile, "LS_HS_spach1.png", "LS_HS_spach2.png", {531, 601}, 2, 10);
-    addPart(tile, "LS_HS_dirtymask.png", {527, 597}, 2);
-    addPart(tile, "LS_HS_mask-brush.png", {603, 485}, 3);
-    addPart(tile, "LS_HS_redmask.png", {532, 604}, 2);
-    addPart(tile, "LS_HS_shower.png", {451, 477}, 2);
-}
-
-void Level_Screen::Level3() {
-    Tile& tile = makeTile(3, "LS_makeupbg.png", {233, 219}, 2, 3);
-    addGirl(tile, "LS_makeupch1.png", "LS_makeupch2.png", {241, 204}, 2, 10);
-    addPart(tile, "LS_makeupmakeup.png", {239, 201}, 2);
-    addPart(tile, "LS_makeuphand-lipsstick.png", {201, 113}, 2);
-}
-
-void Level_Screen::Level4() {
-    Tile& tile = makeTile(4, "LS_dressbg.png", {528, 225}, 4, 6);
-    addPart(tile, "LS_dressbag.png", {473, 230}, 4);
-    addGirl(tile, "LS_dressch1.png", "LS_dressch2.png", {520, 241}, 4, 10);
-    addPart(tile, "LS_dressdress.png", {588, 246}, 5);
 }
 
 void Level_Screen::Load_Scene(float) {
@@ -206,10 +137,9 @@ void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     Vec2 point = ReadTouch(touches);
     if (isMultiLanguagePopupOpen) return;
     // Tiles come first: where a tile and a button overlap, the tile wins.
-    for (int number = 1; number <= 4; ++number) {
-        const Tile& tile = tiles[static_cast<size_t>(number - 1)];
-        if (tile.background && tile.background->boundingBoxContains(point)) {
-            openTile(number);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (tiles[i].background && tiles[i].background->boundingBoxContains(point)) {
+            openTile(static_cast<int>(i + 1));
             return;
         }
     }
@@ -221,9 +151,10 @@ void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void Level_Screen::openTile(int number) {
-    Tile& tile = tiles[static_cast<size_t>(number - 1)];
-    tile.tileLayer->runAction(
-        Sequence::create({ScaleTo::create(0.05f, 0.9f), ScaleTo::create(0.05f, 1.0f)}));
+    ActivityTile& tile = tiles[static_cast<size_t>(number - 1)];
+    if (tile.tileLayer)
+        tile.tileLayer->runAction(
+            Sequence::create({ScaleTo::create(0.05f, 0.9f), ScaleTo::create(0.05f, 1.0f)}));
     particleLayer->ResetParticle(false, tile.background->getPosition(), 0);
     // An activity the chain cannot build: the press and the burst, and the screen stays.
     if (!Navigation::shared().activityAvailable(number)) return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
+#include "app/ActivityTile.h"
 #include "app/Screen.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
@@ -10,8 +10,9 @@
 
 class ParticleSetup;
 
-// The activity selection screen: over a sky with drifting clouds, sparkles and swaying trees,
-// four animated tiles open the hair salon, the spa, the make-up and the dress-up; the home button
+// The activity selection screen: over a sky with drifting clouds, sparkles and swaying trees, an
+// animated tile for each activity of the navigation's chain opens it (the game's four: the hair
+// salon, the spa, the make-up and the dress-up, see ActivityTiles.h); the home button
 // and the back key return to the title screen; the language button opens the language popup.
 // The whole screen is drawn at 85 % of its height, anchored at the top.
 //
@@ -26,11 +27,6 @@ public:
     // The language popup (null when closed).
     nlohmann::json describeState() const override;
 
-    // The four tiles: 1 hair salon, 2 spa, 3 make-up, 4 dress-up.
-    void Level1();
-    void Level2();
-    void Level3();
-    void Level4();
     // The delayed start, once 1.0 s after building.
     void Load_Scene(float dt);
     // Shuts the screen down and fades to the activity that `activity` builds.
@@ -42,16 +38,8 @@ public:
     // Closes the language popup; otherwise back to the title screen.
     void onKeyBackClicked() override;
 
-    // One tile: its background (a child of the screen, and the tile's touch area) and the layer
-    // that holds its moving parts.
-    struct Tile {
-        engine::Sprite* background = nullptr;
-        engine::Layer* tileLayer = nullptr;
-        engine::Sprite* girl = nullptr;
-        engine::Sprite* girlEyesClosed = nullptr;
-        std::vector<engine::Sprite*> parts;  // the rest, in the order they were added
-    };
-    std::array<Tile, 4> tiles;  // tiles[0] is tile 1
+    // The chain's tiles, in chain order: tiles[0] is activity 1's.
+    std::vector<ActivityTile> tiles;
 
     ParticleSetup* particleLayer = nullptr;
     Screen* languagePopup = nullptr;  // while the popup is open
@@ -74,11 +62,6 @@ public:
     static constexpr const char* kLevelMusic = "LEVEL SCREEN.mp3";
 
 private:
-    Tile& makeTile(int number, const char* backgroundFile, engine::Vec2 at, int backgroundZ,
-                   int layerZ);
-    engine::Sprite* addPart(Tile& tile, const char* file, engine::Vec2 at, int z);
-    void addGirl(Tile& tile, const char* open, const char* closed, engine::Vec2 at, int z,
-                 float blinkRange);
     void openTile(int number);
     void goHome();
     void openLanguagePopup();

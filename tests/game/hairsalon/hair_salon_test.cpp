@@ -609,3 +609,34 @@ TEST_F(HairSalonTest, LeavingInTheMiddleOfAStepLeavesNoSoundBehind) {
         EXPECT_NE(screenAs<Level_Screen>(), nullptr);
     }
 }
+
+TEST_F(HairSalonTest, NoSoundOfAToolsPathStartsAfterTheSalonWasLeft) {
+    // The back key answers while a tool's path keeps the touches off; what the path would still
+    // sound (the shampoo's next drops, the second cut and its compliment, the spray's compliment)
+    // stays quiet once the salon is left.
+    struct Case {
+        int tool;
+        bool page2;
+        Vec2 over;
+        double leaveAfter;
+    };
+    const Case cases[] = {{HairSalon::kShampooTool, false, {536, 760}, 1.0},
+                          {HairSalon::kScissorsTool, true, {250, 300}, 1.5},
+                          {HairSalon::kSprayTool, true, {560, 300}, 6.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        HairSalon* salon = salonReady();
+        ASSERT_NE(salon, nullptr);
+        Navigation::shared().selection = [] { return Scene::create(); };
+        if (c.page2) nextPage(salon);
+        pickUp(salon, c.tool);
+        move(c.over);
+        seconds(c.leaveAfter);
+        back();
+        ASSERT_TRUE(Director::shared().isInTransition());
+        const size_t leftAt = audioLog().size();
+        seconds(2.0);
+        for (size_t i = leftAt; i < audioLog().size(); ++i)
+            EXPECT_NE(audioLog()[i].op, "playEffect") << audioLog()[i].file;
+    }
+}

@@ -1,0 +1,39 @@
+#include "tests/game/bubbles/Bubbles.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameState.h"
+#include "app/Layout.h"
+#include "app/Navigation.h"
+#include "gameui/SettingPanel.h"
+#include "toolkit/ParticleSetup.h"
+
+using namespace engine;
+
+bool Bubbles::init() {
+    if (!Layer::init()) return false;
+    BeginScreen(true);
+    Cur_Level = Navigation::shared().levelOf(kName);
+    AddRoomBackground(this, "Hair_Saloon_Background_i-pad.png",
+                      "Hair_Saloon_Background_i-phone.png");
+    bubble = Sprite::create("LS_HS_shower.png");
+    bubble->setPosition(DesignPoint(384, 512));
+    bubble->setScale(MeanScale());
+    addChild(bubble, 10);
+    burst = ParticleSetup::create();
+    addChild(burst, 100);
+    addSettingPanel(100);
+    FinishScreen({.analyticsName = "Plumora_Bubbles"});
+    return true;
+}
+
+void Bubbles::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    Vec2 point = ReadTouch(touches);
+    if (popped || !bubble->boundingBoxContains(point)) return;
+    popped = true;
+    bubble->setVisible(false);
+    CelebrateActivityDone(*burst, *settingPanel, bubble->getPosition(), 0);
+}
+
+nlohmann::json Bubbles::describeProgress() const { return {{"popped", popped}}; }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "app/Navigation.h"
+
+// The game's navigation with the bubbles inserted into the chain before the dress-up, its tile in
+// the activity selection's middle.
+Navigation NavigationWithBubbles();

@@ -7,7 +7,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,19 +21,16 @@
 
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
 // Mounted and filled from the browser's storage by pre.js before main() runs.
 constexpr const char* kDataDir = "/save";
 // Where the background package puts the fonts of the scripts Liberation Sans lacks.
 constexpr const char* kLateFontsDir = "/fonts-more";
 
-// The canvas's size on the page, in CSS pixels: the game's window. Its device class (phone or
-// tablet layout) follows from it as from a phone's screen in points.
-void canvasSize(int& width, int& height) {
-    double w = 0, h = 0;
-    emscripten_get_element_css_size(kCanvas, &w, &h);
-    width = std::max(1, int(std::lround(w)));
-    height = std::max(1, int(std::lround(h)));
+// The window the page chose for the game (gameWindow in index.html): one of the screen sizes
+// of the game's device classes, so that its layout and stretch are ones it has art for.
+void pageWindowSize(int& width, int& height) {
+    width = std::max(1, EM_ASM_INT({ return Module.plumoraWindow[0]; }));
+    height = std::max(1, EM_ASM_INT({ return Module.plumoraWindow[1]; }));
 }
 
 struct WebHost {
@@ -45,6 +41,7 @@ struct WebHost {
     std::unique_ptr<host::WindowInput> input;
     bool firstFrameDrawn = false;
     bool lateContent = false;  // the background package is in
+    bool historyBack = false;  // this frame's back key is the browser's back button
     std::string dumpText;      // the last dump handed to the page
 };
 
@@ -69,6 +66,7 @@ void frame() {
         web->input->handle(event);
     }
     web->session->stepFrames(1);
+    web->historyBack = false;
     if (!web->firstFrameDrawn) {
         web->firstFrameDrawn = true;
         EM_ASM({ Module.plumoraFirstFrame(); });
@@ -85,13 +83,10 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
     return EM_FALSE;
 }
 
-// The canvas follows the page (its style sheet); the window, and with it the frame, follows the
-// canvas (SessionInput takes SDL's size event).
-EM_BOOL pageResized(int, const EmscriptenUiEvent*, void*) {
-    int width = 0, height = 0;
-    canvasSize(width, height);
-    SDL_SetWindowSize(web->window, width, height);
-    return EM_FALSE;
+// The title's back key: the browser's back button leaves the page there, as on any other page;
+// Escape stays in the game.
+void titleBack() {
+    if (web->historyBack) EM_ASM({ Module.plumoraLeave(); });
 }
 
 }  // namespace
@@ -115,9 +110,11 @@ EMSCRIPTEN_KEEPALIVE const char* plumora_host_state() {
     return web->dumpText.c_str();
 }
 
-// The browser's back gesture.
-EMSCRIPTEN_KEEPALIVE void plumora_back() {
-    if (web && web->session) web->session->back();
+// The browser's back button (fromHistory) or another back the page makes.
+EMSCRIPTEN_KEEPALIVE void plumora_back(int fromHistory) {
+    if (!web || !web->session) return;
+    web->historyBack = fromHistory != 0;
+    web->session->back();
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_late_content_ready() {
@@ -139,7 +136,7 @@ int main() {
         return 1;
     }
     host::SessionOptions options;
-    canvasSize(options.width, options.height);
+    pageWindowSize(options.width, options.height);
     web->window = SDL_CreateWindow("Plumora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    options.width, options.height, SDL_WINDOW_SHOWN);
     if (web->window) web->renderer = engine::SdlRenderer::createForWindow(web->window);
@@ -153,7 +150,7 @@ int main() {
     options.echoLog = true;
     options.dataDir = kDataDir;
     options.onSettingsWritten = [] { EM_ASM({ Module.plumoraPersist(); }); };
-    options.hostBridge = [] { return std::make_unique<host::WebHostBridge>(); };
+    options.hostBridge = [] { return std::make_unique<host::WebHostBridge>(titleBack); };
     web->session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     web->session->setStateProvider(host::defaultApplicationState);
     web->session->setScreenDescriber(host::defaultApplicationScreen);
@@ -166,7 +163,6 @@ int main() {
         std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
     web->input = std::make_unique<host::WindowInput>(*web->sessionInput, web->window);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, pageResized);
     EM_ASM({ Module.plumoraStarted(); });
     emscripten_set_main_loop(frame, 0, false);
     return 0;

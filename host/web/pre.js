@@ -53,7 +53,8 @@ addEventListener('pagehide', function () { Module.plumoraPersist(); });
 Module.plumoraDump = function () { return JSON.parse(UTF8ToString(_plumora_dump())); };
 // The host's own state: fingers down, background, whether the background package is in.
 Module.plumoraHost = function () { return JSON.parse(UTF8ToString(_plumora_host_state())); };
-Module.plumoraBack = function () { _plumora_back(); };
+// fromHistory: the browser's back button, which leaves the page at the title.
+Module.plumoraBack = function (fromHistory) { _plumora_back(fromHistory ? 1 : 0); };
 
 // The shared picture, offered to the player: the page's share sheet where the browser can share
 // files, else a download.

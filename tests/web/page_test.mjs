@@ -185,10 +185,85 @@ test('the title comes up as a phone shows it', async () => {
   assert.ok(times.bytes <= 5e6, `${times.bytes} bytes before the first frame`);
   const state = await dump();
   assert.equal(state.screen.class, 'Main_screen');
-  assert.equal(state.state.isIphone, true, 'a phone-shaped page gets the phone layout');
+  assert.equal(state.state.isIphone5, true, 'a phone-shaped page gets the tall-phone layout');
   await titleReady();
   assert.ok(await screenshotColours('web-title.png') > 50, 'the screenshot shows the title');
 });
+
+// Runs fn with `page` a fresh watched tab of `viewport`, closed after.
+async function inTab(viewport, fn) {
+  const tab = watched(await browser.newPage());
+  await tab.setViewport(viewport);
+  const previous = page;
+  page = tab;
+  try {
+    await fn();
+  } finally {
+    page = previous;
+    await tab.close();
+  }
+}
+
+// The canvas on the page: its backing store and its box in CSS pixels.
+const canvasBox = () => page.evaluate(() => {
+  const canvas = document.getElementById('canvas');
+  const r = canvas.getBoundingClientRect();
+  return {pixels: [canvas.width, canvas.height], left: r.left, top: r.top, width: r.width,
+          height: r.height, page: [innerWidth, innerHeight]};
+});
+
+// The canvas fills the page along one side, centred, in its own shape.
+function assertLetterboxed(box) {
+  assert.ok(Math.abs(box.width / box.height - box.pixels[0] / box.pixels[1]) < 0.01,
+            `the canvas keeps its shape: ${JSON.stringify(box)}`);
+  const fills = Math.abs(box.width - box.page[0]) < 1 || Math.abs(box.height - box.page[1]) < 1;
+  assert.ok(fills, `the canvas fills one side of the page: ${JSON.stringify(box)}`);
+  assert.ok(Math.abs(box.left * 2 + box.width - box.page[0]) < 1 &&
+            Math.abs(box.top * 2 + box.height - box.page[1]) < 1, 'the canvas is centred');
+}
+
+// The game's window is a screen of its device classes, with at least the glass's pixels; a round
+// button is as round as the art for that screen draws it (a tall phone stretches the design space
+// 0.75 : 1); turning the device re-fits the canvas, and touches land where the finger is.
+const SCREENS = [
+  {name: 'a tall phone at ratio 3', pixels: [1242, 2208], tallPhone: true, gear: 0.75,
+   viewport: {width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true}},
+  {name: 'a tablet in landscape at ratio 2', pixels: [1536, 2048], tallPhone: false, gear: 1,
+   viewport: {width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true, isMobile: true}},
+];
+for (const screen of SCREENS) {
+  test(`the game gets a crisp screen of its own on ${screen.name}, turned too`, async () => {
+    await inTab(screen.viewport, async () => {
+      await load();
+      const box = await canvasBox();
+      assert.deepEqual(box.pixels, screen.pixels);
+      assertLetterboxed(box);
+      const ratio = screen.viewport.deviceScaleFactor;
+      assert.ok(box.width * ratio <= box.pixels[0] + 1, 'no fewer pixels than the glass shows');
+      const state = (await dump()).state;
+      assert.equal(state.isIphone5, screen.tallPhone);
+      assert.equal(state.I5_Height, screen.tallPhone ? 44 : 0);
+      assert.equal(state.isIphone, false);
+
+      await titleReady();
+      const gear = findNode((await dump()).scene, (n) => n.file === 'Setting_setting.png');
+      const onPage = [gear.box[2] / 768 * box.width, gear.box[3] / 1024 * box.height];
+      assert.ok(Math.abs(onPage[0] / onPage[1] - screen.gear) < 0.02,
+                `the gear is drawn ${onPage.map(Math.round).join(' x ')} CSS pixels`);
+      assert.ok(await screenshotColours(`web-${screen.pixels.join('x')}.png`) > 50);
+
+      const {width, height} = screen.viewport;
+      await page.setViewport({...screen.viewport, width: height, height: width});
+      await page.waitForFunction((w) => innerWidth === w, WAIT, height);
+      const turned = await canvasBox();
+      assert.deepEqual(turned.pixels, screen.pixels, 'the game keeps its screen');
+      assertLetterboxed(turned);
+      const play = await spriteCentre('MS_play.png');
+      await page.touchscreen.tap(play.x, play.y);
+      await screenIs('Level_Screen');
+    });
+  });
+}
 
 test('a tap on play opens the activity selection, and sound starts with it', async () => {
   // Headless chromium lets sound start without a gesture; a suspended context stands for a
@@ -210,6 +285,20 @@ test('Escape and the back gesture are the back key', async () => {
   await screenIs('Level_Screen');
   await page.evaluate(() => history.back());
   await titleReady();
+});
+
+test('at the title the back button leaves the page, and Escape stays in the game', async () => {
+  await inTab(PHONE, async () => {
+    await page.goto('about:blank');
+    await load();
+    await titleReady();
+    await page.keyboard.press('Escape');
+    const frame = (await dump()).frame;
+    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 30, WAIT, frame);
+    assert.equal(page.url(), address);
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => location.href === 'about:blank', WAIT);
+  });
 });
 
 test('the language picked survives a reload', async () => {

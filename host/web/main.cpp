@@ -159,8 +159,7 @@ int main() {
         return 3;
     }
     web->session->setFrameRenderer(web->renderer.get());
-    web->sessionInput =
-        std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
+    web->sessionInput = std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
     web->input = std::make_unique<host::WindowInput>(*web->sessionInput, web->window);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     EM_ASM({ Module.plumoraStarted(); });

@@ -22,6 +22,7 @@ import sys
 from pathlib import Path
 
 ACTIVITY_SECTIONS = {"hair salon", "spa", "make-up", "dress-up"}
+PAGE_SECTION = "browser page"
 GAME_FILES = {".png", ".mp3", ".plist", ".ttf", ".otf", ".ttc"}
 MENU_FAMILIES = ["Liberation Sans", "Liberation Sans:bold"]  # "Arial" and "Arial Bold"
 
@@ -117,7 +118,9 @@ def main():
     if missing:
         sys.exit("stage-pack: the pack in %s lacks %d files of the manifest, first %r"
                  % (args.pack, len(missing), missing[0]))
-    menus = [args.pack / name for name, section in named if section not in ACTIVITY_SECTIONS]
+    page = [args.pack / name for name, section in named if section.startswith(PAGE_SECTION)]
+    menus = [args.pack / name for name, section in named
+             if section not in ACTIVITY_SECTIONS and not section.startswith(PAGE_SECTION)]
     activities = [args.pack / name for name, section in named if section in ACTIVITY_SECTIONS]
     listed = {name for name, _ in named}
     activities += [path for path in sorted(args.pack.iterdir()) if path.is_file()
@@ -125,6 +128,9 @@ def main():
 
     latin = [fc("-f", "%{file}", family) for family in MENU_FAMILIES]
     later_faces = [face for face in fallback_faces(args.pack, latin[0]) if face not in latin]
+
+    for source in page:
+        shutil.copyfile(source, args.out / source.name)
 
     root = args.out / "stage"
     shutil.rmtree(root, ignore_errors=True)

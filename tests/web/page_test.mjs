@@ -190,6 +190,30 @@ test('the title comes up as a phone shows it', async () => {
   assert.ok(await screenshotColours('web-title.png') > 50, 'the screenshot shows the title');
 });
 
+test('the page can be installed, with its icons and colours', async () => {
+  const session = await page.createCDPSession();
+  try {
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+  } finally {
+    await session.detach();
+  }
+  const head = await page.evaluate(async () => {
+    const href = (rel) => document.querySelector(`link[rel="${rel}"]`)?.href;
+    const manifest = await (await fetch(href('manifest'))).json();
+    const icons = [...manifest.icons.map((icon) => new URL(icon.src, href('manifest')).href),
+                   href('apple-touch-icon')];
+    const statuses = await Promise.all(icons.map(async (url) => (await fetch(url)).status));
+    return {manifest, statuses,
+            theme: document.querySelector('meta[name="theme-color"]')?.content};
+  });
+  assert.deepEqual(head.statuses, [200, 200, 200, 200]);
+  assert.equal(head.manifest.display, 'standalone');
+  assert.equal(head.manifest.orientation, 'portrait');
+  assert.equal(head.theme, head.manifest.theme_color);
+  assert.ok(head.manifest.icons.some((icon) => icon.purpose === 'maskable'));
+});
+
 // Runs fn with `page` a fresh watched tab of `viewport`, closed after.
 async function inTab(viewport, fn) {
   const tab = watched(await browser.newPage());

@@ -347,16 +347,30 @@ test('the language picked survives a reload', async () => {
   assert.equal(state.state.LanguageID, 1);
 });
 
-test('the share offers the picture as a download', async () => {
+// The grown-up check over the game: open, its question, and a tap on one of its keys.
+const gate = {
+  open: () => page.$eval('#grown-up', (box) => box.classList.contains('open')),
+  answer: () => page.$eval('#grown-up .question', (q) => {
+    const [a, b] = q.textContent.match(/\d+/g).map(Number);
+    return String(a * b);
+  }),
+  async tap(key) {
+    const button = await page.$(key === 'close' ? '#grown-up .close'
+                                                : `#grown-up [data-digit="${key}"]`);
+    await button.tap();
+  },
+};
+
+test('the share asks a grown-up first, then offers the picture as a download', async () => {
   await titleReady();
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-downloads-'));
   const browserSession = await browser.target().createCDPSession();
   await browserSession.send('Browser.setDownloadBehavior',
                             {behavior: 'allow', downloadPath: downloads});
+  const shared = () => lines.filter((line) => line.includes('Sharing Done')).length;
   try {
-    const gear = await spriteCentre('Setting_setting.png');
-    await page.mouse.click(gear.x, gear.y);
-    await page.waitForFunction(() => {
+    // The panel open and its share button still (it ignores taps while it wobbles).
+    const shareReady = () => page.waitForFunction(() => {
       const state = Module.plumoraDump();
       return state.screen.settingPanel?.isPanelOpen === 1 &&
              !state.scene.children.some(function busy(node) {
@@ -364,14 +378,39 @@ test('the share offers the picture as a download', async () => {
                       node.children.some(busy);
              });
     }, WAIT);
+    const gear = await spriteCentre('Setting_setting.png');
+    await page.mouse.click(gear.x, gear.y);
+    await shareReady();
     const share = await spriteCentre('Setting_share.png');
-    await page.mouse.click(share.x, share.y);
     const picture = path.join(downloads, 'Image_Save.png');
+
+    // Cancelled: back in the game as it was, which hears that the share is over.
+    await page.mouse.click(share.x, share.y);
+    assert.ok(await eventually(() => lines.some((line) => line.includes('SaveImageAndroidJNI(Image_Save.png)'))));
+    await page.waitForFunction(() => document.querySelector('#grown-up.open'), WAIT);
+    await gate.tap('close');
+    assert.equal(await gate.open(), false);
+    assert.ok(await eventually(() => shared() === 1), 'the game heard back');
+    assert.equal((await dump()).screen.settingPanel.isPanelOpen, 1, 'the game is where it was');
+
+    // A child tapping away: the same keys over and over, and the share button's spot.
+    await shareReady();
+    await page.mouse.click(share.x, share.y);
+    await page.waitForFunction(() => document.querySelector('#grown-up.open'), WAIT);
+    await page.screenshot({path: path.join(shots, 'web-grown-up.png')});
+    for (let i = 0; i < 6; i++) await page.touchscreen.tap(share.x, share.y);
+    for (const key of ['1', '1', '1', '1', '5', '5', '5', '5']) {
+      const right = await gate.answer();
+      if (right === key + key) continue;  // the one question this tap-through would pass
+      await gate.tap(key);
+    }
+    assert.equal(await gate.open(), true, 'taps do not get through');
+    assert.equal(fs.existsSync(picture), false);
+
+    for (const digit of await gate.answer()) await gate.tap(digit);
     assert.ok(await eventually(() => fs.existsSync(picture)), 'Image_Save.png was downloaded');
     assert.deepEqual([...fs.readFileSync(picture).subarray(1, 4)], [0x50, 0x4e, 0x47]);  // PNG
-    assert.ok(lines.some((line) => line.includes('SaveImageAndroidJNI(Image_Save.png)')));
-    assert.ok(await eventually(() => lines.some((line) => line.includes('Sharing Done'))),
-              'the game heard back from the page');
+    assert.ok(await eventually(() => shared() === 2), 'the game heard back');
   } finally {
     await browserSession.detach();
     fs.rmSync(downloads, {recursive: true, force: true});

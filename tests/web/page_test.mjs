@@ -1,11 +1,12 @@
 // The browser build in a real headless chromium: the page as a phone shows it, played with real
 // touch, mouse and key events, read through the page's dump (Module.plumoraDump(), the headless
 // host's JSON). `node --test tests/web/page_test.mjs`; PLUMORA_WEB_DIR is the built page
-// (default build/web), PLUMORA_CHROMIUM the browser (default: chromium on PATH),
-// PLUMORA_WEB_SHOTS a folder for the screenshots (default: the page's folder).
+// (default build/web/page), PLUMORA_CHROMIUM the browser (default: chromium on PATH),
+// PLUMORA_WEB_SHOTS a folder for the screenshots (default build/web-test).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -16,8 +17,8 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../../host/web/serve.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pageDir = path.resolve(repo, process.env.PLUMORA_WEB_DIR || 'build/web');
-const shots = path.resolve(repo, process.env.PLUMORA_WEB_SHOTS || pageDir);
+const pageDir = path.resolve(repo, process.env.PLUMORA_WEB_DIR || 'build/web/page');
+const shots = path.resolve(repo, process.env.PLUMORA_WEB_SHOTS || 'build/web-test');
 const PHONE = {width: 390, height: 844, hasTouch: true};
 const WAIT = {timeout: 30000, polling: 100};
 
@@ -475,10 +476,12 @@ test('without browser storage the game still starts, with a warning (tablet-size
 test('the activity selection waits for the activities\' files, then opens them whole', async () => {
   // The background package held back until the selection has been tried.
   const other = watched(await browser.newPage());
+  // The page's own requests, not its service worker's (which may have the package already).
+  await other.setBypassServiceWorker(true);
   let held = null;
   await other.setRequestInterception(true);
   other.on('request', (request) => {
-    if (request.url().endsWith('/pack-activities.data')) held = request;
+    if (/\/pack-activities\.[0-9a-f]+\.data$/.test(request.url())) held = request;
     else request.continue();
   });
   const previous = page;
@@ -510,6 +513,100 @@ test('the activity selection waits for the activities\' files, then opens them w
   } finally {
     page = previous;
     await other.close();
+  }
+});
+
+// A plain request to the test's server: status, headers and the body's length.
+function request(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, {headers}, (response) => {
+      let length = 0;
+      response.on('data', (chunk) => { length += chunk.length; });
+      response.on('end', () => resolve({status: response.statusCode, headers: response.headers, length}));
+    }).on('error', reject);
+  });
+}
+
+test('the server sends hashed names immutable, revalidates the rest, brotli where accepted', async () => {
+  const base = address.replace(/index\.html$/, '');
+  const wasm = fs.readdirSync(pageDir).find((name) => /^plumora\.[0-9a-f]{12}\.wasm$/.test(name));
+  assert.ok(wasm, 'the code has a hashed name');
+  const brotli = await request(base + wasm, {'accept-encoding': 'gzip, deflate, br'});
+  assert.equal(brotli.headers['content-encoding'], 'br');
+  assert.match(brotli.headers['cache-control'], /immutable/);
+  assert.ok(brotli.length < fs.statSync(path.join(pageDir, wasm)).size * 0.5);
+  assert.equal((await request(base + wasm, {'accept-encoding': 'gzip'})).headers['content-encoding'],
+               'gzip');
+  for (const name of ['index.html', 'sw.js']) {
+    const first = await request(base + name, {'accept-encoding': 'br'});
+    assert.equal(first.headers['cache-control'], 'no-cache');
+    assert.ok(first.headers.etag);
+    const again = await request(base + name, {'accept-encoding': 'br',
+                                              'if-none-match': first.headers.etag});
+    assert.deepEqual([again.status, again.length], [304, 0], name);
+  }
+});
+
+// The transfer sizes of a tab's page and everything it loaded, in bytes.
+const transferred = (tab) => tab.evaluate(() =>
+  [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+    .reduce((sum, entry) => sum + entry.transferSize, 0));
+
+test('after one full visit: a second visit downloads little, an update is offered, and the game plays offline', async () => {
+  // A copy of the page on a server of its own (stopped below), in a fresh profile.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-page-'));
+  fs.cpSync(pageDir, folder, {recursive: true});
+  let own = await serve(folder);
+  const port = own.address().port;
+  const url = `http://127.0.0.1:${port}/`;
+  const fresh = await launch();
+  const previous = page;
+  try {
+    page = watched(await fresh.newPage());
+    await page.goto(url);
+    await page.waitForFunction(() => Module.plumoraHost()?.late_content, WAIT);
+    // The worker controls the page and keeps the activities.
+    await page.waitForFunction(async () => navigator.serviceWorker.controller &&
+      (await (await caches.open('plumora-activities')).keys()).length === 2, WAIT);
+
+    const second = watched(await fresh.newPage());
+    await second.goto(url);
+    await second.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+    const bytes = await transferred(second);
+    console.log(`second visit: ${bytes} bytes transferred, first frame ` +
+                `${Math.round(await second.evaluate(() => Module.plumoraTimes.firstFrame))} ms`);
+    assert.ok(bytes < 100e3, `${bytes} bytes on a second visit`);
+    await second.close();
+
+    // A new build (its worker differs): the page says so, and takes it when asked.
+    fs.appendFileSync(path.join(folder, 'sw.js'), '\n// the next build\n');
+    for (const suffix of ['.br', '.gz']) fs.rmSync(path.join(folder, 'sw.js' + suffix));
+    await page.evaluate(async () => (await navigator.serviceWorker.ready).update());
+    await page.waitForSelector('#update.ready', WAIT);
+    await Promise.all([page.waitForNavigation(), page.click('#update button')]);
+    await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+
+    // The server gone: a reload plays the title, the selection and an activity.
+    own.close();
+    own.closeAllConnections();
+    own = null;
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+    await titleReady();
+    const play = await spriteCentre('MS_play.png');
+    await page.touchscreen.tap(play.x, play.y);
+    await screenIs('Level_Screen');
+    await page.waitForFunction(() => Module.plumoraHost().late_content, WAIT);
+    const salon = await spriteCentre('LS_HS_Bg.png');
+    await page.touchscreen.tap(salon.x, salon.y);
+    await screenIs('HairSalon');
+    assert.deepEqual((await dump()).missing, []);
+    assert.ok(await screenshotColours('web-offline-salon.png') > 50);
+  } finally {
+    page = previous;
+    own?.close();
+    await close(fresh);
+    fs.rmSync(folder, {recursive: true, force: true});
   }
 });
 

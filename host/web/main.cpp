@@ -17,6 +17,7 @@
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 #include "host/common/WindowInput.h"
+#include "host/web/HeldTap.h"
 #include "host/web/WebHostBridge.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct WebHost {
     bool firstFrameDrawn = false;
     bool lateContent = false;  // the background package is in
     bool historyBack = false;  // this frame's back key is the browser's back button
+    host::HeldTap heldTap;     // a tap on the activity selection waiting for the activities
     std::string dumpText;      // the last dump handed to the page
 };
 
@@ -51,18 +53,25 @@ WebHost* web = nullptr;
 // The screen from which the activities open.
 constexpr const char* kActivitySelection = "Level_Screen";
 
-// While the activities' pictures are still on their way, the activity selection takes no
-// touches (the page shows its loading bar): an activity opened now would find its files missing.
+// While the activities' pictures are still on their way, the activity selection's touches wait
+// (the page shows the loading bar): an activity opened now would find its files missing. The
+// tap is handed on when they are in, if the selection still shows; otherwise it is forgotten.
 bool holdsTouches() {
     return !web->lateContent && host::runningScreenClass() == kActivitySelection;
 }
 
 void frame() {
-    SDL_Event event;
     bool hold = holdsTouches();
+    if (!hold && web->heldTap.holding()) {
+        if (host::runningScreenClass() == kActivitySelection) {
+            for (const SDL_Event& held : web->heldTap.release()) web->input->handle(held);
+        } else {
+            web->heldTap.clear();
+        }
+    }
+    SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        bool touch = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
-        if (hold && touch) continue;
+        if (hold && web->heldTap.hold(event)) continue;
         web->input->handle(event);
     }
     web->session->stepFrames(1);
@@ -75,6 +84,7 @@ void frame() {
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (event->hidden) {
+        web->heldTap.clear();
         web->input->toBackground();
         EM_ASM({ Module.plumoraPersist(); });
     } else {
@@ -105,7 +115,8 @@ EMSCRIPTEN_KEEPALIVE const char* plumora_host_state() {
     nlohmann::json state = {{"fingers", web->input->fingersDown()},
                             {"background", web->session->isInBackground()},
                             {"late_content", web->lateContent},
-                            {"holds_touches", holdsTouches()}};
+                            {"holds_touches", holdsTouches()},
+                            {"held_tap", web->heldTap.holding()}};
     web->dumpText = host::toJsonText(state);
     return web->dumpText.c_str();
 }

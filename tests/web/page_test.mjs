@@ -473,47 +473,38 @@ test('without browser storage the game still starts, with a warning (tablet-size
   await other.close();
 });
 
-test('the activity selection waits for the activities\' files, then opens them whole', async () => {
-  // The background package held back until the selection has been tried.
-  const other = watched(await browser.newPage());
-  // The page's own requests, not its service worker's (which may have the package already).
-  await other.setBypassServiceWorker(true);
-  let held = null;
-  await other.setRequestInterception(true);
-  other.on('request', (request) => {
-    if (/\/pack-activities\.[0-9a-f]+\.data$/.test(request.url())) held = request;
-    else request.continue();
-  });
-  const previous = page;
-  page = other;
-  try {
-    await load();
+test('a tile tapped while the activities load on a slow line opens its activity once they are in', async () => {
+  // A line slow enough that the activities (about 13 MB) are still on their way when the tile
+  // is tapped; the page's own requests, not its service worker's or its cache's.
+  await inTab(PHONE, async () => {
+    await page.setBypassServiceWorker(true);
+    await page.setCacheEnabled(false);
+    await page.emulateNetworkConditions({download: 500e3, upload: 100e3, latency: 150});
+    await page.goto(address, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, {...WAIT, timeout: 60000});
     await titleReady();
     const play = await spriteCentre('MS_play.png');
     await page.touchscreen.tap(play.x, play.y);
     await screenIs('Level_Screen');
-    assert.ok(held, 'the background package was asked for');
-    assert.equal((await hostState()).holds_touches, true);
+    assert.equal((await hostState()).holds_touches, true, 'the activities are still loading');
     assert.equal(await page.$eval('#loading', (bar) => getComputedStyle(bar).display), 'block');
 
     const salon = await spriteCentre('LS_HS_Bg.png');
     await page.touchscreen.tap(salon.x, salon.y);
     const frame = (await dump()).frame;
-    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 60, WAIT, frame);
-    assert.equal((await dump()).screen.class, 'Level_Screen', 'the tap waited');
+    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 30, WAIT, frame);
+    assert.equal((await dump()).screen.class, 'Level_Screen', 'the tap waits');
+    assert.equal((await hostState()).held_tap, true);
+    await page.waitForFunction(() => parseFloat(document.querySelector('#loading .fill').style.width) > 0, WAIT);
 
-    await held.continue();
-    await page.waitForFunction(() => Module.plumoraHost().late_content, WAIT);
+    // No second tap.
+    await page.waitForFunction(() => Module.plumoraDump().screen?.class === 'HairSalon',
+                               {...WAIT, timeout: 90000});
     assert.equal(await page.$eval('#loading', (bar) => getComputedStyle(bar).display), 'none');
-    await page.touchscreen.tap(salon.x, salon.y);
-    await page.waitForFunction(() => Module.plumoraDump().screen?.class === 'HairSalon', WAIT);
     await page.waitForFunction(() => !Module.plumoraDump().outgoing, WAIT);
     assert.deepEqual((await dump()).missing, []);
     assert.ok(await screenshotColours('web-salon.png') > 50);
-  } finally {
-    page = previous;
-    await other.close();
-  }
+  });
 });
 
 // A plain request to the test's server: status, headers and the body's length.

@@ -418,7 +418,7 @@ test('the share asks a grown-up first, then offers the picture as a download', a
   }
 });
 
-test('a hidden tab is the background: fingers down are cancelled, and input works after', async () => {
+test('a hidden tab is the background: fingers down are cancelled, sound suspended, and input works after', async () => {
   await titleReady();
   const session = await page.createCDPSession();
   const finger = (type, points) => session.send('Input.dispatchTouchEvent', {type, touchPoints: points});
@@ -432,10 +432,12 @@ test('a hidden tab is the background: fingers down are cancelled, and input work
   let host = await hostState();
   assert.equal(host.background, true);
   assert.equal(host.fingers, 0);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', WAIT);
 
   await page.bringToFront();
   await other.close();
   await page.waitForFunction(() => !Module.plumoraHost().background, WAIT);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', WAIT);
   await finger('touchEnd', []);
   host = await hostState();
   assert.equal(host.fingers, 0, 'no finger stays down');

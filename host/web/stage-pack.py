@@ -98,6 +98,32 @@ def fallback_faces(pack, latin):
     return sorted(faces)
 
 
+# file_packager's loop that puts every file of a package into the file system at once, in one
+# task of the page: for the activities' 743 files a long task (about 0.4 s on a phone) while the
+# player is on the menus. It runs in slices of the page's time instead; the package counts as
+# loaded (its run dependency ends) after the last slice.
+PACKAGER_LOOP = re.compile(
+    r"( *)for \(var i = 0; i < files.length; \+\+i\) \{\n"
+    r" *DataRequest.prototype.requests\[files\[i\].filename\].onload\(\);\n"
+    r" *\} *(Module\['removeRunDependency'\]\('datafile_[^']+'\);)")
+SLICED_LOOP = r"""\1var next = 0;
+\1(function slice() {
+\1  for (var end = performance.now() + 10; next < files.length && performance.now() < end;)
+\1    DataRequest.prototype.requests[files[next++].filename].onload();
+\1  if (next < files.length) setTimeout(slice, 0);
+\1  else \2
+\1})();"""
+
+
+def load_in_slices(package_js):
+    text = package_js.read_text(encoding="utf-8")
+    sliced, count = PACKAGER_LOOP.subn(SLICED_LOOP, text)
+    if count != 1:
+        sys.exit("stage-pack: %s has not the file loop this emscripten's file_packager writes"
+                 % package_js)
+    package_js.write_text(sliced, encoding="utf-8")
+
+
 def stage(files, folder):
     folder.mkdir(parents=True, exist_ok=True)
     for source in files:
@@ -149,6 +175,8 @@ def main():
                                 cwd=args.out, capture_output=True, text=True)
         if packed.returncode != 0:
             sys.exit("stage-pack: file_packager failed:\n" + packed.stdout + packed.stderr)
+        if name == "activities":
+            load_in_slices(args.out / "pack-activities.js")
         for suffix in ("data", "js"):
             path = args.out / ("pack-%s.%s" % (name, suffix))
             raw = path.read_bytes()

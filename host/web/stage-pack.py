@@ -108,7 +108,7 @@ PACKAGER_LOOP = re.compile(
     r" *\} *(Module\['removeRunDependency'\]\('datafile_[^']+'\);)")
 SLICED_LOOP = r"""\1var next = 0;
 \1(function slice() {
-\1  for (var end = performance.now() + 10; next < files.length && performance.now() < end;)
+\1  for (var end = performance.now() + 5; next < files.length && performance.now() < end;)
 \1    DataRequest.prototype.requests[files[next++].filename].onload();
 \1  if (next < files.length) setTimeout(slice, 0);
 \1  else \2

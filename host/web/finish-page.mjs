@@ -4,8 +4,9 @@
 //   immutable: a new build never reuses a name), listed for the page in index.html, which also
 //   asks for the start-up downloads in its head (before it probes for WebGL);
 // - index.html, the web app manifest and the icons under their own names (revalidated);
-// - sw.js, the service worker (workbox): it precaches the page, the code and the menus and
-//   caches the activities when they first arrive, so that the whole game plays offline;
+// - sw.js, the service worker (workbox): it precaches the page, the code and the menus' and the
+//   screens' packages, and caches the activities when they first arrive, so that the whole game
+//   plays offline;
 // - a brotli (.br) and a gzip (.gz) copy of every file that compresses, for the server to send.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -22,9 +23,10 @@ for (const name of ['from', 'source', 'to', 'tools'])
     process.exit(2);
   }
 
-// Hashed: what the page loads by name through FILES (the activities' package after the title).
+// Hashed: what the page loads by name through FILES (the later packages after the title).
 const HASHED = ['plumora.js', 'plumora.wasm', 'pack-menus.js', 'pack-menus.data',
-                'pack-activities.js', 'pack-activities.data'];
+                'pack-screens.js', 'pack-screens.data', 'pack-activities.js',
+                'pack-activities.data'];
 const AS_IS = ['manifest.webmanifest', 'web-icon-192.png', 'web-icon-512.png',
                'web-icon-maskable-512.png', 'web-apple-touch-icon.png'];
 // Asked for in the page's head, in the order the page runs them.
@@ -68,7 +70,8 @@ const {count, size, warnings} = await generateSW({
   swDest: path.join(page, 'sw.js'),
   globDirectory: page,
   globPatterns: ['index.html', files['plumora.js'], files['plumora.wasm'], files['pack-menus.js'],
-                 files['pack-menus.data'], ...AS_IS],
+                 files['pack-menus.data'], files['pack-screens.js'], files['pack-screens.data'],
+                 ...AS_IS],
   maximumFileSizeToCacheInBytes: 16 * 1024 * 1024,
   // Hashed names are their own version.
   dontCacheBustURLsMatching: new RegExp(`\\.[0-9a-f]{${HASH_LENGTH}}\\.`),

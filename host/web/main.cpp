@@ -41,29 +41,36 @@ struct WebHost {
     std::unique_ptr<host::SessionInput> sessionInput;
     std::unique_ptr<host::WindowInput> input;
     bool firstFrameDrawn = false;
-    bool lateContent = false;  // the background package is in
+    bool screensIn = false;    // the activity selection's and the language popup's package is in
+    bool lateContent = false;  // the activities' package is in
     bool historyBack = false;  // this frame's back key is the browser's back button
-    host::HeldTap heldTap;     // a tap on the activity selection waiting for the activities
+    host::HeldTap heldTap;     // a tap waiting for the files its screen leads to
+    std::string heldOn;        // the screen it was made on
     std::string dumpText;      // the last dump handed to the page
 };
 
 // The page's whole life: never destroyed.
 WebHost* web = nullptr;
 
-// The screen from which the activities open.
+// The screens whose way on needs a package the page loads after the first frame: the title
+// (to the activity selection and the language popup) and the activity selection (to the
+// activities).
+constexpr const char* kTitle = "Main_screen";
 constexpr const char* kActivitySelection = "Level_Screen";
 
-// While the activities' pictures are still on their way, the activity selection's touches wait
-// (the page shows the loading bar): an activity opened now would find its files missing. The
-// tap is handed on when they are in, if the selection still shows; otherwise it is forgotten.
+// While the files a screen leads to are still on their way, its touches wait (the page shows
+// its loading bar): a screen opened now would find its files missing. The tap is handed on when
+// they are in, if the screen it was made on still shows; otherwise it is forgotten.
 bool holdsTouches() {
-    return !web->lateContent && host::runningScreenClass() == kActivitySelection;
+    const std::string screen = host::runningScreenClass();
+    return (screen == kTitle && !web->screensIn) ||
+           (screen == kActivitySelection && !web->lateContent);
 }
 
 void frame() {
     bool hold = holdsTouches();
     if (!hold && web->heldTap.holding()) {
-        if (host::runningScreenClass() == kActivitySelection) {
+        if (host::runningScreenClass() == web->heldOn) {
             for (const SDL_Event& held : web->heldTap.release()) web->input->handle(held);
         } else {
             web->heldTap.clear();
@@ -71,7 +78,10 @@ void frame() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (hold && web->heldTap.hold(event)) continue;
+        if (hold && web->heldTap.hold(event)) {
+            web->heldOn = host::runningScreenClass();
+            continue;
+        }
         web->input->handle(event);
     }
     web->session->stepFrames(1);
@@ -112,11 +122,10 @@ EMSCRIPTEN_KEEPALIVE const char* plumora_dump() {
 
 EMSCRIPTEN_KEEPALIVE const char* plumora_host_state() {
     if (!web || !web->session) return "null";
-    nlohmann::json state = {{"fingers", web->input->fingersDown()},
-                            {"background", web->session->isInBackground()},
-                            {"late_content", web->lateContent},
-                            {"holds_touches", holdsTouches()},
-                            {"held_tap", web->heldTap.holding()}};
+    nlohmann::json state = {
+        {"fingers", web->input->fingersDown()}, {"background", web->session->isInBackground()},
+        {"screens_content", web->screensIn},    {"late_content", web->lateContent},
+        {"holds_touches", holdsTouches()},      {"held_tap", web->heldTap.holding()}};
     web->dumpText = host::toJsonText(state);
     return web->dumpText.c_str();
 }
@@ -126,6 +135,10 @@ EMSCRIPTEN_KEEPALIVE void plumora_back(int fromHistory) {
     if (!web || !web->session) return;
     web->historyBack = fromHistory != 0;
     web->session->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void plumora_screens_ready() {
+    if (web) web->screensIn = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_late_content_ready() {

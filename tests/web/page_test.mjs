@@ -188,6 +188,7 @@ test('the title comes up as a phone shows it', async () => {
   assert.equal(state.screen.class, 'Main_screen');
   assert.equal(state.state.isIphone5, true, 'a phone-shaped page gets the tall-phone layout');
   await titleReady();
+  assert.deepEqual((await dump()).missing, [], 'the title has all it reads before the first frame');
   assert.ok(await screenshotColours('web-title.png') > 50, 'the screenshot shows the title');
 });
 
@@ -343,9 +344,11 @@ test('the language picked survives a reload', async () => {
   await page.waitForFunction((n) => Module.plumoraPersists > n, WAIT, saved);
 
   await load();
+  await titleReady();
   const state = await dump();
   assert.equal(state.settings.MyMultiLanguageID, 1);
   assert.equal(state.state.LanguageID, 1);
+  assert.deepEqual(state.missing, [], 'the title in another language has its files');
 });
 
 // The grown-up check over the game: open, its question, and a tap on one of its keys.

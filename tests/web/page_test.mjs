@@ -478,6 +478,32 @@ test('without browser storage the game still starts, with a warning (tablet-size
   await other.close();
 });
 
+test('a tap on play before the selection\'s files are in opens it once they are', async () => {
+  await inTab(PHONE, async () => {
+    await page.setBypassServiceWorker(true);
+    await page.setCacheEnabled(false);
+    let held = null;
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (/\/pack-screens\.[0-9a-f]+\.data$/.test(request.url())) held = request;
+      else request.continue();
+    });
+    await load();
+    await titleReady();
+    assert.ok(held, 'the package was asked for');
+    assert.equal((await hostState()).holds_touches, true);
+    const play = await spriteCentre('MS_play.png');
+    await page.touchscreen.tap(play.x, play.y);
+    const frame = (await dump()).frame;
+    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 30, WAIT, frame);
+    assert.equal((await dump()).screen.class, 'Main_screen', 'the tap waits');
+    assert.equal((await hostState()).held_tap, true);
+    await held.continue();
+    await screenIs('Level_Screen');
+    assert.deepEqual((await dump()).missing, []);
+  });
+});
+
 test('a tile tapped while the activities load on a slow line opens its activity once they are in', async () => {
   // A line slow enough that the activities (about 13 MB) are still on their way when the tile
   // is tapped; the page's own requests, not its service worker's or its cache's.

@@ -182,8 +182,9 @@ test('the title comes up as a phone shows it', async () => {
   console.log(`first frame ${Math.round(times.first)} ms after navigation, ` +
               `${(times.bytes / 1e6).toFixed(2)} MB transferred before it`);
   // What a phone on a slow line waits for before it sees anything (the page, the game, the
-  // menus' package, compressed as served); the activities come later.
-  assert.ok(times.bytes <= 5e6, `${times.bytes} bytes before the first frame`);
+  // title's package, compressed as served; 2.7 MB): the other screens and the activities come
+  // later.
+  assert.ok(times.bytes <= 3e6, `${times.bytes} bytes before the first frame`);
   const state = await dump();
   assert.equal(state.screen.class, 'Main_screen');
   assert.equal(state.state.isIphone5, true, 'a phone-shaped page gets the tall-phone layout');

@@ -103,8 +103,8 @@ def fallback_faces(pack, latin):
 
 # file_packager's loop that puts every file of a package into the file system at once, in one
 # task of the page: for the activities' 743 files a long task (about 0.4 s on a phone) while the
-# player is on the menus. It runs in slices of the page's time instead; the package counts as
-# loaded (its run dependency ends) after the last slice.
+# player is on the menus. The packages loaded while the game runs do it in slices of the page's
+# time instead; such a package counts as loaded (its run dependency ends) after the last slice.
 PACKAGER_LOOP = re.compile(
     r"( *)for \(var i = 0; i < files.length; \+\+i\) \{\n"
     r" *DataRequest.prototype.requests\[files\[i\].filename\].onload\(\);\n"
@@ -185,8 +185,8 @@ def main():
                                 cwd=args.out, capture_output=True, text=True)
         if packed.returncode != 0:
             sys.exit("stage-pack: file_packager failed:\n" + packed.stdout + packed.stderr)
-        if name == "activities":
-            load_in_slices(args.out / "pack-activities.js")
+        if name != "menus":
+            load_in_slices(args.out / ("pack-%s.js" % name))
         for suffix in ("data", "js"):
             path = args.out / ("pack-%s.%s" % (name, suffix))
             raw = path.read_bytes()

@@ -41,8 +41,10 @@ fs.rmSync(page, {recursive: true, force: true});
 fs.mkdirSync(page, {recursive: true});
 
 const files = {};
+const sizes = {};  // the packages' data, for the page's progress
 for (const name of HASHED) {
   const body = fs.readFileSync(path.join(args.from, name));
+  if (name.endsWith('.data')) sizes[name] = body.length;
   const hash = crypto.createHash('sha256').update(body).digest('hex').slice(0, HASH_LENGTH);
   const extension = path.extname(name);
   files[name] = `${path.basename(name, extension)}.${hash}${extension}`;
@@ -55,7 +57,8 @@ const preloads = START_UP.map(([name, kind]) => kind === 'script'
   : `<link rel="preload" href="${files[name]}" as="fetch" crossorigin>`).join('\n');
 let html = fs.readFileSync(path.join(args.source, 'index.html'), 'utf8');
 for (const [token, value] of [['<!-- PLUMORA_PRELOADS -->', preloads],
-                              ['PLUMORA_FILES', JSON.stringify(files)]]) {
+                              ['PLUMORA_FILES', JSON.stringify(files)],
+                              ['PLUMORA_SIZES', JSON.stringify(sizes)]]) {
   if (!html.includes(token)) throw new Error(`index.html lacks ${token}`);
   html = html.replace(token, value);
 }

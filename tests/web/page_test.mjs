@@ -640,9 +640,9 @@ test('without WebGL the page says so and starts nothing', async () => {
     const errors = [];
     tab.on('pageerror', (error) => errors.push(error.message));
     await tab.goto(address, {waitUntil: 'load'});
-    const message = await tab.$eval('#message', (box) =>
-      getComputedStyle(box).display === 'block' ? box.textContent : '');
-    assert.match(message, /needs WebGL/);
+    await tab.waitForFunction(() => getComputedStyle(document.getElementById('message')).display ===
+                                    'block', WAIT);
+    assert.match(await tab.$eval('#message', (box) => box.textContent), /needs WebGL/);
     assert.equal(await tab.evaluate(() => typeof window.Module), 'undefined', 'no game loaded');
     assert.deepEqual(errors, []);
   } finally {

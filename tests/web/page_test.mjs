@@ -294,7 +294,11 @@ for (const screen of SCREENS) {
 
 test('a tap on play opens the activity selection, and sound starts with it', async () => {
   // Headless chromium lets sound start without a gesture; a suspended context stands for a
-  // browser that does not, and the tap must resume it.
+  // browser that does not, and the tap must resume it. (The page in front again after the tabs
+  // of the tests before, and its sound resumed as it showed.)
+  await page.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'visible' &&
+                                   Module.SDL2.audioContext.state === 'running', WAIT);
   await page.evaluate(() => Module.SDL2.audioContext.suspend());
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
   const play = await spriteCentre('MS_play.png');

@@ -827,6 +827,7 @@ const std::map<std::string, RecipeDef>& recipes() {
         {"flag", {flag, {"design"}}},
         {"plate", {plate, {"color", "margin", "radius"}}},
         {"frame", {frame, {"color"}}},
+        {"app-icon", {drawAppIcon, {"face"}}},
     };
     return m;
 }

@@ -40,6 +40,9 @@ void drawFlag(cairo_t* cr, double w, double h, int design);
 // covers the text (it is still drawn as well as the fonts allow).
 bool drawTitleLogo(cairo_t* cr, double x, double y, double w, double h, const std::string& text);
 
+// The browser page's app icon: the girl's face on the game's plum, full bleed.
+bool drawAppIcon(cairo_t* cr, double w, double h, const Entry& e, std::string& error);
+
 // An activity room filling w × vh, its visible band between `top` and `bottom`; false when the
 // scene is not a room.
 bool drawRoom(cairo_t* cr, double w, double vh, double top, double bottom, const std::string& scene,

@@ -20,6 +20,7 @@ bool WebHostBridge::callStatic(const std::string& cls, const std::string& method
         EM_ASM({ Module.plumoraOfferSharedPicture(UTF8ToString($0), UTF8ToString($1)); },
                path.c_str(), args[0].c_str());
     }
+    if (cls == host_classes::kHostActivity && method == "getInstance" && titleBack_) titleBack_();
     return found;
 }
 

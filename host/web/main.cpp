@@ -7,7 +7,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,23 +17,21 @@
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 #include "host/common/WindowInput.h"
+#include "host/web/HeldTap.h"
 #include "host/web/WebHostBridge.h"
 
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
 // Mounted and filled from the browser's storage by pre.js before main() runs.
 constexpr const char* kDataDir = "/save";
 // Where the background package puts the fonts of the scripts Liberation Sans lacks.
 constexpr const char* kLateFontsDir = "/fonts-more";
 
-// The canvas's size on the page, in CSS pixels: the game's window. Its device class (phone or
-// tablet layout) follows from it as from a phone's screen in points.
-void canvasSize(int& width, int& height) {
-    double w = 0, h = 0;
-    emscripten_get_element_css_size(kCanvas, &w, &h);
-    width = std::max(1, int(std::lround(w)));
-    height = std::max(1, int(std::lround(h)));
+// The window the page chose for the game (gameWindow in index.html): one of the screen sizes
+// of the game's device classes, so that its layout and stretch are ones it has art for.
+void pageWindowSize(int& width, int& height) {
+    width = std::max(1, EM_ASM_INT({ return Module.plumoraWindow[0]; }));
+    height = std::max(1, EM_ASM_INT({ return Module.plumoraWindow[1]; }));
 }
 
 struct WebHost {
@@ -44,31 +41,51 @@ struct WebHost {
     std::unique_ptr<host::SessionInput> sessionInput;
     std::unique_ptr<host::WindowInput> input;
     bool firstFrameDrawn = false;
-    bool lateContent = false;  // the background package is in
+    bool screensIn = false;    // the activity selection's and the language popup's package is in
+    bool lateContent = false;  // the activities' package is in
+    bool historyBack = false;  // this frame's back key is the browser's back button
+    host::HeldTap heldTap;     // a tap waiting for the files its screen leads to
+    std::string heldOn;        // the screen it was made on
     std::string dumpText;      // the last dump handed to the page
 };
 
 // The page's whole life: never destroyed.
 WebHost* web = nullptr;
 
-// The screen from which the activities open.
+// The screens whose way on needs a package the page loads after the first frame: the title
+// (to the activity selection and the language popup) and the activity selection (to the
+// activities).
+constexpr const char* kTitle = "Main_screen";
 constexpr const char* kActivitySelection = "Level_Screen";
 
-// While the activities' pictures are still on their way, the activity selection takes no
-// touches (the page shows its loading bar): an activity opened now would find its files missing.
+// While the files a screen leads to are still on their way, its touches wait (the page shows
+// its loading bar): a screen opened now would find its files missing. The tap is handed on when
+// they are in, if the screen it was made on still shows; otherwise it is forgotten.
 bool holdsTouches() {
-    return !web->lateContent && host::runningScreenClass() == kActivitySelection;
+    const std::string screen = host::runningScreenClass();
+    return (screen == kTitle && !web->screensIn) ||
+           (screen == kActivitySelection && !web->lateContent);
 }
 
 void frame() {
-    SDL_Event event;
     bool hold = holdsTouches();
+    if (!hold && web->heldTap.holding()) {
+        if (host::runningScreenClass() == web->heldOn) {
+            for (const SDL_Event& held : web->heldTap.release()) web->input->handle(held);
+        } else {
+            web->heldTap.clear();
+        }
+    }
+    SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        bool touch = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
-        if (hold && touch) continue;
+        if (hold && web->heldTap.hold(event)) {
+            web->heldOn = host::runningScreenClass();
+            continue;
+        }
         web->input->handle(event);
     }
     web->session->stepFrames(1);
+    web->historyBack = false;
     if (!web->firstFrameDrawn) {
         web->firstFrameDrawn = true;
         EM_ASM({ Module.plumoraFirstFrame(); });
@@ -77,6 +94,7 @@ void frame() {
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (event->hidden) {
+        web->heldTap.clear();
         web->input->toBackground();
         EM_ASM({ Module.plumoraPersist(); });
     } else {
@@ -85,13 +103,10 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
     return EM_FALSE;
 }
 
-// The canvas follows the page (its style sheet); the window, and with it the frame, follows the
-// canvas (SessionInput takes SDL's size event).
-EM_BOOL pageResized(int, const EmscriptenUiEvent*, void*) {
-    int width = 0, height = 0;
-    canvasSize(width, height);
-    SDL_SetWindowSize(web->window, width, height);
-    return EM_FALSE;
+// The title's back key: the browser's back button leaves the page there, as on any other page;
+// Escape stays in the game.
+void titleBack() {
+    if (web->historyBack) EM_ASM({ Module.plumoraLeave(); });
 }
 
 }  // namespace
@@ -107,17 +122,23 @@ EMSCRIPTEN_KEEPALIVE const char* plumora_dump() {
 
 EMSCRIPTEN_KEEPALIVE const char* plumora_host_state() {
     if (!web || !web->session) return "null";
-    nlohmann::json state = {{"fingers", web->input->fingersDown()},
-                            {"background", web->session->isInBackground()},
-                            {"late_content", web->lateContent},
-                            {"holds_touches", holdsTouches()}};
+    nlohmann::json state = {
+        {"fingers", web->input->fingersDown()}, {"background", web->session->isInBackground()},
+        {"screens_content", web->screensIn},    {"late_content", web->lateContent},
+        {"holds_touches", holdsTouches()},      {"held_tap", web->heldTap.holding()}};
     web->dumpText = host::toJsonText(state);
     return web->dumpText.c_str();
 }
 
-// The browser's back gesture.
-EMSCRIPTEN_KEEPALIVE void plumora_back() {
-    if (web && web->session) web->session->back();
+// The browser's back button (fromHistory) or another back the page makes.
+EMSCRIPTEN_KEEPALIVE void plumora_back(int fromHistory) {
+    if (!web || !web->session) return;
+    web->historyBack = fromHistory != 0;
+    web->session->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void plumora_screens_ready() {
+    if (web) web->screensIn = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_late_content_ready() {
@@ -139,7 +160,7 @@ int main() {
         return 1;
     }
     host::SessionOptions options;
-    canvasSize(options.width, options.height);
+    pageWindowSize(options.width, options.height);
     web->window = SDL_CreateWindow("Plumora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    options.width, options.height, SDL_WINDOW_SHOWN);
     if (web->window) web->renderer = engine::SdlRenderer::createForWindow(web->window);
@@ -153,7 +174,7 @@ int main() {
     options.echoLog = true;
     options.dataDir = kDataDir;
     options.onSettingsWritten = [] { EM_ASM({ Module.plumoraPersist(); }); };
-    options.hostBridge = [] { return std::make_unique<host::WebHostBridge>(); };
+    options.hostBridge = [] { return std::make_unique<host::WebHostBridge>(titleBack); };
     web->session = std::make_unique<host::HostSession>(options, host::createDefaultApplication);
     web->session->setStateProvider(host::defaultApplicationState);
     web->session->setScreenDescriber(host::defaultApplicationScreen);
@@ -162,11 +183,9 @@ int main() {
         return 3;
     }
     web->session->setFrameRenderer(web->renderer.get());
-    web->sessionInput =
-        std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
+    web->sessionInput = std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
     web->input = std::make_unique<host::WindowInput>(*web->sessionInput, web->window);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, pageResized);
     EM_ASM({ Module.plumoraStarted(); });
     emscripten_set_main_loop(frame, 0, false);
     return 0;

@@ -53,10 +53,12 @@ addEventListener('pagehide', function () { Module.plumoraPersist(); });
 Module.plumoraDump = function () { return JSON.parse(UTF8ToString(_plumora_dump())); };
 // The host's own state: fingers down, background, whether the background package is in.
 Module.plumoraHost = function () { return JSON.parse(UTF8ToString(_plumora_host_state())); };
-Module.plumoraBack = function () { _plumora_back(); };
+// fromHistory: the browser's back button, which leaves the page at the title.
+Module.plumoraBack = function (fromHistory) { _plumora_back(fromHistory ? 1 : 0); };
 
-// The shared picture, offered to the player: the page's share sheet where the browser can share
-// files, else a download.
+// The shared picture, offered to the player once a grown-up has passed the page's check
+// (plumoraAskGrownUp in index.html): the page's share sheet where the browser can share files,
+// else a download. Either way, and when the check is cancelled, the game hears back.
 Module.plumoraOfferSharedPicture = function (path, name) {
   var bytes;
   try {
@@ -65,8 +67,12 @@ Module.plumoraOfferSharedPicture = function (path, name) {
     console.warn('plumora: nothing to share at ' + path);
     return;
   }
-  var file = new File([bytes], name, {type: 'image/png'});
   var done = function () { _plumora_share_done(); };
+  var share = function () { plumoraShareFile(new File([bytes], name, {type: 'image/png'}), done); };
+  Module.plumoraAskGrownUp(share, done);
+};
+
+function plumoraShareFile(file, done) {
   if (navigator.canShare && navigator.canShare({files: [file]})) {
     navigator.share({files: [file], title: 'Plumora'}).then(done, function (error) {
       console.warn('plumora: the share sheet closed:', error && error.name);
@@ -76,10 +82,10 @@ Module.plumoraOfferSharedPicture = function (path, name) {
   }
   var link = document.createElement('a');
   link.href = URL.createObjectURL(file);
-  link.download = name;
+  link.download = file.name;
   document.body.appendChild(link);
   link.click();
   link.remove();
   setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
   done();
-};
+}

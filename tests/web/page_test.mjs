@@ -1,11 +1,12 @@
 // The browser build in a real headless chromium: the page as a phone shows it, played with real
 // touch, mouse and key events, read through the page's dump (Module.plumoraDump(), the headless
 // host's JSON). `node --test tests/web/page_test.mjs`; PLUMORA_WEB_DIR is the built page
-// (default build/web), PLUMORA_CHROMIUM the browser (default: chromium on PATH),
-// PLUMORA_WEB_SHOTS a folder for the screenshots (default: the page's folder).
+// (default build/web/page), PLUMORA_CHROMIUM the browser (default: chromium on PATH),
+// PLUMORA_WEB_SHOTS a folder for the screenshots (default build/web-test).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -16,8 +17,8 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../../host/web/serve.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pageDir = path.resolve(repo, process.env.PLUMORA_WEB_DIR || 'build/web');
-const shots = path.resolve(repo, process.env.PLUMORA_WEB_SHOTS || pageDir);
+const pageDir = path.resolve(repo, process.env.PLUMORA_WEB_DIR || 'build/web/page');
+const shots = path.resolve(repo, process.env.PLUMORA_WEB_SHOTS || 'build/web-test');
 const PHONE = {width: 390, height: 844, hasTouch: true};
 const WAIT = {timeout: 30000, polling: 100};
 
@@ -181,18 +182,123 @@ test('the title comes up as a phone shows it', async () => {
   console.log(`first frame ${Math.round(times.first)} ms after navigation, ` +
               `${(times.bytes / 1e6).toFixed(2)} MB transferred before it`);
   // What a phone on a slow line waits for before it sees anything (the page, the game, the
-  // menus' package, compressed as served); the activities come later.
-  assert.ok(times.bytes <= 5e6, `${times.bytes} bytes before the first frame`);
+  // title's package, compressed as served; 2.7 MB): the other screens and the activities come
+  // later.
+  assert.ok(times.bytes <= 3e6, `${times.bytes} bytes before the first frame`);
   const state = await dump();
   assert.equal(state.screen.class, 'Main_screen');
-  assert.equal(state.state.isIphone, true, 'a phone-shaped page gets the phone layout');
+  assert.equal(state.state.isIphone5, true, 'a phone-shaped page gets the tall-phone layout');
   await titleReady();
+  assert.deepEqual((await dump()).missing, [], 'the title has all it reads before the first frame');
   assert.ok(await screenshotColours('web-title.png') > 50, 'the screenshot shows the title');
 });
 
+test('the page can be installed, with its icons and colours', async () => {
+  const session = await page.createCDPSession();
+  try {
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+  } finally {
+    await session.detach();
+  }
+  const head = await page.evaluate(async () => {
+    const href = (rel) => document.querySelector(`link[rel="${rel}"]`)?.href;
+    const manifest = await (await fetch(href('manifest'))).json();
+    const icons = [...manifest.icons.map((icon) => new URL(icon.src, href('manifest')).href),
+                   href('apple-touch-icon')];
+    const statuses = await Promise.all(icons.map(async (url) => (await fetch(url)).status));
+    return {manifest, statuses,
+            theme: document.querySelector('meta[name="theme-color"]')?.content};
+  });
+  assert.deepEqual(head.statuses, [200, 200, 200, 200]);
+  assert.equal(head.manifest.display, 'standalone');
+  assert.equal(head.manifest.orientation, 'portrait');
+  assert.equal(head.theme, head.manifest.theme_color);
+  assert.ok(head.manifest.icons.some((icon) => icon.purpose === 'maskable'));
+});
+
+// Runs fn with `page` a fresh watched tab of `viewport`, closed after.
+async function inTab(viewport, fn) {
+  const tab = watched(await browser.newPage());
+  await tab.setViewport(viewport);
+  const previous = page;
+  page = tab;
+  try {
+    await fn();
+  } finally {
+    page = previous;
+    await tab.close();
+  }
+}
+
+// The canvas on the page: its backing store and its box in CSS pixels.
+const canvasBox = () => page.evaluate(() => {
+  const canvas = document.getElementById('canvas');
+  const r = canvas.getBoundingClientRect();
+  return {pixels: [canvas.width, canvas.height], left: r.left, top: r.top, width: r.width,
+          height: r.height, page: [innerWidth, innerHeight]};
+});
+
+// The canvas fills the page along one side, centred, in its own shape.
+function assertLetterboxed(box) {
+  assert.ok(Math.abs(box.width / box.height - box.pixels[0] / box.pixels[1]) < 0.01,
+            `the canvas keeps its shape: ${JSON.stringify(box)}`);
+  const fills = Math.abs(box.width - box.page[0]) < 1 || Math.abs(box.height - box.page[1]) < 1;
+  assert.ok(fills, `the canvas fills one side of the page: ${JSON.stringify(box)}`);
+  assert.ok(Math.abs(box.left * 2 + box.width - box.page[0]) < 1 &&
+            Math.abs(box.top * 2 + box.height - box.page[1]) < 1, 'the canvas is centred');
+}
+
+// The game's window is a screen of its device classes, with at least the glass's pixels; a round
+// button is as round as the art for that screen draws it (a tall phone stretches the design space
+// 0.75 : 1); turning the device re-fits the canvas, and touches land where the finger is.
+const SCREENS = [
+  {name: 'a tall phone at ratio 3', pixels: [1242, 2208], tallPhone: true, gear: 0.75,
+   viewport: {width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true}},
+  {name: 'a tablet in landscape at ratio 2', pixels: [1536, 2048], tallPhone: false, gear: 1,
+   viewport: {width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true, isMobile: true}},
+];
+for (const screen of SCREENS) {
+  test(`the game gets a crisp screen of its own on ${screen.name}, turned too`, async () => {
+    await inTab(screen.viewport, async () => {
+      await load();
+      const box = await canvasBox();
+      assert.deepEqual(box.pixels, screen.pixels);
+      assertLetterboxed(box);
+      const ratio = screen.viewport.deviceScaleFactor;
+      assert.ok(box.width * ratio <= box.pixels[0] + 1, 'no fewer pixels than the glass shows');
+      const state = (await dump()).state;
+      assert.equal(state.isIphone5, screen.tallPhone);
+      assert.equal(state.I5_Height, screen.tallPhone ? 44 : 0);
+      assert.equal(state.isIphone, false);
+
+      await titleReady();
+      const gear = findNode((await dump()).scene, (n) => n.file === 'Setting_setting.png');
+      const onPage = [gear.box[2] / 768 * box.width, gear.box[3] / 1024 * box.height];
+      assert.ok(Math.abs(onPage[0] / onPage[1] - screen.gear) < 0.02,
+                `the gear is drawn ${onPage.map(Math.round).join(' x ')} CSS pixels`);
+      assert.ok(await screenshotColours(`web-${screen.pixels.join('x')}.png`) > 50);
+
+      const {width, height} = screen.viewport;
+      await page.setViewport({...screen.viewport, width: height, height: width});
+      await page.waitForFunction((w) => innerWidth === w, WAIT, height);
+      const turned = await canvasBox();
+      assert.deepEqual(turned.pixels, screen.pixels, 'the game keeps its screen');
+      assertLetterboxed(turned);
+      const play = await spriteCentre('MS_play.png');
+      await page.touchscreen.tap(play.x, play.y);
+      await screenIs('Level_Screen');
+    });
+  });
+}
+
 test('a tap on play opens the activity selection, and sound starts with it', async () => {
   // Headless chromium lets sound start without a gesture; a suspended context stands for a
-  // browser that does not, and the tap must resume it.
+  // browser that does not, and the tap must resume it. (The page in front again after the tabs
+  // of the tests before, and its sound resumed as it showed.)
+  await page.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'visible' &&
+                                   Module.SDL2.audioContext.state === 'running', WAIT);
   await page.evaluate(() => Module.SDL2.audioContext.suspend());
   assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
   const play = await spriteCentre('MS_play.png');
@@ -212,6 +318,20 @@ test('Escape and the back gesture are the back key', async () => {
   await titleReady();
 });
 
+test('at the title the back button leaves the page, and Escape stays in the game', async () => {
+  await inTab(PHONE, async () => {
+    await page.goto('about:blank');
+    await load();
+    await titleReady();
+    await page.keyboard.press('Escape');
+    const frame = (await dump()).frame;
+    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 30, WAIT, frame);
+    assert.equal(page.url(), address);
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => location.href === 'about:blank', WAIT);
+  });
+});
+
 test('the language picked survives a reload', async () => {
   const globe = await spriteCentre('MS_multi.png');
   await page.mouse.click(globe.x, globe.y);
@@ -229,21 +349,37 @@ test('the language picked survives a reload', async () => {
   await page.waitForFunction((n) => Module.plumoraPersists > n, WAIT, saved);
 
   await load();
+  await titleReady();
   const state = await dump();
   assert.equal(state.settings.MyMultiLanguageID, 1);
   assert.equal(state.state.LanguageID, 1);
+  assert.deepEqual(state.missing, [], 'the title in another language has its files');
 });
 
-test('the share offers the picture as a download', async () => {
+// The grown-up check over the game: open, its question, and a tap on one of its keys.
+const gate = {
+  open: () => page.$eval('#grown-up', (box) => box.classList.contains('open')),
+  answer: () => page.$eval('#grown-up .question', (q) => {
+    const [a, b] = q.textContent.match(/\d+/g).map(Number);
+    return String(a * b);
+  }),
+  async tap(key) {
+    const button = await page.$(key === 'close' ? '#grown-up .close'
+                                                : `#grown-up [data-digit="${key}"]`);
+    await button.tap();
+  },
+};
+
+test('the share asks a grown-up first, then offers the picture as a download', async () => {
   await titleReady();
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-downloads-'));
   const browserSession = await browser.target().createCDPSession();
   await browserSession.send('Browser.setDownloadBehavior',
                             {behavior: 'allow', downloadPath: downloads});
+  const shared = () => lines.filter((line) => line.includes('Sharing Done')).length;
   try {
-    const gear = await spriteCentre('Setting_setting.png');
-    await page.mouse.click(gear.x, gear.y);
-    await page.waitForFunction(() => {
+    // The panel open and its share button still (it ignores taps while it wobbles).
+    const shareReady = () => page.waitForFunction(() => {
       const state = Module.plumoraDump();
       return state.screen.settingPanel?.isPanelOpen === 1 &&
              !state.scene.children.some(function busy(node) {
@@ -251,21 +387,46 @@ test('the share offers the picture as a download', async () => {
                       node.children.some(busy);
              });
     }, WAIT);
+    const gear = await spriteCentre('Setting_setting.png');
+    await page.mouse.click(gear.x, gear.y);
+    await shareReady();
     const share = await spriteCentre('Setting_share.png');
-    await page.mouse.click(share.x, share.y);
     const picture = path.join(downloads, 'Image_Save.png');
+
+    // Cancelled: back in the game as it was, which hears that the share is over.
+    await page.mouse.click(share.x, share.y);
+    assert.ok(await eventually(() => lines.some((line) => line.includes('SaveImageAndroidJNI(Image_Save.png)'))));
+    await page.waitForFunction(() => document.querySelector('#grown-up.open'), WAIT);
+    await gate.tap('close');
+    assert.equal(await gate.open(), false);
+    assert.ok(await eventually(() => shared() === 1), 'the game heard back');
+    assert.equal((await dump()).screen.settingPanel.isPanelOpen, 1, 'the game is where it was');
+
+    // A child tapping away: the same keys over and over, and the share button's spot.
+    await shareReady();
+    await page.mouse.click(share.x, share.y);
+    await page.waitForFunction(() => document.querySelector('#grown-up.open'), WAIT);
+    await page.screenshot({path: path.join(shots, 'web-grown-up.png')});
+    for (let i = 0; i < 6; i++) await page.touchscreen.tap(share.x, share.y);
+    for (const key of ['1', '1', '1', '1', '5', '5', '5', '5']) {
+      const right = await gate.answer();
+      if (right === key + key) continue;  // the one question this tap-through would pass
+      await gate.tap(key);
+    }
+    assert.equal(await gate.open(), true, 'taps do not get through');
+    assert.equal(fs.existsSync(picture), false);
+
+    for (const digit of await gate.answer()) await gate.tap(digit);
     assert.ok(await eventually(() => fs.existsSync(picture)), 'Image_Save.png was downloaded');
     assert.deepEqual([...fs.readFileSync(picture).subarray(1, 4)], [0x50, 0x4e, 0x47]);  // PNG
-    assert.ok(lines.some((line) => line.includes('SaveImageAndroidJNI(Image_Save.png)')));
-    assert.ok(await eventually(() => lines.some((line) => line.includes('Sharing Done'))),
-              'the game heard back from the page');
+    assert.ok(await eventually(() => shared() === 2), 'the game heard back');
   } finally {
     await browserSession.detach();
     fs.rmSync(downloads, {recursive: true, force: true});
   }
 });
 
-test('a hidden tab is the background: fingers down are cancelled, and input works after', async () => {
+test('a hidden tab is the background: fingers down are cancelled, sound suspended, and input works after', async () => {
   await titleReady();
   const session = await page.createCDPSession();
   const finger = (type, points) => session.send('Input.dispatchTouchEvent', {type, touchPoints: points});
@@ -279,10 +440,12 @@ test('a hidden tab is the background: fingers down are cancelled, and input work
   let host = await hostState();
   assert.equal(host.background, true);
   assert.equal(host.fingers, 0);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', WAIT);
 
   await page.bringToFront();
   await other.close();
   await page.waitForFunction(() => !Module.plumoraHost().background, WAIT);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', WAIT);
   await finger('touchEnd', []);
   host = await hostState();
   assert.equal(host.fingers, 0, 'no finger stays down');
@@ -320,44 +483,157 @@ test('without browser storage the game still starts, with a warning (tablet-size
   await other.close();
 });
 
-test('the activity selection waits for the activities\' files, then opens them whole', async () => {
-  // The background package held back until the selection has been tried.
-  const other = watched(await browser.newPage());
-  let held = null;
-  await other.setRequestInterception(true);
-  other.on('request', (request) => {
-    if (request.url().endsWith('/pack-activities.data')) held = request;
-    else request.continue();
-  });
-  const previous = page;
-  page = other;
-  try {
+test('a tap on play before the selection\'s files are in opens it once they are', async () => {
+  await inTab(PHONE, async () => {
+    await page.setBypassServiceWorker(true);
+    await page.setCacheEnabled(false);
+    let held = null;
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (/\/pack-screens\.[0-9a-f]+\.data$/.test(request.url())) held = request;
+      else request.continue();
+    });
     await load();
+    await titleReady();
+    assert.ok(held, 'the package was asked for');
+    assert.equal((await hostState()).holds_touches, true);
+    const play = await spriteCentre('MS_play.png');
+    await page.touchscreen.tap(play.x, play.y);
+    const frame = (await dump()).frame;
+    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 30, WAIT, frame);
+    assert.equal((await dump()).screen.class, 'Main_screen', 'the tap waits');
+    assert.equal((await hostState()).held_tap, true);
+    await held.continue();
+    await screenIs('Level_Screen');
+    assert.deepEqual((await dump()).missing, []);
+  });
+});
+
+test('a tile tapped while the activities load on a slow line opens its activity once they are in', async () => {
+  // A line slow enough that the activities (about 13 MB) are still on their way when the tile
+  // is tapped; the page's own requests, not its service worker's or its cache's.
+  await inTab(PHONE, async () => {
+    await page.setBypassServiceWorker(true);
+    await page.setCacheEnabled(false);
+    await page.emulateNetworkConditions({download: 500e3, upload: 100e3, latency: 150});
+    await page.goto(address, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, {...WAIT, timeout: 60000});
     await titleReady();
     const play = await spriteCentre('MS_play.png');
     await page.touchscreen.tap(play.x, play.y);
     await screenIs('Level_Screen');
-    assert.ok(held, 'the background package was asked for');
-    assert.equal((await hostState()).holds_touches, true);
+    assert.equal((await hostState()).holds_touches, true, 'the activities are still loading');
     assert.equal(await page.$eval('#loading', (bar) => getComputedStyle(bar).display), 'block');
 
     const salon = await spriteCentre('LS_HS_Bg.png');
     await page.touchscreen.tap(salon.x, salon.y);
     const frame = (await dump()).frame;
-    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 60, WAIT, frame);
-    assert.equal((await dump()).screen.class, 'Level_Screen', 'the tap waited');
+    await page.waitForFunction((f) => Module.plumoraDump().frame > f + 30, WAIT, frame);
+    assert.equal((await dump()).screen.class, 'Level_Screen', 'the tap waits');
+    assert.equal((await hostState()).held_tap, true);
+    await page.waitForFunction(() => parseFloat(document.querySelector('#loading .fill').style.width) > 0, WAIT);
 
-    await held.continue();
-    await page.waitForFunction(() => Module.plumoraHost().late_content, WAIT);
+    // No second tap.
+    await page.waitForFunction(() => Module.plumoraDump().screen?.class === 'HairSalon',
+                               {...WAIT, timeout: 90000});
     assert.equal(await page.$eval('#loading', (bar) => getComputedStyle(bar).display), 'none');
-    await page.touchscreen.tap(salon.x, salon.y);
-    await page.waitForFunction(() => Module.plumoraDump().screen?.class === 'HairSalon', WAIT);
     await page.waitForFunction(() => !Module.plumoraDump().outgoing, WAIT);
     assert.deepEqual((await dump()).missing, []);
     assert.ok(await screenshotColours('web-salon.png') > 50);
+  });
+});
+
+// A plain request to the test's server: status, headers and the body's length.
+function request(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, {headers}, (response) => {
+      let length = 0;
+      response.on('data', (chunk) => { length += chunk.length; });
+      response.on('end', () => resolve({status: response.statusCode, headers: response.headers, length}));
+    }).on('error', reject);
+  });
+}
+
+test('the server sends hashed names immutable, revalidates the rest, brotli where accepted', async () => {
+  const base = address.replace(/index\.html$/, '');
+  const wasm = fs.readdirSync(pageDir).find((name) => /^plumora\.[0-9a-f]{12}\.wasm$/.test(name));
+  assert.ok(wasm, 'the code has a hashed name');
+  const brotli = await request(base + wasm, {'accept-encoding': 'gzip, deflate, br'});
+  assert.equal(brotli.headers['content-encoding'], 'br');
+  assert.match(brotli.headers['cache-control'], /immutable/);
+  assert.ok(brotli.length < fs.statSync(path.join(pageDir, wasm)).size * 0.5);
+  assert.equal((await request(base + wasm, {'accept-encoding': 'gzip'})).headers['content-encoding'],
+               'gzip');
+  for (const name of ['index.html', 'sw.js']) {
+    const first = await request(base + name, {'accept-encoding': 'br'});
+    assert.equal(first.headers['cache-control'], 'no-cache');
+    assert.ok(first.headers.etag);
+    const again = await request(base + name, {'accept-encoding': 'br',
+                                              'if-none-match': first.headers.etag});
+    assert.deepEqual([again.status, again.length], [304, 0], name);
+  }
+});
+
+// The transfer sizes of a tab's page and everything it loaded, in bytes.
+const transferred = (tab) => tab.evaluate(() =>
+  [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+    .reduce((sum, entry) => sum + entry.transferSize, 0));
+
+test('after one full visit: a second visit downloads little, an update is offered, and the game plays offline', async () => {
+  // A copy of the page on a server of its own (stopped below), in a fresh profile.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'plumora-page-'));
+  fs.cpSync(pageDir, folder, {recursive: true});
+  let own = await serve(folder);
+  const port = own.address().port;
+  const url = `http://127.0.0.1:${port}/`;
+  const fresh = await launch();
+  const previous = page;
+  try {
+    page = watched(await fresh.newPage());
+    await page.goto(url);
+    await page.waitForFunction(() => Module.plumoraHost()?.late_content, WAIT);
+    // The worker controls the page and keeps the activities.
+    await page.waitForFunction(async () => navigator.serviceWorker.controller &&
+      (await (await caches.open('plumora-activities')).keys()).length === 2, WAIT);
+
+    const second = watched(await fresh.newPage());
+    await second.goto(url);
+    await second.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+    const bytes = await transferred(second);
+    console.log(`second visit: ${bytes} bytes transferred, first frame ` +
+                `${Math.round(await second.evaluate(() => Module.plumoraTimes.firstFrame))} ms`);
+    assert.ok(bytes < 100e3, `${bytes} bytes on a second visit`);
+    await second.close();
+
+    // A new build (its worker differs): the page says so, and takes it when asked.
+    fs.appendFileSync(path.join(folder, 'sw.js'), '\n// the next build\n');
+    for (const suffix of ['.br', '.gz']) fs.rmSync(path.join(folder, 'sw.js' + suffix));
+    await page.evaluate(async () => (await navigator.serviceWorker.ready).update());
+    await page.waitForSelector('#update.ready', WAIT);
+    await Promise.all([page.waitForNavigation(), page.click('#update button')]);
+    await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+
+    // The server gone: a reload plays the title, the selection and an activity.
+    own.close();
+    own.closeAllConnections();
+    own = null;
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+    await titleReady();
+    const play = await spriteCentre('MS_play.png');
+    await page.touchscreen.tap(play.x, play.y);
+    await screenIs('Level_Screen');
+    await page.waitForFunction(() => Module.plumoraHost().late_content, WAIT);
+    const salon = await spriteCentre('LS_HS_Bg.png');
+    await page.touchscreen.tap(salon.x, salon.y);
+    await screenIs('HairSalon');
+    assert.deepEqual((await dump()).missing, []);
+    assert.ok(await screenshotColours('web-offline-salon.png') > 50);
   } finally {
     page = previous;
-    await other.close();
+    own?.close();
+    await close(fresh);
+    fs.rmSync(folder, {recursive: true, force: true});
   }
 });
 
@@ -368,9 +644,9 @@ test('without WebGL the page says so and starts nothing', async () => {
     const errors = [];
     tab.on('pageerror', (error) => errors.push(error.message));
     await tab.goto(address, {waitUntil: 'load'});
-    const message = await tab.$eval('#message', (box) =>
-      getComputedStyle(box).display === 'block' ? box.textContent : '');
-    assert.match(message, /needs WebGL/);
+    await tab.waitForFunction(() => getComputedStyle(document.getElementById('message')).display ===
+                                    'block', WAIT);
+    assert.match(await tab.$eval('#message', (box) => box.textContent), /needs WebGL/);
     assert.equal(await tab.evaluate(() => typeof window.Module), 'undefined', 'no game loaded');
     assert.deepEqual(errors, []);
   } finally {

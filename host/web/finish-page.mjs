@@ -1,0 +1,106 @@
+// Makes the servable page out of the build's pieces, into a folder of its own:
+//   node host/web/finish-page.mjs --from BUILD --source host/web --to PAGE
+// - the code and the content packages under names that carry their content's hash (served
+//   immutable: a new build never reuses a name), listed for the page in index.html, which also
+//   asks for the start-up downloads in its head (before it probes for WebGL);
+// - index.html, the web app manifest and the icons under their own names (revalidated);
+// - sw.js, the service worker (workbox): it precaches the page, the code and the menus' and the
+//   screens' packages, and caches the activities when they first arrive, so that the whole game
+//   plays offline;
+// - a brotli (.br) and a gzip (.gz) copy of every file that compresses, for the server to send.
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import {createRequire} from 'node:module';
+import path from 'node:path';
+import {parseArgs} from 'node:util';
+import zlib from 'node:zlib';
+
+const {values: args} = parseArgs({options: {from: {type: 'string'}, source: {type: 'string'},
+                                           to: {type: 'string'}, tools: {type: 'string'}}});
+for (const name of ['from', 'source', 'to', 'tools'])
+  if (!args[name]) {
+    console.error('usage: finish-page.mjs --from BUILD --source host/web --to PAGE --tools NODE_MODULES_DIR');
+    process.exit(2);
+  }
+
+// Hashed: what the page loads by name through FILES (the later packages after the title).
+const HASHED = ['plumora.js', 'plumora.wasm', 'pack-menus.js', 'pack-menus.data',
+                'pack-screens.js', 'pack-screens.data', 'pack-activities.js',
+                'pack-activities.data'];
+const AS_IS = ['manifest.webmanifest', 'web-icon-192.png', 'web-icon-512.png',
+               'web-icon-maskable-512.png', 'web-apple-touch-icon.png'];
+// Asked for in the page's head, in the order the page runs them.
+const START_UP = [['pack-menus.js', 'script'], ['plumora.js', 'script'],
+                  ['plumora.wasm', 'fetch'], ['pack-menus.data', 'fetch']];
+const COMPRESSED = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest']);
+// The hash in a name: twelve hexadecimal digits before the extension (serve.mjs knows it too).
+const HASH_LENGTH = 12;
+
+const page = path.resolve(args.to);
+fs.rmSync(page, {recursive: true, force: true});
+fs.mkdirSync(page, {recursive: true});
+
+const files = {};
+const sizes = {};  // the packages' data, for the page's progress
+for (const name of HASHED) {
+  const body = fs.readFileSync(path.join(args.from, name));
+  if (name.endsWith('.data')) sizes[name] = body.length;
+  const hash = crypto.createHash('sha256').update(body).digest('hex').slice(0, HASH_LENGTH);
+  const extension = path.extname(name);
+  files[name] = `${path.basename(name, extension)}.${hash}${extension}`;
+  fs.writeFileSync(path.join(page, files[name]), body);
+}
+for (const name of AS_IS) fs.copyFileSync(path.join(args.from, name), path.join(page, name));
+
+const preloads = START_UP.map(([name, kind]) => kind === 'script'
+  ? `<link rel="preload" href="${files[name]}" as="script">`
+  : `<link rel="preload" href="${files[name]}" as="fetch" crossorigin>`).join('\n');
+let html = fs.readFileSync(path.join(args.source, 'index.html'), 'utf8');
+for (const [token, value] of [['<!-- PLUMORA_PRELOADS -->', preloads],
+                              ['PLUMORA_FILES', JSON.stringify(files)],
+                              ['PLUMORA_SIZES', JSON.stringify(sizes)]]) {
+  if (!html.includes(token)) throw new Error(`index.html lacks ${token}`);
+  html = html.replace(token, value);
+}
+fs.writeFileSync(path.join(page, 'index.html'), html);
+
+const require = createRequire(path.join(path.resolve(args.tools), 'package.json'));
+const {generateSW} = require('workbox-build');
+const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const activities = new RegExp(`/(${escape(files['pack-activities.js'])}|` +
+                              `${escape(files['pack-activities.data'])})$`);
+const {count, size, warnings} = await generateSW({
+  swDest: path.join(page, 'sw.js'),
+  globDirectory: page,
+  globPatterns: ['index.html', files['plumora.js'], files['plumora.wasm'], files['pack-menus.js'],
+                 files['pack-menus.data'], files['pack-screens.js'], files['pack-screens.data'],
+                 ...AS_IS],
+  maximumFileSizeToCacheInBytes: 16 * 1024 * 1024,
+  // Hashed names are their own version.
+  dontCacheBustURLsMatching: new RegExp(`\\.[0-9a-f]{${HASH_LENGTH}}\\.`),
+  cleanupOutdatedCaches: true,
+  // The activities when the page first asks for them; only this build's stay.
+  runtimeCaching: [{
+    urlPattern: activities,
+    handler: 'CacheFirst',
+    options: {cacheName: 'plumora-activities', expiration: {maxEntries: 2}},
+  }],
+  // The page tells the player an update is ready; the new worker takes over when asked.
+  skipWaiting: false,
+  clientsClaim: true,
+  inlineWorkboxRuntime: true,
+  sourcemap: false,
+  mode: 'production',
+});
+for (const warning of warnings) console.warn(`finish-page: ${warning}`);
+
+for (const name of fs.readdirSync(page)) {
+  if (!COMPRESSED.has(path.extname(name))) continue;
+  const body = fs.readFileSync(path.join(page, name));
+  fs.writeFileSync(path.join(page, `${name}.br`), zlib.brotliCompressSync(body, {params: {
+    [zlib.constants.BROTLI_PARAM_QUALITY]: body.length > 4e6 ? 9 : 11,
+    [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length,
+  }}));
+  fs.writeFileSync(path.join(page, `${name}.gz`), zlib.gzipSync(body, {level: 9}));
+}
+console.log(`finish-page: ${page}, ${count} files (${(size / 1e6).toFixed(2)} MB) precached`);

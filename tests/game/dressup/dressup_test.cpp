@@ -476,19 +476,28 @@ TEST_F(DressupViewTest, TheBackKeyWaitsForItsGateAndLeavesInEitherState) {
     }
 }
 
-TEST_F(DressupViewTest, AVoiceStillDueDoesNotFollowTheDoneButtonOut) {
-    DressupView* view = dressupReady();
-    ASSERT_NE(view, nullptr);
-    tapItem(view, 7, 1);  // its voice keeps voiceBusy for 1.36 s
-    tapAt(view, view->doneButton);
-    frames(2);
-    tapAt(view, view->doneButton);
-    ASSERT_TRUE(Director::shared().isInTransition());
-    forgetCalls();
-    seconds(3);
-    for (const char* voice : kCompliments) EXPECT_EQ(plays(voice), 0u) << voice;
-    for (const char* voice : {"PERFECT NECKLESS.mp3", DressupView::kReadyVoice})
-        EXPECT_EQ(plays(voice), 0u) << voice;
+TEST_F(DressupViewTest, AVoiceOrChimeStillDueDoesNotFollowTheLookOut) {
+    // The finished look's burst and its chime are due 0.5 s after the done button; a way out
+    // taken before then leaves them behind, whether the done button again or the back key.
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "the back key" : "the done button again");
+        DressupView* view = dressupReady();
+        ASSERT_NE(view, nullptr);
+        tapItem(view, 7, 1);  // its voice keeps voiceBusy for 1.36 s
+        tapAt(view, view->doneButton);
+        frames(2);
+        if (byBackKey)
+            back();
+        else
+            tapAt(view, view->doneButton);
+        ASSERT_TRUE(Director::shared().isInTransition());
+        forgetCalls();
+        seconds(3);
+        for (const char* voice : kCompliments) EXPECT_EQ(plays(voice), 0u) << voice;
+        for (const char* sound : {"PERFECT NECKLESS.mp3", DressupView::kReadyVoice,
+                                  ParticleSetup::kPhaseCompleteSound})
+            EXPECT_EQ(plays(sound), 0u) << sound;
+    }
 }
 
 TEST_F(DressupViewTest, SharingSavesTheGirlAndPutsTheButtonsBack) {

@@ -465,7 +465,8 @@ CommandOutcome runCommand(HostSession& session, const ScriptCommand& cmd) {
         case Kind::Dump: {
             if (cmd.text == kDumpToOutput) return {kScriptOk, {}, session.dump()};
             std::ofstream file(cmd.text, std::ios::binary | std::ios::trunc);
-            file << toJsonText(session.dump(), 2) << '\n';
+            session.writeDump(file, 2);
+            file << '\n';
             file.close();
             if (!file) return {kScriptBad, "cannot write dump " + quotePath(cmd.text), {}};
             break;

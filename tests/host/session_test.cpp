@@ -403,6 +403,28 @@ TEST_F(DemoSession, ADumpSurvivesBytesThatAreNotText) {
         << "invalid UTF-8 comes out as U+FFFD";
 }
 
+TEST_F(DemoSession, AWrittenDumpIsTheDumpsOwnTextAtEveryIndent) {
+    // Written a record entry at a time, it must still be what the whole tree gives: records
+    // empty at the start, then with entries, bytes that are not text and nested arguments.
+    bootDemo();
+    auto expectSameText = [this](const char* when) {
+        for (int indent : {-1, 0, 2, 4}) {
+            std::ostringstream written;
+            session().writeDump(written, indent);
+            EXPECT_EQ(written.str(), host::toJsonText(dump(), indent))
+                << when << ", indent " << indent;
+        }
+    };
+    expectSameText("at the start");
+    frames(30);
+    hostCallback(std::string("\xff\xfe\0bad", 6), "\xc3\x28");
+    hostCallback("demoEcho", "two words");
+    runScript("tap 384 512\nwait 0.5");
+    ASSERT_FALSE(dump()["log"].empty());
+    ASSERT_FALSE(dump()["warnings"].empty());
+    expectSameText("after play");
+}
+
 TEST_F(DemoSession, NativeCallbacksReachTheApplicationAndUnknownNamesAreReported) {
     bootDemo();
     EXPECT_TRUE(hostCallback("demoEcho", "89"));

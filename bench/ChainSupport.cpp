@@ -45,9 +45,10 @@ bool loadChainScripts(const std::vector<std::string>& names, const std::string& 
     return true;
 }
 
-bool runProgram(const std::vector<std::string>& words, long* peakKb) {
+bool runProgram(const std::vector<std::string>& words, long* peakKb, const std::string& input) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
+    if (!input.empty()) posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> copies = words;

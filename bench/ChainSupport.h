@@ -19,8 +19,10 @@ bool loadChainScripts(const std::vector<std::string>& names, const std::string& 
 
 // Runs the program `words[0]` with the arguments that follow, its output and errors to /dev/null,
 // and waits for it; false when it cannot be started or does not exit with status 0. `peakKb`,
-// when given, gets its peak resident size (what /usr/bin/time reports).
-bool runProgram(const std::vector<std::string>& words, long* peakKb = nullptr);
+// when given, gets its peak resident size (what /usr/bin/time reports); `input`, when not empty,
+// is the file its standard input reads.
+bool runProgram(const std::vector<std::string>& words, long* peakKb = nullptr,
+                const std::string& input = {});
 
 // A folder of its own under the system's temporary folder, removed with everything in it at the
 // end of its scope.

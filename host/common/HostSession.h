@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,11 +128,18 @@ public:
     void setScreenDescriber(ScreenDescriber describer) { screenDescriber_ = std::move(describer); }
     // Everything a QA script reads; see docs/headless.md for the keys.
     nlohmann::json dump() const;
+    // The dump as toJsonText(dump(), indent) gives it, written a record entry at a time: a long
+    // session's records (thousands of sounds, host calls and log lines) made into one JSON tree
+    // would take several times the text's size, the process's highest memory.
+    void writeDump(std::ostream& out, int indent = -1) const;
 
     // Every engine singleton back to its start state.
     static void resetEngine();
 
 private:
+    struct DumpField;
+    // The dump's keys in the order a JSON object keeps them.
+    std::map<std::string, DumpField> dumpFields() const;
     void finish();
 
     SessionOptions options_;

@@ -329,6 +329,14 @@ std::string recordingHeaderText(const RecordingHeader& header) {
 }
 
 bool parseScript(std::string_view text, Script& out, ScriptError& error) {
+    return parseScriptCommands(text, out, error, [&out](ScriptCommand& command) {
+        out.commands.push_back(std::move(command));
+        return true;
+    });
+}
+
+bool parseScriptCommands(std::string_view text, Script& out, ScriptError& error,
+                         const std::function<bool(ScriptCommand&)>& each) {
     out = {};
     if (text.starts_with(kRecordingMarker)) out.recording.emplace();
     bool inHeader = out.recording.has_value();
@@ -358,7 +366,10 @@ bool parseScript(std::string_view text, Script& out, ScriptError& error) {
             out = {};
             return false;
         }
-        if (command) out.commands.push_back(std::move(*command));
+        if (command && !each(*command)) {
+            out = {};
+            return false;
+        }
     }
     return true;
 }
@@ -465,7 +476,8 @@ CommandOutcome runCommand(HostSession& session, const ScriptCommand& cmd) {
         case Kind::Dump: {
             if (cmd.text == kDumpToOutput) return {kScriptOk, {}, session.dump()};
             std::ofstream file(cmd.text, std::ios::binary | std::ios::trunc);
-            file << toJsonText(session.dump(), 2) << '\n';
+            session.writeDump(file, 2);
+            file << '\n';
             file.close();
             if (!file) return {kScriptBad, "cannot write dump " + quotePath(cmd.text), {}};
             break;
@@ -501,6 +513,19 @@ bool readLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) 
     return any;
 }
 
+// One command of a script run: a failure reported on `err` as "line N: …", `dump -` written on
+// `out`.
+int runReported(HostSession& session, const ScriptCommand& cmd, std::ostream& err,
+                std::ostream& out) {
+    CommandOutcome outcome = runCommand(session, cmd);
+    if (outcome.code != kScriptOk) {
+        err << ScriptError{cmd.line, outcome.failure}.text() << '\n';
+        return outcome.code;
+    }
+    if (outcome.dump) out << toJsonText(*outcome.dump) << std::endl;
+    return kScriptOk;
+}
+
 }  // namespace
 
 int runScriptCommand(HostSession& session, const ScriptCommand& command, std::string& failure) {
@@ -510,15 +535,27 @@ int runScriptCommand(HostSession& session, const ScriptCommand& command, std::st
 }
 
 int runScript(HostSession& session, const Script& script, std::ostream& err, std::ostream& out) {
-    for (const ScriptCommand& cmd : script.commands) {
-        CommandOutcome outcome = runCommand(session, cmd);
-        if (outcome.code != kScriptOk) {
-            err << ScriptError{cmd.line, outcome.failure}.text() << '\n';
-            return outcome.code;
-        }
-        if (outcome.dump) out << toJsonText(*outcome.dump) << std::endl;
-    }
+    for (const ScriptCommand& cmd : script.commands)
+        if (int code = runReported(session, cmd, err, out); code != kScriptOk) return code;
     return kScriptOk;
+}
+
+int runScriptText(HostSession& session, std::string_view text, const std::string& outDir,
+                  std::ostream& err, std::ostream& out) {
+    Script header;
+    ScriptError error;
+    int code = kScriptOk;
+    const bool ran = parseScriptCommands(text, header, error, [&](ScriptCommand& cmd) {
+        if (!resolveCommandFile(cmd, outDir, error)) return false;
+        code = runReported(session, cmd, err, out);
+        return code == kScriptOk;
+    });
+    if (!ran && code == kScriptOk) {
+        // A file's folder went after the check: what the check would then have said.
+        err << error.text() << '\n';
+        return kScriptBad;
+    }
+    return code;
 }
 
 int runScript(HostSession& session, const Script& script, std::ostream& err) {

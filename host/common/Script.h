@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -86,6 +87,12 @@ inline constexpr double kMaxCoordinate = 1e6;
 // Parses a whole script. False, with the first bad line in `error`, when any line is bad (in a
 // recording, a bad header line too).
 bool parseScript(std::string_view text, Script& out, ScriptError& error);
+// Parses a whole script as parseScript does but hands each command to `each` as it is parsed
+// instead of keeping it (a long script's commands, held, take several times its text): `out`
+// gets the recording header and the warnings only. False, with `error`, on a bad line or when
+// `each` returns false (having set `error`).
+bool parseScriptCommands(std::string_view text, Script& out, ScriptError& error,
+                         const std::function<bool(ScriptCommand&)>& each);
 // Parses line number `line`. False, with `error`, when it is bad; true with `out` empty for a
 // blank or comment line.
 bool parseScriptLine(std::string_view text, int line, std::optional<ScriptCommand>& out,
@@ -115,6 +122,11 @@ int runScriptCommand(HostSession& session, const ScriptCommand& command, std::st
 // `dump -` writes the dump as one line on `out` (standard output when not given).
 int runScript(HostSession& session, const Script& script, std::ostream& err, std::ostream& out);
 int runScript(HostSession& session, const Script& script, std::ostream& err);
+// Runs a script's text that parseScriptCommands has found good, a command at a time as it is
+// parsed again, each command's files resolved under `outDir` when it comes: the same run as
+// runScript gives, without the commands held.
+int runScriptText(HostSession& session, std::string_view text, const std::string& outDir,
+                  std::ostream& err, std::ostream& out);
 
 inline constexpr size_t kMaxServeLine = 65536;
 

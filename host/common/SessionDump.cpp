@@ -1,5 +1,9 @@
 // The dump: what QA scripts outside the repository read. Keys are never renamed.
 #include <cmath>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
 
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
@@ -132,65 +136,125 @@ json tidyValue(const json& value, int depth) {
     return out;
 }
 
-json HostSession::dump() const {
-    json out = json::object();
-    out["frame"] = engine::FrameClock::frame();
-    out["time"] = dumpSeconds(engine::FrameClock::now());
+// A key's value, or for a record the entries it holds, made one at a time when given to `each`.
+struct HostSession::DumpField {
+    json value;
+    std::function<void(const std::function<void(json)>& each)> entries;
+};
+
+std::map<std::string, HostSession::DumpField> HostSession::dumpFields() const {
+    std::map<std::string, DumpField> out;
+    out["frame"].value = engine::FrameClock::frame();
+    out["time"].value = dumpSeconds(engine::FrameClock::now());
 
     const engine::Director& director = engine::Director::shared();
     engine::Scene* scene = director.getRunningScene();
-    out["scene"] = scene ? dumpNode(*scene) : json(nullptr);
-    out["screen"] = scene && screenDescriber_ ? tidyValue(screenDescriber_(*scene)) : json(nullptr);
+    out["scene"].value = scene ? dumpNode(*scene) : json(nullptr);
+    out["screen"].value =
+        scene && screenDescriber_ ? tidyValue(screenDescriber_(*scene)) : json(nullptr);
     engine::Scene* outgoing = director.getOutgoingScene();
-    out["outgoing"] = outgoing ? dumpNode(*outgoing) : json(nullptr);
+    out["outgoing"].value = outgoing ? dumpNode(*outgoing) : json(nullptr);
 
     json state = stateProvider_ ? stateProvider_() : json::object();
-    out["state"] = state.is_null() ? json::object() : std::move(state);
+    out["state"].value = state.is_null() ? json::object() : std::move(state);
 
     // Before start the writable directory is not configured: reading the store then would load
     // the user's real settings.
-    out["settings"] =
+    out["settings"].value =
         started_ ? plistToJson(engine::UserDefault::shared().entries()) : json::object();
 
     const engine::Audio& audio = engine::Audio::shared();
-    json audioLog = json::array();
-    for (const auto& entry : audio.log()) {
-        audioLog.push_back({{"time", dumpSeconds(entry.time)},
-                            {"op", entry.op},
-                            {"file", entry.file},
-                            {"id", entry.id},
-                            {"loop", entry.loop},
-                            {"volume", number(entry.volume)}});
-    }
-    out["audio"] = std::move(audioLog);
-    out["audio_dropped"] = audio.droppedLogEntries();
-    out["music_volume"] = number(audio.musicVolume());
-    out["effects_volume"] = number(audio.effectsVolume());
+    out["audio"].entries = [&audio](const auto& each) {
+        for (const auto& entry : audio.log())
+            each({{"time", dumpSeconds(entry.time)},
+                  {"op", entry.op},
+                  {"file", entry.file},
+                  {"id", entry.id},
+                  {"loop", entry.loop},
+                  {"volume", number(entry.volume)}});
+    };
+    out["audio_dropped"].value = audio.droppedLogEntries();
+    out["music_volume"].value = number(audio.musicVolume());
+    out["effects_volume"].value = number(audio.effectsVolume());
 
-    json hostLog = json::array();
-    size_t hostDropped = 0;
-    if (const engine::RecordingHost* recorder = engine::HostCalls::recorder()) {
-        hostDropped = recorder->droppedCalls();
-        for (const auto& call : recorder->calls()) {
-            hostLog.push_back({{"time", dumpSeconds(call.time)},
-                               {"class", call.cls},
-                               {"method", call.method},
-                               {"signature", call.signature},
-                               {"args", call.args}});
-        }
-    }
-    out["host"] = std::move(hostLog);
-    out["host_dropped"] = hostDropped;
+    const engine::RecordingHost* recorder = engine::HostCalls::recorder();
+    out["host"].entries = [recorder](const auto& each) {
+        if (!recorder) return;
+        for (const auto& call : recorder->calls())
+            each({{"time", dumpSeconds(call.time)},
+                  {"class", call.cls},
+                  {"method", call.method},
+                  {"signature", call.signature},
+                  {"args", call.args}});
+    };
+    out["host_dropped"].value = recorder ? recorder->droppedCalls() : 0;
 
-    json log = json::array();
-    json warnings = json::array();
-    for (const auto& line : engine::Log::lines())
-        (line.level == engine::LogLevel::Warning ? warnings : log).push_back(line.text);
-    out["log"] = std::move(log);
-    out["warnings"] = std::move(warnings);
-    out["log_dropped"] = engine::Log::droppedLines();
-    out["missing"] = engine::FileUtils::shared().missingFiles();
+    for (auto level : {engine::LogLevel::Debug, engine::LogLevel::Warning}) {
+        out[level == engine::LogLevel::Warning ? "warnings" : "log"].entries =
+            [level](const auto& each) {
+                for (const auto& line : engine::Log::lines())
+                    if (line.level == level) each(line.text);
+            };
+    }
+    out["log_dropped"].value = engine::Log::droppedLines();
+    out["missing"].value = engine::FileUtils::shared().missingFiles();
     return out;
+}
+
+json HostSession::dump() const {
+    json out = json::object();
+    for (auto& [key, field] : dumpFields()) {
+        if (!field.entries) {
+            out[key] = std::move(field.value);
+            continue;
+        }
+        json& entries = out[key] = json::array();
+        field.entries([&entries](json entry) { entries.push_back(std::move(entry)); });
+    }
+    return out;
+}
+
+void HostSession::writeDump(std::ostream& out, int indent) const {
+    // The layout nlohmann gives an object of arrays: with an indent, one member or element a
+    // line, each level `indent` spaces further in; without one, no spaces at all.
+    const bool pretty = indent >= 0;
+    const std::string memberIndent(pretty ? size_t(indent) : 0, ' ');
+    const std::string entryIndent = memberIndent + memberIndent;
+    // A value's own text, its lines moved in to where it stands.
+    auto writeAt = [&](const json& value, const std::string& at) {
+        const std::string text = toJsonText(value, indent);
+        if (!pretty) {
+            out << text;
+            return;
+        }
+        size_t from = 0;
+        for (size_t newline; (newline = text.find('\n', from)) != std::string::npos;
+             from = newline + 1)
+            out.write(text.data() + from, std::streamsize(newline + 1 - from)) << at;
+        out.write(text.data() + from, std::streamsize(text.size() - from));
+    };
+    out << '{';
+    bool firstMember = true;
+    for (const auto& [key, field] : dumpFields()) {
+        out << (firstMember ? "" : ",") << (pretty ? "\n" : "") << memberIndent << toJsonText(key)
+            << (pretty ? ": " : ":");
+        firstMember = false;
+        if (!field.entries) {
+            writeAt(field.value, memberIndent);
+            continue;
+        }
+        bool firstEntry = true;
+        field.entries([&](const json& entry) {
+            out << (firstEntry ? "[" : ",") << (pretty ? "\n" : "") << entryIndent;
+            firstEntry = false;
+            writeAt(entry, entryIndent);
+        });
+        if (firstEntry)
+            out << "[]";
+        else
+            out << (pretty ? "\n" : "") << memberIndent << ']';
+    }
+    out << (pretty ? "\n" : "") << '}';
 }
 
 }  // namespace host

@@ -143,11 +143,13 @@ int main(int argc, char** argv) {
     }
 
     // The whole script is checked before anything runs (a live session checks each line as it
-    // comes).
+    // comes), its commands let go of as they are checked: they are parsed again as they run.
     host::Script script;
     host::ScriptError scriptError;
-    if (!options.serve && (!host::parseScript(text, script, scriptError) ||
-                           !host::resolveScriptFiles(script, options.outDir, scriptError))) {
+    if (!options.serve &&
+        !host::parseScriptCommands(text, script, scriptError, [&](host::ScriptCommand& command) {
+            return host::resolveCommandFile(command, options.outDir, scriptError);
+        })) {
         std::cerr << scriptError.text() << '\n';
         return host::kScriptBad;
     }
@@ -182,5 +184,5 @@ int main(int argc, char** argv) {
         if (code != host::kScriptOk) std::cerr << "plumora-headless: standard output is closed\n";
         return code;
     }
-    return host::runScript(session, script, std::cerr, std::cout);
+    return host::runScriptText(session, text, options.outDir, std::cerr, std::cout);
 }

@@ -380,6 +380,39 @@ TEST_F(DemoSession, AServedSessionAnswersEveryLine) {
     EXPECT_EQ(json::parse(second)["frame"], 35);
 }
 
+TEST_F(DemoSession, AScriptTextRunsAsItsParsedCommandsDo) {
+    // Parsed again a command at a time as it runs: the same frames, failures, lines and dumps.
+    bootDemo();
+    ScratchDir out("script-text");
+    struct Case {
+        const char* text;
+        int code;
+        std::string errorsStart;
+        long framesAfter;
+        int dumps;
+    };
+    const Case cases[] = {
+        {"# a comment\nframes 2\ndump -\n\nexpect-scene EngineDemoLayer\ndump -", host::kScriptOk,
+         "", 2, 2},
+        {"frames 1\nexpect-scene Main_screen\ndump -", host::kScriptExpectationFailed,
+         "line 2: expected scene \"Main_screen\", running \"EngineDemoLayer\"\n", 1, 0},
+        {"frames 1\nscreenshot no-such-folder/a.png\nframes 1", host::kScriptBad,
+         "line 2: cannot write", 1, 0},
+    };
+    for (const Case& c : cases) {
+        const long start = engine::FrameClock::frame();
+        std::ostringstream err, output;
+        EXPECT_EQ(host::runScriptText(session(), c.text, out.str(), err, output), c.code) << c.text;
+        EXPECT_TRUE(err.str().starts_with(c.errorsStart)) << c.text << ": " << err.str();
+        EXPECT_EQ(engine::FrameClock::frame() - start, c.framesAfter) << c.text;
+        std::istringstream dumps(output.str());
+        int count = 0;
+        for (std::string line; std::getline(dumps, line); ++count)
+            EXPECT_EQ(json::parse(line)["frame"], start + c.framesAfter) << c.text;
+        EXPECT_EQ(count, c.dumps) << c.text;
+    }
+}
+
 TEST_F(DemoSession, FindersWalkTheWholeTreeInDrawingOrder) {
     bootDemo();
     frames(1);
@@ -401,6 +434,28 @@ TEST_F(DemoSession, ADumpSurvivesBytesThatAreNotText) {
     std::string text = host::toJsonText(dump(), 2);
     EXPECT_NE(text.find("demo: demoEcho(\xef\xbf\xbd( tail)"), std::string::npos)
         << "invalid UTF-8 comes out as U+FFFD";
+}
+
+TEST_F(DemoSession, AWrittenDumpIsTheDumpsOwnTextAtEveryIndent) {
+    // Written a record entry at a time, it must still be what the whole tree gives: records
+    // empty at the start, then with entries, bytes that are not text and nested arguments.
+    bootDemo();
+    auto expectSameText = [this](const char* when) {
+        for (int indent : {-1, 0, 2, 4}) {
+            std::ostringstream written;
+            session().writeDump(written, indent);
+            EXPECT_EQ(written.str(), host::toJsonText(dump(), indent))
+                << when << ", indent " << indent;
+        }
+    };
+    expectSameText("at the start");
+    frames(30);
+    hostCallback(std::string("\xff\xfe\0bad", 6), "\xc3\x28");
+    hostCallback("demoEcho", "two words");
+    runScript("tap 384 512\nwait 0.5");
+    ASSERT_FALSE(dump()["log"].empty());
+    ASSERT_FALSE(dump()["warnings"].empty());
+    expectSameText("after play");
 }
 
 TEST_F(DemoSession, NativeCallbacksReachTheApplicationAndUnknownNamesAreReported) {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Geometry.h"
 
-class SettingPanel;
+class SettingsPanel;
 
 // ---- device and design space (written at launch)
 // -------------------------------------------------
@@ -35,7 +35,7 @@ extern bool IsScaleWithAnimation;
 extern bool isMainScreen;
 extern bool isLevelScreen;
 extern bool isMultiLanguagePopupOpen;
-extern SettingPanel* MainScreen_Setting;
+extern SettingsPanel* MainScreen_Setting;
 
 // ---- makeover selections: 0 = nothing chosen, n = item n
 // -----------------------------------------

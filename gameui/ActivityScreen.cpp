@@ -7,7 +7,7 @@
 #include "app/GameState.h"
 #include "app/Navigation.h"
 #include "engine/action/Actions.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/ParticleSetup.h"
 
 void ActivityScreen::onKeyBackClicked() {
@@ -21,7 +21,7 @@ nlohmann::json ActivityScreen::describeState() const {
 }
 
 void ActivityScreen::addSettingPanel(int zOrder) {
-    settingPanel = SettingPanel::create();
+    settingPanel = SettingsPanel::create();
     addChild(settingPanel, zOrder);
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/Blink.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/GuardedSound.h"

@@ -5,7 +5,7 @@
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/Navigation.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/ParticleSetup.h"
 
 using namespace engine;

@@ -25,10 +25,10 @@ class ParticleSetup;
 //
 // Timeline after building: touches off; the wardrobe slides in at once; 1.0 s welcome voice;
 // 1.5 s back key armed; 2.69 s touches on.
-class DressupView : public ActivityScreen {
+class DressUp : public ActivityScreen {
 public:
-    static DressupView* create() { return CreateScreen<DressupView>(); }
-    static engine::Scene* scene() { return SceneWithScreen<DressupView>(); }
+    static DressUp* create() { return CreateScreen<DressUp>(); }
+    static engine::Scene* scene() { return SceneWithScreen<DressUp>(); }
     bool init() override;
     const char* className() const override { return "DressupView"; }
 

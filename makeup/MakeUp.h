@@ -26,10 +26,10 @@ class ParticleSetup;
 // full): a burst, a voice and the settings panel's next button pulsing, once per visit.
 //
 // Timeline after building: touches off for 2.75 s; 1.0 s welcome voice; 1.5 s back key armed.
-class MakeUp_View : public ActivityScreen {
+class MakeUp : public ActivityScreen {
 public:
-    static MakeUp_View* create() { return CreateScreen<MakeUp_View>(); }
-    static engine::Scene* scene() { return SceneWithScreen<MakeUp_View>(); }
+    static MakeUp* create() { return CreateScreen<MakeUp>(); }
+    static engine::Scene* scene() { return SceneWithScreen<MakeUp>(); }
     bool init() override;
     const char* className() const override { return "MakeUp_View"; }
 

@@ -42,10 +42,10 @@ inline constexpr int kSpaToolCount = 14;
 // and are parked far off-screen when they are put back. Tools test their boxes against the face
 // layers' boxes as each node reports them, without converting between the squeezed character
 // layer and the scene; only the pimples are converted.
-class Spa_View : public ActivityScreen {
+class Spa : public ActivityScreen {
 public:
-    static Spa_View* create() { return CreateScreen<Spa_View>(); }
-    static engine::Scene* scene() { return SceneWithScreen<Spa_View>(); }
+    static Spa* create() { return CreateScreen<Spa>(); }
+    static engine::Scene* scene() { return SceneWithScreen<Spa>(); }
     bool init() override;
     const char* className() const override { return "Spa_View"; }
 

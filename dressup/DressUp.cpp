@@ -160,8 +160,8 @@ Vec2 LeftSlot(int entry) { return DesignPoint(kLeftX, kLeftSlotsY[(entry - 1) % 
 Vec2 ScaleP() { return {POSX(), POSY()}; }
 Vec2 ScaleM() { return {MeanScale(), MeanScale()}; }
 
-constexpr const char* kRandomVoiceKey = "randum_voice";
-constexpr const char* kVoiceFreeKey = "play_sound";
+constexpr const char* kRandomVoiceKey = "playRandomCompliment";
+constexpr const char* kVoiceFreeKey = "freeVoice";
 constexpr const char* kButtonImage = "Drsp_Back_Button.png";
 constexpr const char* kSelectedButtonImage = "Drsp_Back_Button_Selected.png";
 constexpr float kFlightSeconds = 0.3f;
@@ -420,7 +420,7 @@ void DressUp::LeftmenuClk(Sprite* button) {
     subpanelEntry();
 }
 
-void DressUp::isallToolsVisible(bool visible) {
+void DressUp::setToolsVisible(bool visible) {
     itemPanel->setVisible(visible);
     // Whatever is still scaling must not bring a strip back or keep it away.
     for (Sprite* node : {categoryUpArrow, categoryDownArrow, itemUpArrow, itemDownArrow}) {
@@ -442,7 +442,7 @@ void DressUp::isallToolsVisible(bool visible) {
 
 // ---- wearing -------------------------------------------------------------------------------
 
-void DressUp::chechBondingBox(std::span<Sprite* const> list) {
+void DressUp::wearTappedItem(std::span<Sprite* const> list) {
     // Every shown item can be worn, the last hair style too (it is only drawn higher).
     for (Sprite* thumb : list) {
         if (!thumb->boundingBoxContains(touchPoint)) continue;
@@ -473,7 +473,7 @@ void DressUp::chechBondingBox(std::span<Sprite* const> list) {
                 ownVoice = true;
             } else {
                 scheduleOnce(
-                    kRandomVoiceKey, [this](float dt) { randum_voice(dt); }, 0.3f);
+                    kRandomVoiceKey, [this](float dt) { playRandomCompliment(dt); }, 0.3f);
             }
         }
         wear(k, n, thumb);
@@ -481,7 +481,7 @@ void DressUp::chechBondingBox(std::span<Sprite* const> list) {
             this->*row.voiceDone = true;
             PlayEffect(row.voice);
             scheduleOnce(
-                kVoiceFreeKey, [this](float dt) { play_sound(dt); }, row.voiceSeconds);
+                kVoiceFreeKey, [this](float dt) { freeVoice(dt); }, row.voiceSeconds);
         }
 
         bool allTried = true;
@@ -557,15 +557,15 @@ void DressUp::wear(int k, int n, Sprite* thumbnail) {
         {DelayTime::create(kFlightSeconds), SoundCueAction::create(kSparkleSound, 1.5f)}));
 }
 
-void DressUp::randum_voice(float) {
+void DressUp::playRandomCompliment(float) {
     const Compliment* voice = RandomCompliment();
     if (!voice || voiceBusy != 0) return;
     voiceBusy = PlayEffect(voice->file);
     scheduleOnce(
-        kVoiceFreeKey, [this](float dt) { play_sound(dt); }, voice->seconds);
+        kVoiceFreeKey, [this](float dt) { freeVoice(dt); }, voice->seconds);
 }
 
-void DressUp::play_sound(float) {
+void DressUp::freeVoice(float) {
     if (voiceBusy != 0) voiceBusy = 0;
 }
 
@@ -592,7 +592,7 @@ void DressUp::donePressed() {
     lookFinished = true;
     shareButton->setScale(MeanScale());
     doneButton->setTexture(kMenuImage);
-    isallToolsVisible(false);
+    setToolsVisible(false);
 }
 
 void DressUp::sharePressed() {
@@ -620,7 +620,7 @@ void DressUp::onTouchesBegan(const std::vector<Touch*>& touches) {
         return;
     if (itemPanel->boundingBoxContains(touchPoint)) {
         // Only the half the arrows show: one still shrinking away would grow back when pressed.
-        chechBondingBox(ShownHalf(categoryThumbnails(), itemUpArrow->getOpacity() == 255));
+        wearTappedItem(ShownHalf(categoryThumbnails(), itemUpArrow->getOpacity() == 255));
         return;
     }
     if (categoryArea->boundingBoxContains(touchPoint)) {

@@ -257,7 +257,7 @@ bool HairSalon::init() {
 
     createCharacter();
     CreateBottomPanel();
-    cut_hair_aniamtion();
+    addCutHair();
 
     showerArea = Sprite::create("Shower.png");
     showerArea->setScale(POSX() + POSY());
@@ -316,9 +316,7 @@ void HairSalon::createCharacter() {
                                kBubbles[i].rotation, 10);
 }
 
-void HairSalon::cut_hair_aniamtion() {
-    AddGirlLayers<HairSalon>(*this, characterLayer, kBlownCutHair);
-}
+void HairSalon::addCutHair() { AddGirlLayers<HairSalon>(*this, characterLayer, kBlownCutHair); }
 
 void HairSalon::EyeBlink() {
     // New delays each time; the loop of an earlier call must not blink on top of this one.

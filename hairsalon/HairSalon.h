@@ -38,7 +38,7 @@ public:
 
     // ---- scene and girl ----
     void createCharacter();
-    void cut_hair_aniamtion();
+    void addCutHair();
     void EyeBlink();
     void Stop_Eyeblink();
     void view_start(float dt);

@@ -113,8 +113,8 @@ constexpr float kCompleteVoiceSeconds = 2.4f;
 
 constexpr const char* kAllowClickKey = "setAllowedClick";
 constexpr const char* kLevelCompleteKey = "level_complete";
-constexpr const char* kRandomVoiceKey = "randum_voice";
-constexpr const char* kVoiceDoneKey = "play_sound";
+constexpr const char* kRandomVoiceKey = "playRandomCompliment";
+constexpr const char* kVoiceDoneKey = "freeVoice";
 constexpr float kBounceSeconds = 0.2f;
 constexpr float kSprayStrokeGap = 1.02f;  // the hiss restarts at most this often
 constexpr uint8_t kDyeStep = 2;
@@ -489,7 +489,7 @@ void MakeUp::ItemAction(int category, MenuItem* item) {
         if (voiceId == 0) {
             unschedule(kRandomVoiceKey);
             scheduleOnce(
-                kRandomVoiceKey, [this](float dt) { randum_voice(dt); }, 0.1f);
+                kRandomVoiceKey, [this](float dt) { playRandomCompliment(dt); }, 0.1f);
         }
     }
     item->runAction(Sequence::create({ScaleTo::create(0.1f, 0.5f * k), ScaleTo::create(0.1f, k)}));
@@ -535,18 +535,18 @@ void MakeUp::playCompleteVoice() {
     completeVoicePending = false;
     voiceId = PlayEffect(kCompleteVoice);
     scheduleOnce(
-        kVoiceDoneKey, [this](float dt) { play_sound(dt); }, kCompleteVoiceSeconds);
+        kVoiceDoneKey, [this](float dt) { freeVoice(dt); }, kCompleteVoiceSeconds);
 }
 
-void MakeUp::randum_voice(float) {
+void MakeUp::playRandomCompliment(float) {
     const Compliment* voice = RandomCompliment();
     if (!voice) return;
     voiceId = PlayEffect(voice->file);
     scheduleOnce(
-        kVoiceDoneKey, [this](float dt) { play_sound(dt); }, voice->seconds);
+        kVoiceDoneKey, [this](float dt) { freeVoice(dt); }, voice->seconds);
 }
 
-void MakeUp::play_sound(float) {
+void MakeUp::freeVoice(float) {
     voiceId = 0;
     if (completeVoicePending) playCompleteVoice();
 }
@@ -612,7 +612,7 @@ void MakeUp::SprayStep() {
         spraySoundId = PlayEffect(kSpraySound);
         unschedule(kVoiceDoneKey);
         scheduleOnce(
-            kVoiceDoneKey, [this](float dt) { play_sound(dt); }, kSprayStrokeGap);
+            kVoiceDoneKey, [this](float dt) { freeVoice(dt); }, kSprayStrokeGap);
     }
     const Rect nozzle(at.x, at.y, 12 * POSX(), 12 * POSY());
     if (!nozzle.intersectsRect(dyeFrontHair->getBoundingBox()) ||
@@ -635,7 +635,7 @@ void MakeUp::SprayStep() {
     if (voiceId == 0) {
         unschedule(kRandomVoiceKey);
         scheduleOnce(
-            kRandomVoiceKey, [this](float dt) { randum_voice(dt); }, 0.1f);
+            kRandomVoiceKey, [this](float dt) { playRandomCompliment(dt); }, 0.1f);
     }
     if (categoryDone[kDyeCategory] == 0) {
         categoryDone[kDyeCategory] = 1;

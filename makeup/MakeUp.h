@@ -56,8 +56,9 @@ public:
     // takes it off when it is the one on.
     void ItemAction(int category, engine::MenuItem* item);
     void level_complete(float dt);
-    void randum_voice(float dt);
-    void play_sound(float dt);
+    void playRandomCompliment(float dt);
+    // The voice has ended: the next one may play, the completion voice first if it waits.
+    void freeVoice(float dt);
 
     // ---- hair dye ----
     void DyeSetUp();

@@ -244,7 +244,7 @@ bool Spa::init() {
     prevButton->setScale(POSX(), POSY());
     prevButton->setOpacity(150);  // page 1 has no page before it
 
-    Create_Charater();
+    createCharacter();
     create_all_tools();
     Hide_Tools();
     Show_Tools();
@@ -264,7 +264,7 @@ bool Spa::init() {
     return true;
 }
 
-void Spa::Create_Charater() {
+void Spa::createCharacter() {
     const float m = MeanScale();
     addCharacterLayer(0, POSY());
 
@@ -501,7 +501,7 @@ void Spa::pickUp(const Tool& tool) {
         case Shower2:
         case Shower3:
             if (tool.id != Shower3)
-                schedule(kShowerKey, [this](float dt) { SCheduleForSHower(dt); });
+                schedule(kShowerKey, [this](float dt) { finishCurrentShower(dt); });
             else
                 for (size_t n = 1; n < cucumberSlices.size(); ++n)
                     cucumberSlices[n]->runAction(DelayTime::create(2.0f));
@@ -741,7 +741,7 @@ void Spa::parkShower() {
     showerSpray->setPosition(touchPoint.x + 99990, touchPoint.y + 160);
 }
 
-void Spa::SCheduleForSHower(float) {
+void Spa::finishCurrentShower(float) {
     if (currentTool == Shower1)
         finishShower(1, blueMask, blueMaskOnFace, blueMaskComplete, BlueMaskBrush, Shower1,
                      dirtLayer, "COOL SHOWER.mp3");

@@ -443,7 +443,7 @@ TEST_F(DressUpTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
         tapAt(view, view->doneButton);
         EXPECT_TRUE(Director::shared().isInTransition());
         EXPECT_FALSE(view->isKeypadEnabled());
-        EXPECT_FALSE(view->isScheduled("randum_voice") || view->isScheduled("play_sound"));
+        EXPECT_FALSE(view->isScheduled("playRandomCompliment") || view->isScheduled("freeVoice"));
         EXPECT_EQ(audioCalls("stopAllEffects").size(), 1u);
         seconds(1.6);
         EXPECT_NE(screenAs<ActivitySelection>(), nullptr);

@@ -19,6 +19,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 // ---- the girl ------------------------------------------------------------------------------
 // How a layer's selection shows it.
 enum class Shown {

@@ -25,7 +25,7 @@ class ParticleSetup;
 //
 // Timeline after building: touches off; the wardrobe slides in at once; 1.0 s welcome voice;
 // 1.5 s back key armed; 2.69 s touches on.
-class DressUp : public ActivityScreen {
+class DressUp : public plumora::ActivityScreen {
 public:
     static DressUp* create() { return CreateScreen<DressUp>(); }
     static engine::Scene* scene() { return SceneWithScreen<DressUp>(); }

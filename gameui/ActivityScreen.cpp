@@ -10,6 +10,8 @@
 #include "gameui/SettingsPanel.h"
 #include "toolkit/ParticleSetup.h"
 
+namespace plumora {
+
 void ActivityScreen::onKeyBackClicked() {
     if (!sharing()) leaveToSelection(false);
 }
@@ -55,3 +57,5 @@ void ActivityScreen::stopOnLeave() {
     for (engine::Node* child : getChildren())
         if (auto* bursts = dynamic_cast<ParticleSetup*>(child)) bursts->CancelPending();
 }
+
+}  // namespace plumora

@@ -8,6 +8,8 @@
 #include "app/Screen.h"
 #include "engine/scene/Layer.h"
 
+namespace plumora {
+
 class SettingsPanel;
 
 // What every activity shares: the settings panel over it, the layer the girl stands on, the way
@@ -55,3 +57,5 @@ protected:
     // The activity's own progress members by their names.
     virtual nlohmann::json describeProgress() const = 0;
 };
+
+}  // namespace plumora

@@ -20,6 +20,8 @@
 
 using namespace engine;
 
+namespace plumora {
+
 namespace {
 constexpr const char* kEnabledPanelKey = "EnabledPanel";
 constexpr float kWobbleStep = 0.2f;            // the jelly wobble's five steps: 1.0 s in all
@@ -302,3 +304,5 @@ void CelebrateActivityDone(ParticleSetup& burst, SettingsPanel& panel, Vec2 at, 
     burst.ResetParticle(true, at, delay);
     JellyEffects::Indication_Circle(panel.nextButton, 0.2f, 0);
 }
+
+}  // namespace plumora

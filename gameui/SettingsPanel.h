@@ -8,6 +8,8 @@
 
 class ParticleSetup;
 
+namespace plumora {
+
 // The settings panel that the title screen and every activity put on top of their content: one
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
 // effects, share) out and back; previous and next move along the chain of activities by
@@ -105,3 +107,5 @@ bool SaveAndShareScreen(engine::Node* screen, std::initializer_list<engine::Node
 // the panel's next button pulses for as long as the screen lives, until the player taps it.
 void CelebrateActivityDone(ParticleSetup& burst, SettingsPanel& panel, engine::Vec2 at,
                            float delay);
+
+}  // namespace plumora

@@ -22,6 +22,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 // ---- the girl ----------------------------------------------------------------------------
 namespace {
 

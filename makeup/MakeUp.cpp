@@ -19,6 +19,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 // ---- the girl ----------------------------------------------------------------------------------

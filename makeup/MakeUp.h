@@ -26,7 +26,7 @@ class ParticleSetup;
 // full): a burst, a voice and the settings panel's next button pulsing, once per visit.
 //
 // Timeline after building: touches off for 2.75 s; 1.0 s welcome voice; 1.5 s back key armed.
-class MakeUp : public ActivityScreen {
+class MakeUp : public plumora::ActivityScreen {
 public:
     static MakeUp* create() { return CreateScreen<MakeUp>(); }
     static engine::Scene* scene() { return SceneWithScreen<MakeUp>(); }

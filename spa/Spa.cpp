@@ -18,6 +18,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 // ---- the girl ------------------------------------------------------------------------------

@@ -42,7 +42,7 @@ inline constexpr int kSpaToolCount = 14;
 // and are parked far off-screen when they are put back. Tools test their boxes against the face
 // layers' boxes as each node reports them, without converting between the squeezed character
 // layer and the scene; only the pimples are converted.
-class Spa : public ActivityScreen {
+class Spa : public plumora::ActivityScreen {
 public:
     static Spa* create() { return CreateScreen<Spa>(); }
     static engine::Scene* scene() { return SceneWithScreen<Spa>(); }

@@ -18,6 +18,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 constexpr const char* kLoadSceneKey = "Load_Scene";
 constexpr const char* kTitleEffectKey = "title_effect";

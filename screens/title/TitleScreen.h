@@ -5,7 +5,9 @@
 #include "engine/scene/Sprite.h"
 
 class ParticleSetup;
+namespace plumora {
 class SettingsPanel;
+}
 
 // The title screen: the game's title (a picture for eleven languages, a blue text label for the
 // others), the girl with an animated comb and scissors, the play button, the music switch, the
@@ -43,7 +45,7 @@ public:
     engine::Sprite* background = nullptr;
     ParticleSetup* particleLayer = nullptr;
     Screen* languagePopup = nullptr;  // while the popup is open
-    SettingsPanel* settingPanel = nullptr;
+    plumora::SettingsPanel* settingPanel = nullptr;
 
     engine::Sprite* buttonPanel = nullptr;
     engine::Sprite* playShadow = nullptr;

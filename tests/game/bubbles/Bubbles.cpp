@@ -10,6 +10,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 bool Bubbles::init() {
     if (!Layer::init()) return false;
     BeginScreen(true);

@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 // An activity the game does not have, added by a composition root of the tests alone: the
 // selection shows its tile, the tile opens it, a tap completes it and its next button leads on
 // along the chain.

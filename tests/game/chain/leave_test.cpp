@@ -11,6 +11,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 // A screen that shows nothing and makes no sound: where the ways out lead in these tests, so

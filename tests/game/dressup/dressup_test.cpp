@@ -14,6 +14,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 using DressUpTest = DressupTest;

@@ -9,6 +9,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 using ActivityScreenTest = ScreensTest;

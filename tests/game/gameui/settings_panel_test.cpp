@@ -12,6 +12,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 class SettingsPanelTest : public ScreensTest {

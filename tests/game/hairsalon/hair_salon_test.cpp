@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 using HairSalonTest = SalonTest;

@@ -17,6 +17,8 @@
 #include "tests/game/ChainBuilder.h"
 #include "tests/harness/HostFixture.h"
 
+using namespace plumora;
+
 using engine::Vec2;
 
 namespace {

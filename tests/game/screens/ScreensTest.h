@@ -148,7 +148,7 @@ public:
     bool init() override {
         if (!Layer::init()) return false;
         BeginScreen(true);
-        panel = SettingsPanel::create();
+        panel = plumora::SettingsPanel::create();
         addChild(panel, 10);
         panel->placementFlag = 0;
         panel->ReAlignPanel();
@@ -157,5 +157,5 @@ public:
         return true;
     }
     const char* className() const override { return "ActivityProbe"; }
-    SettingsPanel* panel = nullptr;
+    plumora::SettingsPanel* panel = nullptr;
 };

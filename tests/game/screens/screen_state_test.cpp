@@ -6,6 +6,8 @@
 #include "tests/game/screens/ScreensTest.h"
 
 using namespace engine;
+
+using namespace plumora;
 using nlohmann::json;
 
 namespace {

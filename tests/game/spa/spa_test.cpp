@@ -11,6 +11,8 @@
 #include "gameui/SettingsPanel.h"
 #include "tests/game/spa/SpaTest.h"
 
+using namespace plumora;
+
 using engine::Vec2;
 
 namespace {

@@ -4,6 +4,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 using LevelScreenTest = ScreensTest;

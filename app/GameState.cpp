@@ -19,7 +19,7 @@ bool IsScaleWithAnimation;
 bool isMainScreen;
 bool isLevelScreen;
 bool isMultiLanguagePopupOpen;
-SettingPanel* MainScreen_Setting;
+plumora::SettingsPanel* MainScreen_Setting;
 
 int Wh_Hair;
 int Wh_EyeColor;

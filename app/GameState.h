@@ -6,7 +6,9 @@
 
 #include "engine/core/Geometry.h"
 
-class SettingPanel;
+namespace plumora {
+class SettingsPanel;
+}
 
 // ---- device and design space (written at launch)
 // -------------------------------------------------
@@ -35,7 +37,7 @@ extern bool IsScaleWithAnimation;
 extern bool isMainScreen;
 extern bool isLevelScreen;
 extern bool isMultiLanguagePopupOpen;
-extern SettingPanel* MainScreen_Setting;
+extern plumora::SettingsPanel* MainScreen_Setting;
 
 // ---- makeover selections: 0 = nothing chosen, n = item n
 // -----------------------------------------

@@ -27,7 +27,7 @@ public:
         ActivityTileBuilder tile = nullptr;  // none: no tile
     };
     // The language popup as the screens with a language button use it.
-    struct LanguagePopup {
+    struct LanguagePopupHooks {
         // Opens it over `screen` after the press of `button`; `slot` holds it while it is open.
         std::function<void(engine::Node* screen, engine::Sprite* button, Screen** slot)> openOver;
         // Removes it from `screen` if it is still there.
@@ -42,7 +42,7 @@ public:
 
     SceneBuilder title;
     SceneBuilder selection;
-    LanguagePopup languagePopup;
+    LanguagePopupHooks languagePopup;
     // In chain order: Cur_Level 1 is the first.
     std::vector<Activity> chain;
 

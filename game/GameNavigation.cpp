@@ -2,30 +2,30 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dressup/DressupView.h"
+#include "dressup/DressUp.h"
 #include "hairsalon/HairSalon.h"
-#include "makeup/MakeUp_View.h"
-#include "screens/language/LanguageSelection.h"
+#include "makeup/MakeUp.h"
+#include "screens/language/LanguagePopup.h"
+#include "screens/selection/ActivitySelection.h"
 #include "screens/selection/ActivityTiles.h"
-#include "screens/selection/Level_Screen.h"
-#include "screens/title/Main_screen.h"
-#include "spa/Spa_View.h"
+#include "screens/title/TitleScreen.h"
+#include "spa/Spa.h"
 
 Navigation GameNavigation() {
     Navigation navigation;
-    navigation.title = &Main_screen::scene;
-    navigation.selection = &Level_Screen::scene;
+    navigation.title = &TitleScreen::scene;
+    navigation.selection = &ActivitySelection::scene;
     navigation.languagePopup = {
-        .openOver = &LanguageSelection::OpenOver,
-        .closeOver = &LanguageSelection::CloseOver,
-        .describeOver = &LanguageSelection::DescribeOver,
-        .openingPictures = &LanguageSelection::OpeningPictures,
+        .openOver = &LanguagePopup::OpenOver,
+        .closeOver = &LanguagePopup::CloseOver,
+        .describeOver = &LanguagePopup::DescribeOver,
+        .openingPictures = &LanguagePopup::OpeningPictures,
     };
     navigation.chain = {
         {"hair salon", &HairSalon::scene, &HairSalonTile},
-        {"spa", &Spa_View::scene, &SpaTile},
-        {"make-up", &MakeUp_View::scene, &MakeUpTile},
-        {"dress-up", &DressupView::scene, &DressUpTile},
+        {"spa", &Spa::scene, &SpaTile},
+        {"make-up", &MakeUp::scene, &MakeUpTile},
+        {"dress-up", &DressUp::scene, &DressUpTile},
     };
     return navigation;
 }

@@ -7,8 +7,10 @@
 #include "app/GameState.h"
 #include "app/Navigation.h"
 #include "engine/action/Actions.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/ParticleSetup.h"
+
+namespace plumora {
 
 void ActivityScreen::onKeyBackClicked() {
     if (!sharing()) leaveToSelection(false);
@@ -21,7 +23,7 @@ nlohmann::json ActivityScreen::describeState() const {
 }
 
 void ActivityScreen::addSettingPanel(int zOrder) {
-    settingPanel = SettingPanel::create();
+    settingPanel = SettingsPanel::create();
     addChild(settingPanel, zOrder);
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();
@@ -55,3 +57,5 @@ void ActivityScreen::stopOnLeave() {
     for (engine::Node* child : getChildren())
         if (auto* bursts = dynamic_cast<ParticleSetup*>(child)) bursts->CancelPending();
 }
+
+}  // namespace plumora

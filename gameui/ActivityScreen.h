@@ -8,7 +8,9 @@
 #include "app/Screen.h"
 #include "engine/scene/Layer.h"
 
-class SettingPanel;
+namespace plumora {
+
+class SettingsPanel;
 
 // What every activity shares: the settings panel over it, the layer the girl stands on, the way
 // back to the activity selection (its home button, the back key), the back key held while a share
@@ -26,7 +28,7 @@ public:
     // The activity's progress (describeProgress) and its settings panel's.
     nlohmann::json describeState() const final;
 
-    SettingPanel* settingPanel = nullptr;
+    SettingsPanel* settingPanel = nullptr;
     engine::Layer* characterLayer = nullptr;  // the girl's layers
 
 protected:
@@ -55,3 +57,5 @@ protected:
     // The activity's own progress members by their names.
     virtual nlohmann::json describeProgress() const = 0;
 };
+
+}  // namespace plumora

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/Blink.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/GuardedSound.h"
@@ -21,6 +21,8 @@
 #include "toolkit/SoundCueAction.h"
 
 using namespace engine;
+
+using namespace plumora;
 
 // ---- the girl ----------------------------------------------------------------------------
 namespace {
@@ -257,7 +259,7 @@ bool HairSalon::init() {
 
     createCharacter();
     CreateBottomPanel();
-    cut_hair_aniamtion();
+    addCutHair();
 
     showerArea = Sprite::create("Shower.png");
     showerArea->setScale(POSX() + POSY());
@@ -316,9 +318,7 @@ void HairSalon::createCharacter() {
                                kBubbles[i].rotation, 10);
 }
 
-void HairSalon::cut_hair_aniamtion() {
-    AddGirlLayers<HairSalon>(*this, characterLayer, kBlownCutHair);
-}
+void HairSalon::addCutHair() { AddGirlLayers<HairSalon>(*this, characterLayer, kBlownCutHair); }
 
 void HairSalon::EyeBlink() {
     // New delays each time; the loop of an earlier call must not blink on top of this one.

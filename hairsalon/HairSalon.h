@@ -29,7 +29,7 @@ class ParticleSetup;
 //
 // Timeline after building: touches off; 1.0 s welcome voice; 1.5 s back key armed; 2.0 to
 // 2.7 s the tool panel springs up; 3.19 s touches on.
-class HairSalon : public ActivityScreen {
+class HairSalon : public plumora::ActivityScreen {
 public:
     static HairSalon* create() { return CreateScreen<HairSalon>(); }
     static engine::Scene* scene() { return SceneWithScreen<HairSalon>(); }
@@ -38,7 +38,7 @@ public:
 
     // ---- scene and girl ----
     void createCharacter();
-    void cut_hair_aniamtion();
+    void addCutHair();
     void EyeBlink();
     void Stop_Eyeblink();
     void view_start(float dt);

@@ -5,10 +5,12 @@
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/Navigation.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/ParticleSetup.h"
 
 using namespace engine;
+
+using namespace plumora;
 
 bool Bubbles::init() {
     if (!Layer::init()) return false;

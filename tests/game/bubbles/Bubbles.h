@@ -12,7 +12,7 @@ class ParticleSetup;
 // A small activity the tests add to the chain, to show what a new one needs: one bubble in the
 // hair salon's room; a tap pops it, and the visit is complete (a burst and the settings panel's
 // next button pulsing, once). It takes its place in the chain from the navigation by its name.
-class Bubbles : public ActivityScreen {
+class Bubbles : public plumora::ActivityScreen {
 public:
     static constexpr const char* kName = "bubbles";
 

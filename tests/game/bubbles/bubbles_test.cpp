@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "dressup/DressupView.h"
+#include "dressup/DressUp.h"
 #include "engine/runtime/Director.h"
 #include "tests/game/bubbles/Bubbles.h"
 #include "tests/game/bubbles/BubblesNavigation.h"
@@ -8,18 +8,20 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 // An activity the game does not have, added by a composition root of the tests alone: the
 // selection shows its tile, the tile opens it, a tap completes it and its next button leads on
 // along the chain.
 class BubblesTest : public ScreensTest {};
 
 TEST_F(BubblesTest, ReachedFromTheSelectionCompletedByATapAndLeftToTheNextInTheChain) {
-    Main_screen* title = titleReady();
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
     Navigation::shared() = NavigationWithBubbles();
     tapAt(title, title->playButton);
     seconds(1.6);
-    Level_Screen* level = screenAs<Level_Screen>();
+    ActivitySelection* level = screenAs<ActivitySelection>();
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->tiles.size(), 5u);
 
@@ -32,7 +34,7 @@ TEST_F(BubblesTest, ReachedFromTheSelectionCompletedByATapAndLeftToTheNextInTheC
     EXPECT_EQ(dump()["screen"]["class"], "Bubbles");
     EXPECT_TRUE(dump()["screen"]["settingPanel"].is_object());
 
-    SettingPanel* panel = bubbles->settingPanel;
+    SettingsPanel* panel = bubbles->settingPanel;
     EXPECT_EQ(panel->nextButton->getNumberOfRunningActions(), 0u);
     tapAt(bubbles, bubbles->bubble);
     EXPECT_EQ(dump()["screen"]["popped"], true);
@@ -44,11 +46,11 @@ TEST_F(BubblesTest, ReachedFromTheSelectionCompletedByATapAndLeftToTheNextInTheC
     tap(next.x, next.y);
     EXPECT_TRUE(Director::shared().isInTransition());
     seconds(1.6);
-    EXPECT_NE(screenAs<DressupView>(), nullptr);
+    EXPECT_NE(screenAs<DressUp>(), nullptr);
 }
 
 TEST_F(BubblesTest, TheSelectionOfTheGamesOwnChainHasItsFourTiles) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->tiles.size(), 4u);
     EXPECT_EQ(Navigation::shared().levelOf(Bubbles::kName), 0);

@@ -1,11 +1,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dressup/DressupView.h"
+#include "dressup/DressUp.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
-#include "makeup/MakeUp_View.h"
+#include "makeup/MakeUp.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/game/screens/ScreensTest.h"
 #include "tests/support/TestSupport.h"
@@ -47,10 +47,10 @@ TEST_F(ChainTest, TheScriptedChainCompletesEveryActivityAndSharesThePictureOfThe
     EXPECT_EQ(PulsingNextButtons(spa["scene"]), 1);
     const nlohmann::json makeup = Dumped(out + "/chain-makeup.json");
     for (const auto& done : makeup["screen"]["categoryDone"]) EXPECT_GT(done.get<int>(), 0);
-    EXPECT_EQ(makeup["screen"]["sprayState"], MakeUp_View::kDyeFinished);
+    EXPECT_EQ(makeup["screen"]["sprayState"], MakeUp::kDyeFinished);
     EXPECT_EQ(PulsingNextButtons(makeup["scene"]), 1);
 
-    auto* view = screenAs<DressupView>();
+    auto* view = screenAs<DressUp>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->lookFinished);
     for (size_t k = 1; k <= 10; ++k) EXPECT_GT(view->triedCategory[k], 0) << k;

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "dressup/DressupView.h"
+#include "dressup/DressUp.h"
 #include "hairsalon/HairSalon.h"
-#include "makeup/MakeUp_View.h"
-#include "spa/Spa_View.h"
+#include "makeup/MakeUp.h"
+#include "spa/Spa.h"
 #include "tests/game/screens/ScreensTest.h"
 
 using namespace engine;
+
+using namespace plumora;
 
 namespace {
 
@@ -27,9 +29,9 @@ struct Activity {
     SceneBuilder build;
 };
 const Activity kActivities[] = {{"HairSalon", 1, &HairSalon::scene},
-                                {"Spa_View", 2, &Spa_View::scene},
-                                {"MakeUp_View", 3, &MakeUp_View::scene},
-                                {"DressupView", 4, &DressupView::scene}};
+                                {"Spa_View", 2, &Spa::scene},
+                                {"MakeUp_View", 3, &MakeUp::scene},
+                                {"DressupView", 4, &DressUp::scene}};
 
 enum class Exit { Next, Previous, Home, BackKey };
 const char* Name(Exit exit) {
@@ -64,9 +66,9 @@ protected:
     // The button or sprite of the screen that leaves by `exit` (null for the back key, and where
     // the screen has no such way out).
     static const Node* ExitNode(Node* screen, Exit exit) {
-        SettingPanel* panel = nullptr;
+        SettingsPanel* panel = nullptr;
         for (Node* child : screen->getChildren())
-            if (auto* found = dynamic_cast<SettingPanel*>(child)) panel = found;
+            if (auto* found = dynamic_cast<SettingsPanel*>(child)) panel = found;
         switch (exit) {
             case Exit::Next:
                 return panel && Cur_Level < static_cast<int>(std::size(kActivities))
@@ -76,8 +78,8 @@ protected:
                 return panel && Cur_Level > 1 ? panel->prevButton : nullptr;
             case Exit::Home:
                 if (auto* salon = dynamic_cast<HairSalon*>(screen)) return salon->homeButton;
-                if (auto* spa = dynamic_cast<Spa_View*>(screen)) return spa->menuButton;
-                if (auto* makeup = dynamic_cast<MakeUp_View*>(screen)) return makeup->homeButton;
+                if (auto* spa = dynamic_cast<Spa*>(screen)) return spa->menuButton;
+                if (auto* makeup = dynamic_cast<MakeUp*>(screen)) return makeup->homeButton;
                 return nullptr;  // the dress-up's way home opens once the look is finished
             case Exit::BackKey:
                 return nullptr;
@@ -178,14 +180,13 @@ TEST_F(LeaveTest, AWayOutWhoseScreenCannotBeBuiltLeavesTheScreenRunning) {
         enter(kActivities[1]);
         seconds(1.6);
         leaveTwice(
-            screenAs<Spa_View>(), Navigation::shared().selection, [this] { back(); },
-            &isLevelScreen);
+            screenAs<Spa>(), Navigation::shared().selection, [this] { back(); }, &isLevelScreen);
     }
     {
         SCOPED_TRACE("the spa's next button, to the make-up");
         enter(kActivities[1]);
         seconds(1.6);
-        auto* spa = screenAs<Spa_View>();
+        auto* spa = screenAs<Spa>();
         ASSERT_NE(spa, nullptr);
         leaveTwice(
             spa, ChainBuilder(3), [&] { tapNode(spa->settingPanel->nextButton); }, &isLevelScreen);
@@ -193,7 +194,7 @@ TEST_F(LeaveTest, AWayOutWhoseScreenCannotBeBuiltLeavesTheScreenRunning) {
     SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
     {
         SCOPED_TRACE("a tile of the activity selection");
-        Level_Screen* level = levelScreen();
+        ActivitySelection* level = levelScreen();
         ASSERT_NE(level, nullptr);
         seconds(1);
         leaveTwice(
@@ -202,7 +203,7 @@ TEST_F(LeaveTest, AWayOutWhoseScreenCannotBeBuiltLeavesTheScreenRunning) {
     }
     {
         SCOPED_TRACE("the title's play button");
-        Main_screen* title = titleReady();
+        TitleScreen* title = titleReady();
         ASSERT_NE(title, nullptr);
         leaveTwice(
             title, Navigation::shared().selection, [&] { tapAt(title, title->playButton); },

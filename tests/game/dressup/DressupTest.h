@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dressup/DressupView.h"
+#include "dressup/DressUp.h"
 #include "tests/game/screens/ScreensTest.h"
 
 // The dress-up booted as the first screen, with the shared selections a test sets before its
@@ -9,26 +9,26 @@ class DressupTest : public ScreensTest {
 protected:
     // Boots; `choose` sets the shared selections before the scene is built.
     template <typename Choose>
-    DressupView* dressupBuilt(Choose choose) {
-        SplashActivity::MainScreenScene = [] { return DressupView::scene(); };
+    DressUp* dressupBuilt(Choose choose) {
+        SplashActivity::MainScreenScene = [] { return DressUp::scene(); };
         boot();
         choose();
         frames(2);
-        return screenAs<DressupView>();
+        return screenAs<DressUp>();
     }
-    DressupView* dressupBuilt() {
+    DressUp* dressupBuilt() {
         return dressupBuilt([] {});
     }
     // With touches on and the category buttons slid in.
-    DressupView* dressupReady() {
-        DressupView* view = dressupBuilt();
+    DressUp* dressupReady() {
+        DressUp* view = dressupBuilt();
         seconds(3.3);
         return view;
     }
 
     // Category k selected, as a player does: the category arrows first when k is in the other
     // half, then its button; its items have slid in.
-    void chooseCategory(DressupView* view, int k) {
+    void chooseCategory(DressUp* view, int k) {
         const bool secondHalf = view->categoryDownArrow->getOpacity() != 255;
         if ((k > 5) != secondHalf) {
             tapAt(view, k > 5 ? view->categoryDownArrow : view->categoryUpArrow);
@@ -40,7 +40,7 @@ protected:
     }
     // Item n of category k tapped (the item arrows first when n is in the other half); the
     // flight and the touch pause are over.
-    void tapItem(DressupView* view, int k, int n) {
+    void tapItem(DressUp* view, int k, int n) {
         chooseCategory(view, k);
         const bool secondHalf = view->itemUpArrow->getOpacity() == 255;
         if ((n > 5) != secondHalf) {

@@ -2,11 +2,11 @@
 #include <fstream>
 
 #include "app/Layout.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/core/BackgroundWork.h"
 #include "engine/scene/RenderTexture.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "tests/game/dressup/DressupTest.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/support/TestSupport.h"
@@ -14,9 +14,11 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
-using DressupViewTest = DressupTest;
+using DressUpTest = DressupTest;
 
 bool Seen(const Sprite* s) { return s->isVisible() && s->getScaleX() != 0; }
 
@@ -28,7 +30,7 @@ constexpr const char* kCompliments[] = {
 
 }  // namespace
 
-TEST_F(DressupViewTest, TheGirlIsRebuiltFromTheSharedSelections) {
+TEST_F(DressUpTest, TheGirlIsRebuiltFromTheSharedSelections) {
     struct Case {
         const char* what;
         void (*choose)();
@@ -57,7 +59,7 @@ TEST_F(DressupViewTest, TheGirlIsRebuiltFromTheSharedSelections) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DressupView* view = dressupBuilt(c.choose);
+        DressUp* view = dressupBuilt(c.choose);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(Cur_Level, 4);
         EXPECT_EQ(view->frontHairSprite->getFileName(), c.frontHair);
@@ -74,15 +76,15 @@ TEST_F(DressupViewTest, TheGirlIsRebuiltFromTheSharedSelections) {
         EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
     }
     // The dye's colour tints both grey layers.
-    DressupView* view = dressupBuilt([] { Wh_Hair = 1, isDyeApply = 1, ColorCode_R = 20; });
+    DressUp* view = dressupBuilt([] { Wh_Hair = 1, isDyeApply = 1, ColorCode_R = 20; });
     EXPECT_EQ(view->frontDyeSprite->getColor().r, 20);
     EXPECT_EQ(view->backDyeSprite->getColor().g, ColorCode_G);
 }
 
-TEST_F(DressupViewTest, EveryItemNumberOfEverySelectionHasItsPictures) {
+TEST_F(DressUpTest, EveryItemNumberOfEverySelectionHasItsPictures) {
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE(::testing::Message() << "item " << n);
-        DressupView* view = dressupBuilt([n] {
+        DressUp* view = dressupBuilt([n] {
             for (int* selection : {&Wh_Hair, &Wh_EyeColor, &Wh_Eyebrow, &Wh_Lash, &Wh_Shadow,
                                    &Wh_Lips, &Wh_Blush, &Wh_Earring, &Wh_Neckless, &Wh_Bracelet,
                                    &Wh_Bag, &Wh_Dress, &Wh_Shoes, &Wh_Shocks})
@@ -99,8 +101,8 @@ TEST_F(DressupViewTest, EveryItemNumberOfEverySelectionHasItsPictures) {
     for (const char* voice : kCompliments) EXPECT_TRUE(FileUtils::shared().exists(voice)) << voice;
 }
 
-TEST_F(DressupViewTest, TheSceneComesUpInItsOrder) {
-    DressupView* view = dressupBuilt();
+TEST_F(DressUpTest, TheSceneComesUpInItsOrder) {
+    DressUp* view = dressupBuilt();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->settingPanel->nextButton->getScale(), 0);
     EXPECT_EQ(hostCalls("sendScreen").size(), 1u);
@@ -124,21 +126,21 @@ TEST_F(DressupViewTest, TheSceneComesUpInItsOrder) {
         SCOPED_TRACE(::testing::Message() << "at " << m.at << " s");
         seconds(m.at - now);
         now = m.at;
-        EXPECT_EQ(plays(DressupView::kWelcomeVoice), m.voice ? 1u : 0u);
+        EXPECT_EQ(plays(DressUp::kWelcomeVoice), m.voice ? 1u : 0u);
         EXPECT_EQ(view->isKeypadEnabled(), m.backKey);
         EXPECT_EQ(view->isTouchEnabled(), m.touches);
     }
 }
 
-TEST_F(DressupViewTest, TheActivitySelectionsFourthTileOpensTheDressup) {
-    Level_Screen* level = levelScreen();
+TEST_F(DressUpTest, TheActivitySelectionsFourthTileOpensTheDressup) {
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     tapAt(level, level->tiles[3].background);
     seconds(1.6);
-    EXPECT_NE(screenAs<DressupView>(), nullptr);
+    EXPECT_NE(screenAs<DressUp>(), nullptr);
 }
 
-TEST_F(DressupViewTest, ItemsAreWornTakenOffAndExcludeEachOther) {
+TEST_F(DressUpTest, ItemsAreWornTakenOffAndExcludeEachOther) {
     struct Tap {
         int category, item;
     };
@@ -235,7 +237,7 @@ TEST_F(DressupViewTest, ItemsAreWornTakenOffAndExcludeEachOther) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DressupView* view = dressupReady();
+        DressUp* view = dressupReady();
         ASSERT_NE(view, nullptr);
         for (const Tap& t : c.taps) tapItem(view, t.category, t.item);
         EXPECT_EQ(Wh_Dress, c.dress);
@@ -253,8 +255,8 @@ TEST_F(DressupViewTest, ItemsAreWornTakenOffAndExcludeEachOther) {
     }
 }
 
-TEST_F(DressupViewTest, WearingShowsTheItemAsTheCopyArrivesWithASparkle) {
-    DressupView* view = dressupReady();
+TEST_F(DressUpTest, WearingShowsTheItemAsTheCopyArrivesWithASparkle) {
+    DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);
     forgetCalls();
     tapAt(view, view->thumbnails[1][1]);
@@ -270,7 +272,7 @@ TEST_F(DressupViewTest, WearingShowsTheItemAsTheCopyArrivesWithASparkle) {
     EXPECT_TRUE(view->dressSprite->isVisible());
     EXPECT_EQ(view->dressSprite->getFileName(), "Drsp_Full_Dress_2.png");
     EXPECT_FALSE(copy->isVisible());
-    EXPECT_EQ(plays(DressupView::kSparkleSound), 1u);
+    EXPECT_EQ(plays(DressUp::kSparkleSound), 1u);
     EXPECT_EQ(plays("Drsp_Tap Button.mp3"), 1u);
     // Taking it off: no sparkle, no voice.
     seconds(0.3);
@@ -278,11 +280,11 @@ TEST_F(DressupViewTest, WearingShowsTheItemAsTheCopyArrivesWithASparkle) {
     tapAt(view, view->thumbnails[1][1]);
     seconds(2);
     EXPECT_FALSE(view->dressSprite->isVisible());
-    EXPECT_EQ(plays(DressupView::kSparkleSound), 0u);
+    EXPECT_EQ(plays(DressUp::kSparkleSound), 0u);
     EXPECT_EQ(audioCalls("playEffect").size(), 1u) << "the tap alone";
 }
 
-TEST_F(DressupViewTest, CategoryVoicesPlayOnceAndNeverOverAnotherVoice) {
+TEST_F(DressUpTest, CategoryVoicesPlayOnceAndNeverOverAnotherVoice) {
     struct Case {
         const char* what;
         int category;
@@ -300,7 +302,7 @@ TEST_F(DressupViewTest, CategoryVoicesPlayOnceAndNeverOverAnotherVoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DressupView* view = dressupReady();
+        DressUp* view = dressupReady();
         ASSERT_NE(view, nullptr);
         chooseCategory(view, c.category);
         forgetCalls();
@@ -326,8 +328,8 @@ TEST_F(DressupViewTest, CategoryVoicesPlayOnceAndNeverOverAnotherVoice) {
     }
 }
 
-TEST_F(DressupViewTest, RandomComplimentsComeOneAtATime) {
-    DressupView* view = dressupReady();
+TEST_F(DressUpTest, RandomComplimentsComeOneAtATime) {
+    DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);
     // Tops have no voice of their own: each tap may draw a compliment, half of them do.
     forgetCalls();
@@ -351,8 +353,8 @@ TEST_F(DressupViewTest, RandomComplimentsComeOneAtATime) {
     for (const char* voice : kCompliments) EXPECT_EQ(plays(voice), 0u) << voice;
 }
 
-TEST_F(DressupViewTest, TryingEveryCategoryStartsTheDonePulseOnce) {
-    DressupView* view = dressupReady();
+TEST_F(DressUpTest, TryingEveryCategoryStartsTheDonePulseOnce) {
+    DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);
     for (int k = 1; k <= 9; ++k) tapItem(view, k, 2);
     EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 0u);
@@ -368,8 +370,8 @@ TEST_F(DressupViewTest, TryingEveryCategoryStartsTheDonePulseOnce) {
     EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u);
 }
 
-TEST_F(DressupViewTest, ACategoryTapRightAfterAnItemArrowLeavesNoOldItemsGrowing) {
-    DressupView* view = dressupReady();
+TEST_F(DressUpTest, ACategoryTapRightAfterAnItemArrowLeavesNoOldItemsGrowing) {
+    DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);
     tapAt(view, view->itemDownArrow);
     frames(2);
@@ -386,8 +388,8 @@ TEST_F(DressupViewTest, ACategoryTapRightAfterAnItemArrowLeavesNoOldItemsGrowing
     for (size_t k = 1; k <= 10; ++k) EXPECT_EQ(view->categoryButtons[k]->getScaleX(), 0);
 }
 
-TEST_F(DressupViewTest, AHalfShrinkingAwayTakesNoTaps) {
-    DressupView* view = dressupReady();
+TEST_F(DressUpTest, AHalfShrinkingAwayTakesNoTaps) {
+    DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);
     const Vec2 firstItem = view->thumbnails[1][0]->getPosition();
     const Vec2 firstButton = view->categoryButtons[1]->getPosition();
@@ -403,7 +405,7 @@ TEST_F(DressupViewTest, AHalfShrinkingAwayTakesNoTaps) {
     EXPECT_EQ(Wh_Dress, 6) << "the item the arrows show";
 }
 
-TEST_F(DressupViewTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
+TEST_F(DressUpTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
     struct Case {
         const char* what;
         bool triedAll;
@@ -411,24 +413,24 @@ TEST_F(DressupViewTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
     for (const Case& c :
          {Case{"before a single item", false}, Case{"after every category", true}}) {
         SCOPED_TRACE(c.what);
-        DressupView* view = dressupReady();
+        DressUp* view = dressupReady();
         ASSERT_NE(view, nullptr);
         if (c.triedAll)
             for (int k = 1; k <= 10; ++k) tapItem(view, k, 1);
         forgetCalls();
         // The done button lies under the hidden next button of the settings panel: a tap
         // there is the done button's.
-        SettingPanel* panel = view->settingPanel;
+        SettingsPanel* panel = view->settingPanel;
         const Vec2 next = panel->menu->convertToWorldSpace(panel->nextButton->getPosition());
         ASSERT_TRUE(view->doneButton->getWorldBoundingBox().containsPoint(next));
         tap(next.x, next.y);
         EXPECT_TRUE(view->lookFinished);
         EXPECT_EQ(view->triedCategory[1], 3);
-        EXPECT_EQ(view->doneButton->getFileName(), DressupView::kMenuImage);
+        EXPECT_EQ(view->doneButton->getFileName(), DressUp::kMenuImage);
         EXPECT_FLOAT_EQ(view->shareButton->getScale(), MeanScale());
         EXPECT_FALSE(view->settingPanel->isVisible());
         EXPECT_FALSE(view->itemPanel->isVisible());
-        EXPECT_EQ(plays(DressupView::kReadyVoice), 1u);
+        EXPECT_EQ(plays(DressUp::kReadyVoice), 1u);
         seconds(0.6);
         EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
         EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u) << "pulsing for good";
@@ -443,14 +445,14 @@ TEST_F(DressupViewTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
         tapAt(view, view->doneButton);
         EXPECT_TRUE(Director::shared().isInTransition());
         EXPECT_FALSE(view->isKeypadEnabled());
-        EXPECT_FALSE(view->isScheduled("randum_voice") || view->isScheduled("play_sound"));
+        EXPECT_FALSE(view->isScheduled("playRandomCompliment") || view->isScheduled("freeVoice"));
         EXPECT_EQ(audioCalls("stopAllEffects").size(), 1u);
         seconds(1.6);
-        EXPECT_NE(screenAs<Level_Screen>(), nullptr);
+        EXPECT_NE(screenAs<ActivitySelection>(), nullptr);
     }
 }
 
-TEST_F(DressupViewTest, TheBackKeyWaitsForItsGateAndLeavesInEitherState) {
+TEST_F(DressUpTest, TheBackKeyWaitsForItsGateAndLeavesInEitherState) {
     struct Case {
         double wait;  // after building
         bool finished;
@@ -458,7 +460,7 @@ TEST_F(DressupViewTest, TheBackKeyWaitsForItsGateAndLeavesInEitherState) {
     };
     for (const Case& c : {Case{1.4, false, false}, Case{1.6, false, true}, Case{3.3, true, true}}) {
         SCOPED_TRACE(::testing::Message() << "at " << c.wait << (c.finished ? " finished" : ""));
-        DressupView* view = dressupBuilt();
+        DressUp* view = dressupBuilt();
         ASSERT_NE(view, nullptr);
         seconds(c.wait);
         if (c.finished) {
@@ -472,16 +474,16 @@ TEST_F(DressupViewTest, TheBackKeyWaitsForItsGateAndLeavesInEitherState) {
         EXPECT_EQ(audioCalls("stopAllEffects").size(), 1u);
         EXPECT_EQ(plays(kOtherButtonSound), 0u);
         seconds(1.6);
-        EXPECT_NE(screenAs<Level_Screen>(), nullptr);
+        EXPECT_NE(screenAs<ActivitySelection>(), nullptr);
     }
 }
 
-TEST_F(DressupViewTest, AVoiceOrChimeStillDueDoesNotFollowTheLookOut) {
+TEST_F(DressUpTest, AVoiceOrChimeStillDueDoesNotFollowTheLookOut) {
     // The finished look's burst and its chime are due 0.5 s after the done button; a way out
     // taken before then leaves them behind, whether the done button again or the back key.
     for (bool byBackKey : {false, true}) {
         SCOPED_TRACE(byBackKey ? "the back key" : "the done button again");
-        DressupView* view = dressupReady();
+        DressUp* view = dressupReady();
         ASSERT_NE(view, nullptr);
         tapItem(view, 7, 1);  // its voice keeps voiceBusy for 1.36 s
         tapAt(view, view->doneButton);
@@ -494,14 +496,14 @@ TEST_F(DressupViewTest, AVoiceOrChimeStillDueDoesNotFollowTheLookOut) {
         forgetCalls();
         seconds(3);
         for (const char* voice : kCompliments) EXPECT_EQ(plays(voice), 0u) << voice;
-        for (const char* sound : {"PERFECT NECKLESS.mp3", DressupView::kReadyVoice,
-                                  ParticleSetup::kPhaseCompleteSound})
+        for (const char* sound :
+             {"PERFECT NECKLESS.mp3", DressUp::kReadyVoice, ParticleSetup::kPhaseCompleteSound})
             EXPECT_EQ(plays(sound), 0u) << sound;
     }
 }
 
-TEST_F(DressupViewTest, SharingSavesTheGirlAndPutsTheButtonsBack) {
-    DressupView* view = dressupReady();
+TEST_F(DressUpTest, SharingSavesTheGirlAndPutsTheButtonsBack) {
+    DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);
     tapItem(view, 1, 4);
     ASSERT_TRUE(hostCallback("ScaleMyView", "89"));
@@ -558,7 +560,7 @@ TEST_F(DressupViewTest, SharingSavesTheGirlAndPutsTheButtonsBack) {
     back();
     frames(1);
     EXPECT_FALSE(Director::shared().isInTransition());
-    EXPECT_EQ(screenAs<DressupView>(), view);
+    EXPECT_EQ(screenAs<DressUp>(), view);
     seconds(0.5);
     tapAt(view, view->shareButton);
     frames(2);
@@ -568,7 +570,7 @@ TEST_F(DressupViewTest, SharingSavesTheGirlAndPutsTheButtonsBack) {
     EXPECT_TRUE(Director::shared().isInTransition());
 }
 
-TEST_F(DressupViewTest, TheShareButtonSharesOverItsWholeBoxAtEverySize) {
+TEST_F(DressUpTest, TheShareButtonSharesOverItsWholeBoxAtEverySize) {
     // The tall phones lift the top row into the hidden category strip's box; the button is on
     // top of it and takes every tap on it.
     struct Window {
@@ -578,10 +580,10 @@ TEST_F(DressupViewTest, TheShareButtonSharesOverItsWholeBoxAtEverySize) {
          {Window{640, 1136}, Window{750, 1334}, Window{1242, 2208}, Window{768, 1024}}) {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         ResetGameState();
-        SplashActivity::MainScreenScene = [] { return DressupView::scene(); };
+        SplashActivity::MainScreenScene = [] { return DressUp::scene(); };
         boot(size.width, size.height);
         seconds(3.3);
-        DressupView* view = screenAs<DressupView>();
+        DressUp* view = screenAs<DressUp>();
         ASSERT_NE(view, nullptr);
         tapAt(view, view->doneButton);
         seconds(2.5);
@@ -597,8 +599,8 @@ TEST_F(DressupViewTest, TheShareButtonSharesOverItsWholeBoxAtEverySize) {
     }
 }
 
-TEST_F(DressupViewTest, APictureThatCannotBeWrittenIsNotShared) {
-    DressupView* view = dressupReady();
+TEST_F(DressUpTest, APictureThatCannotBeWrittenIsNotShared) {
+    DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);
     engine::testing::TempDir scratch;
     const std::string blocker = scratch / "blocker";
@@ -613,8 +615,8 @@ TEST_F(DressupViewTest, APictureThatCannotBeWrittenIsNotShared) {
     std::filesystem::remove(blocker);
 }
 
-TEST_F(DressupViewTest, MovesOverTheStripsLeaveTheEyesAlone) {
-    DressupView* view = dressupReady();
+TEST_F(DressUpTest, MovesOverTheStripsLeaveTheEyesAlone) {
+    DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);
     const Vec2 home = view->eyeFollow.home();
     for (Vec2 over : {Vec2(650, 150), Vec2(5, 900), Vec2(70, 836), Vec2(713, 87)}) {
@@ -636,18 +638,18 @@ TEST_F(DressupViewTest, MovesOverTheStripsLeaveTheEyesAlone) {
     EXPECT_EQ(view->eyeLensSprite->getPosition(), home);
 }
 
-TEST_F(DressupViewTest, VisitAfterVisitHoldsOneScreensPictures) {
-    Level_Screen* level = levelScreen();
+TEST_F(DressUpTest, VisitAfterVisitHoldsOneScreensPictures) {
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     std::vector<size_t> cached;
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
         seconds(1.1);  // the activity selection's touches
-        level = screenAs<Level_Screen>();
+        level = screenAs<ActivitySelection>();
         ASSERT_NE(level, nullptr);
         tapAt(level, level->tiles[3].background);
         seconds(1.6);
-        DressupView* view = screenAs<DressupView>();
+        DressUp* view = screenAs<DressUp>();
         ASSERT_NE(view, nullptr);
         seconds(3.3);
         tapItem(view, 2, 1 + round);

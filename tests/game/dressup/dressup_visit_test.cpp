@@ -17,7 +17,7 @@ TEST_F(DressupVisitTest, TheScriptedVisitDressesTheGirlFinishesTheLookAndSharesI
     engine::testing::TempDir outDir;
     const std::string out = outDir.str();
     ASSERT_NO_FATAL_FAILURE(playScript("dressup_visit.txt", out));
-    auto* view = screenAs<DressupView>();
+    auto* view = screenAs<DressUp>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->lookFinished);
     for (size_t k = 2; k <= 10; ++k) EXPECT_NE(view->PrevItem[k], 0) << k;

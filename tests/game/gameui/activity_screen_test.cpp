@@ -1,24 +1,25 @@
 // What the four activities share through their base: the back key held while a share wobbles,
 // the way back to the activity selection, and the settings panel in the dump's progress.
-#include "dressup/DressupView.h"
+#include "dressup/DressUp.h"
 #include "engine/action/Actions.h"
 #include "hairsalon/HairSalon.h"
-#include "makeup/MakeUp_View.h"
-#include "spa/Spa_View.h"
+#include "makeup/MakeUp.h"
+#include "spa/Spa.h"
 #include "tests/game/screens/ScreensTest.h"
 
 using namespace engine;
+
+using namespace plumora;
 
 namespace {
 
 using ActivityScreenTest = ScreensTest;
 
 TEST_F(ActivityScreenTest, TheBackKeyWaitsForAShareAndThenLeadsToTheActivitySelection) {
-    const std::pair<const char*, SceneBuilder> activities[] = {
-        {"HairSalon", &HairSalon::scene},
-        {"Spa_View", &Spa_View::scene},
-        {"MakeUp_View", &MakeUp_View::scene},
-        {"DressupView", &DressupView::scene}};
+    const std::pair<const char*, SceneBuilder> activities[] = {{"HairSalon", &HairSalon::scene},
+                                                               {"Spa_View", &Spa::scene},
+                                                               {"MakeUp_View", &MakeUp::scene},
+                                                               {"DressupView", &DressUp::scene}};
     for (const auto& [name, build] : activities) {
         SCOPED_TRACE(name);
         SplashActivity::MainScreenScene = build;
@@ -52,9 +53,9 @@ TEST_F(ActivityScreenTest, OnlyTheChainsFirstAndLastActivitiesLackAPreviousOrNex
         bool previous, next;
     };
     const Case cases[] = {{&HairSalon::scene, 0, false, true},
-                          {&Spa_View::scene, 0, true, true},
-                          {&DressupView::scene, 0, true, false},
-                          {&DressupView::scene, 1, true, true}};
+                          {&Spa::scene, 0, true, true},
+                          {&DressUp::scene, 0, true, false},
+                          {&DressUp::scene, 1, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
         SplashActivity::MainScreenScene = c.build;

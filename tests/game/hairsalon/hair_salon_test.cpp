@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 using HairSalonTest = SalonTest;
@@ -93,12 +95,12 @@ TEST_F(HairSalonTest, TheHomeButtonAndTheBackKeyWaitForTheirGates) {
         EXPECT_EQ(audioCalls("stopAllEffects").size(), 1u);
         EXPECT_EQ(plays(kOtherButtonSound), c.backKey ? 0u : 1u);
         seconds(1.6);
-        EXPECT_NE(screenAs<Level_Screen>(), nullptr);
+        EXPECT_NE(screenAs<ActivitySelection>(), nullptr);
     }
 }
 
 TEST_F(HairSalonTest, TheActivitySelectionsFirstTileOpensTheSalon) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     tapAt(level, level->tiles[0].background);
     seconds(1.6);
@@ -108,7 +110,7 @@ TEST_F(HairSalonTest, TheActivitySelectionsFirstTileOpensTheSalon) {
 TEST_F(HairSalonTest, ThePreviousButtonAtScaleZeroTakesNoTaps) {
     HairSalon* salon = salonReady();
     ASSERT_NE(salon, nullptr);
-    SettingPanel* panel = salon->settingPanel;
+    SettingsPanel* panel = salon->settingPanel;
     Vec2 prev = panel->menu->convertToWorldSpace(panel->prevButton->getPosition());
     tap(prev.x, prev.y);
     seconds(0.2);
@@ -606,7 +608,7 @@ TEST_F(HairSalonTest, LeavingInTheMiddleOfAStepLeavesNoSoundBehind) {
         for (auto it = log.rbegin(); it != stopAll; ++it)
             EXPECT_FALSE(it->op == "playEffect" && it->loop) << it->file;
         seconds(1.6);
-        EXPECT_NE(screenAs<Level_Screen>(), nullptr);
+        EXPECT_NE(screenAs<ActivitySelection>(), nullptr);
     }
 }
 

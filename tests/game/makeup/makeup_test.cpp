@@ -9,7 +9,7 @@ namespace {
 
 using MakeUpTest = MakeupTest;
 
-constexpr int kLips = 3, kHair = MakeUp_View::kHairCategory, kDye = MakeUp_View::kDyeCategory;
+constexpr int kLips = 3, kHair = MakeUp::kHairCategory, kDye = MakeUp::kDyeCategory;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ TEST_F(MakeUpTest, TheGirlWearsTheStoredLookWhenTheViewIsBuilt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeUp_View* view = makeupBuilt(c.store);
+        MakeUp* view = makeupBuilt(c.store);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->lipsSprite->getFileName(), c.lips);
         EXPECT_EQ(view->hairFrontSprite->getFileName(), c.hairFront);
@@ -86,7 +86,7 @@ TEST_F(MakeUpTest, TheGirlWearsTheStoredLookWhenTheViewIsBuilt) {
 }
 
 TEST_F(MakeUpTest, TheEyesFollowAMovingFingerAndComeBackWhenItLifts) {
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     const Vec2 home = view->eyeFollow.home();
     touchDown(312, 770);
@@ -104,22 +104,22 @@ TEST_F(MakeUpTest, TheEyesFollowAMovingFingerAndComeBackWhenItLifts) {
 }
 
 TEST_F(MakeUpTest, HomeAndBackWaitForTheirTimeThenLeaveForTheActivitySelection) {
-    MakeUp_View* view = makeupBuilt();
+    MakeUp* view = makeupBuilt();
     ASSERT_NE(view, nullptr);
     tapSeen(view->homeButton);
     back();
-    EXPECT_EQ(screenAs<MakeUp_View>(), view) << "touches off for 2.75 s, the back key for 1.5 s";
+    EXPECT_EQ(screenAs<MakeUp>(), view) << "touches off for 2.75 s, the back key for 1.5 s";
     seconds(1.5);
     back();
     seconds(1.6);
-    EXPECT_NE(screenAs<Level_Screen>(), nullptr);
+    EXPECT_NE(screenAs<ActivitySelection>(), nullptr);
     EXPECT_EQ(plays(kOtherButtonSound), 0u) << "the back key leaves without the click";
 
     view = makeupReady();
     ASSERT_NE(view, nullptr);
     tapSeen(view->homeButton);
     seconds(1.6);
-    EXPECT_NE(screenAs<Level_Screen>(), nullptr);
+    EXPECT_NE(screenAs<ActivitySelection>(), nullptr);
     EXPECT_EQ(plays(kOtherButtonSound), 1u);
     EXPECT_EQ(Cur_Level, 3);
 }
@@ -128,11 +128,11 @@ TEST_F(MakeUpTest, HomeAndBackWaitForTheirTimeThenLeaveForTheActivitySelection) 
 // -------------------------------------------------------------------------
 
 TEST_F(MakeUpTest, TheBarArrowsTurnItsFourPagesAndADimmedArrowIsInert) {
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     auto shownIcons = [view] {
         std::vector<int> shown;
-        for (int c = 1; c <= MakeUp_View::kCategoryCount; ++c)
+        for (int c = 1; c <= MakeUp::kCategoryCount; ++c)
             if (view->categoryIcons[static_cast<size_t>(c)]->isVisible()) shown.push_back(c);
         return shown;
     };
@@ -158,7 +158,7 @@ TEST_F(MakeUpTest, TheBarArrowsTurnItsFourPagesAndADimmedArrowIsInert) {
 }
 
 TEST_F(MakeUpTest, ThePanelsArrowsTurnItsItemPagesAndNeverReachTheBarsArrowsBeneath) {
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     openCategory(view, kHair, 3);
     EXPECT_EQ(view->currentCategory, kHair);
@@ -179,20 +179,20 @@ TEST_F(MakeUpTest, ThePanelsArrowsTurnItsItemPagesAndNeverReachTheBarsArrowsBene
 TEST_F(MakeUpTest, EachControlLocksTheOthersForItsOwnTime) {
     struct Case {
         const char* name;
-        std::function<void(MakeUp_View*)> act;
+        std::function<void(MakeUp*)> act;
         double lockedFor;
     };
     const Case cases[] = {
-        {"a category opens", [this](MakeUp_View* v) { tapSeen(v->categoryIcons[1]); }, 1.5},
-        {"the bar turns", [this](MakeUp_View* v) { tapSeen(v->categoryNextButton); }, 1.0},
+        {"a category opens", [this](MakeUp* v) { tapSeen(v->categoryIcons[1]); }, 1.5},
+        {"the bar turns", [this](MakeUp* v) { tapSeen(v->categoryNextButton); }, 1.0},
         {"an item goes on",
-         [this](MakeUp_View* v) {
+         [this](MakeUp* v) {
              openCategory(v, kLips, 1);
              tapSeen(item(v, kLips, 2));
          },
          0.8},
         {"the panel closes",
-         [this](MakeUp_View* v) {
+         [this](MakeUp* v) {
              openCategory(v, kLips, 1);
              tapSeen(v->closeButton);
          },
@@ -200,7 +200,7 @@ TEST_F(MakeUpTest, EachControlLocksTheOthersForItsOwnTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeUp_View* view = makeupReady();
+        MakeUp* view = makeupReady();
         ASSERT_NE(view, nullptr);
         c.act(view);  // a tap is two frames: the lock began one frame ago
         seconds(c.lockedFor - 2.0 / 60);
@@ -215,7 +215,7 @@ TEST_F(MakeUpTest, EachControlLocksTheOthersForItsOwnTime) {
 // --------------------------------------------------------------------------------
 
 TEST_F(MakeUpTest, AnItemGoesOnWithABurstComesOffAtTheSecondTapAndAnotherReplacesIt) {
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     openCategory(view, kLips, 1);
     forgetCalls();
@@ -252,7 +252,7 @@ TEST_F(MakeUpTest, AnItemGoesOnWithABurstComesOffAtTheSecondTapAndAnotherReplace
 }
 
 TEST_F(MakeUpTest, TheItemAnEarlierVisitLeftOnComesOffAtTheFirstTap) {
-    MakeUp_View* view = makeupReady([] { Wh_Lips = 4; });
+    MakeUp* view = makeupReady([] { Wh_Lips = 4; });
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->lipsSprite->getFileName(), "makeup_lip_4.png");
     openCategory(view, kLips, 1);
@@ -267,19 +267,19 @@ TEST_F(MakeUpTest, TheItemAnEarlierVisitLeftOnComesOffAtTheFirstTap) {
 TEST_F(MakeUpTest, EachCategoryChangesItsOwnLayerAndStoresItsOwnSelection) {
     struct Case {
         int category, n;
-        Sprite* MakeUp_View::*sprite;
+        Sprite* MakeUp::*sprite;
         const char* picture;
         const int* stored;
     };
     const Case cases[] = {
-        {1, 3, &MakeUp_View::blushSprite, "makeup_blush_3.png", &Wh_Blush},
-        {2, 4, &MakeUp_View::earringSprite, "makeup_Earring_4.png", &Wh_Earring},
-        {4, 7, &MakeUp_View::eyeLensSprite, "makeup_Eye_lance_7.png", &Wh_EyeColor},
-        {5, 2, &MakeUp_View::eyeShadowSprite, "makeup_Eye_shadow_2.png", &Wh_Shadow},
-        {6, 10, &MakeUp_View::eyeLashSprite, "makeup_Eye_lash_10.png", &Wh_Lash},
-        {7, 6, &MakeUp_View::eyebrowSprite, "makeup_Eye_brow_6.png", &Wh_Eyebrow},
+        {1, 3, &MakeUp::blushSprite, "makeup_blush_3.png", &Wh_Blush},
+        {2, 4, &MakeUp::earringSprite, "makeup_Earring_4.png", &Wh_Earring},
+        {4, 7, &MakeUp::eyeLensSprite, "makeup_Eye_lance_7.png", &Wh_EyeColor},
+        {5, 2, &MakeUp::eyeShadowSprite, "makeup_Eye_shadow_2.png", &Wh_Shadow},
+        {6, 10, &MakeUp::eyeLashSprite, "makeup_Eye_lash_10.png", &Wh_Lash},
+        {7, 6, &MakeUp::eyebrowSprite, "makeup_Eye_brow_6.png", &Wh_Eyebrow},
     };
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -292,7 +292,7 @@ TEST_F(MakeUpTest, EachCategoryChangesItsOwnLayerAndStoresItsOwnSelection) {
 }
 
 TEST_F(MakeUpTest, AHairstyleChangesAllFourHairLayersAndWashesOutTheDye) {
-    MakeUp_View* view = makeupReady([] {
+    MakeUp* view = makeupReady([] {
         isDyeApply = 5;
         Wh_Hair = 2;
     });
@@ -317,17 +317,17 @@ TEST_F(MakeUpTest, AHairstyleChangesAllFourHairLayersAndWashesOutTheDye) {
 // -----------------------------------------------------------------------------------------
 
 TEST_F(MakeUpTest, TheDyeTakesItsBottlesColourAndIsStoredOnlyWhenSprayedToTheFull) {
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     openCategory(view, kDye, 4);
-    EXPECT_EQ(view->sprayState, MakeUp_View::kSpraying);
+    EXPECT_EQ(view->sprayState, MakeUp::kSpraying);
     EXPECT_EQ(view->dyeFrontHair->getColor(), (Color3B{139, 57, 182}));
     EXPECT_EQ(view->dyeFrontHair->getOpacity(), 0);
     EXPECT_GT(item(view, kDye, 1)->getNumberOfRunningActions(), 0u) << "bottle 1 pulses";
     EXPECT_EQ(isDyeApply, 0) << "nothing sprayed yet";
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(item(view, kDye, n)->getNormalImage()->getColor(),
-                  MakeUp_View::dyeColours[static_cast<size_t>(n)]);
+                  MakeUp::dyeColours[static_cast<size_t>(n)]);
 
     pick(view, kDye, 7);
     EXPECT_EQ(view->dyeBackHair->getColor(), (Color3B{212, 25, 86}));
@@ -339,9 +339,9 @@ TEST_F(MakeUpTest, TheDyeTakesItsBottlesColourAndIsStoredOnlyWhenSprayedToTheFul
     EXPECT_EQ(view->dyeBackHair->getOpacity(), 252);
     EXPECT_EQ(isDyeApply, 0);
     lift();
-    EXPECT_EQ(view->sprayTool->getPositionX(), MakeUp_View::kParkedAt);
+    EXPECT_EQ(view->sprayTool->getPositionX(), MakeUp::kParkedAt);
     spray(view, 1);
-    EXPECT_EQ(view->sprayState, MakeUp_View::kDyeFinished) << "the 127th move";
+    EXPECT_EQ(view->sprayState, MakeUp::kDyeFinished) << "the 127th move";
     EXPECT_EQ(isDyeApply, 7);
     EXPECT_EQ((Color3B{static_cast<uint8_t>(ColorCode_R), static_cast<uint8_t>(ColorCode_G),
                        static_cast<uint8_t>(ColorCode_B)}),
@@ -358,7 +358,7 @@ TEST_F(MakeUpTest, TheDyeTakesItsBottlesColourAndIsStoredOnlyWhenSprayedToTheFul
 }
 
 TEST_F(MakeUpTest, ADyeLeftHalfSprayedIsNotKept) {
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     openCategory(view, kDye, 4);
     spray(view, 40);
@@ -378,18 +378,18 @@ TEST_F(MakeUpTest, ADyeLeftHalfSprayedIsNotKept) {
     closePanel(view);
     EXPECT_EQ(isDyeApply, 0);
     EXPECT_EQ(view->dyeFrontHair->getScaleX(), 0) << "the hair as stored: not dyed";
-    EXPECT_EQ(view->sprayState, MakeUp_View::kNoDyeJob);
+    EXPECT_EQ(view->sprayState, MakeUp::kNoDyeJob);
 }
 
 // ---- completion
 // ----------------------------------------------------------------------------------------
 
 TEST_F(MakeUpTest, TheVisitCompletesOnceWhenAllNineCategoriesWereUsed) {
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     for (int c = 1; c <= 8; ++c) use(view, c, 2);
     seconds(3);
-    EXPECT_EQ(plays(MakeUp_View::kCompleteVoice), 0u) << "eight categories are not enough";
+    EXPECT_EQ(plays(MakeUp::kCompleteVoice), 0u) << "eight categories are not enough";
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 0u);
     EXPECT_EQ(view->settingPanel->nextButton->getNumberOfRunningActions(), 0u);
 
@@ -397,7 +397,7 @@ TEST_F(MakeUpTest, TheVisitCompletesOnceWhenAllNineCategoriesWereUsed) {
     spray(view, 200);
     lift();
     seconds(3);
-    EXPECT_EQ(plays(MakeUp_View::kCompleteVoice), 1u);
+    EXPECT_EQ(plays(MakeUp::kCompleteVoice), 1u);
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
     EXPECT_GT(view->settingPanel->nextButton->getNumberOfRunningActions(), 0u);
     closePanel(view);
@@ -410,7 +410,7 @@ TEST_F(MakeUpTest, TheVisitCompletesOnceWhenAllNineCategoriesWereUsed) {
     spray(view, 200);
     lift();
     seconds(3);
-    EXPECT_EQ(plays(MakeUp_View::kCompleteVoice), 1u);
+    EXPECT_EQ(plays(MakeUp::kCompleteVoice), 1u);
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
 }
 
@@ -418,7 +418,7 @@ TEST_F(MakeUpTest, TheCompletionVoiceWaitsForACompliment) {
     // Compliments play on half of the picks: find a seed where the ninth pick starts one.
     bool overlapSeen = false;
     for (uint64_t seed = 1; seed <= 12 && !overlapSeen; ++seed) {
-        MakeUp_View* view = makeupReady([] {}, seed);
+        MakeUp* view = makeupReady([] {}, seed);
         ASSERT_NE(view, nullptr);
         for (int c = 2; c <= 9; ++c) view->categoryDone[static_cast<size_t>(c)] = 1;
         openCategory(view, 1, 1);
@@ -431,9 +431,9 @@ TEST_F(MakeUpTest, TheCompletionVoiceWaitsForACompliment) {
         }
         overlapSeen = true;
         seconds(0.1);
-        EXPECT_EQ(plays(MakeUp_View::kCompleteVoice), 0u) << "not over the compliment";
+        EXPECT_EQ(plays(MakeUp::kCompleteVoice), 0u) << "not over the compliment";
         seconds(1.6);
-        EXPECT_EQ(plays(MakeUp_View::kCompleteVoice), 1u) << "right after it";
+        EXPECT_EQ(plays(MakeUp::kCompleteVoice), 1u) << "right after it";
     }
     EXPECT_TRUE(overlapSeen);
 }
@@ -442,7 +442,7 @@ TEST_F(MakeUpTest, TheCompletionVoiceWaitsForACompliment) {
 // ----------------------------------------------------------------------------------
 
 TEST_F(MakeUpTest, AStormOfFingersLeavesTheViewWholeAndItsStateInRange) {
-    MakeUp_View* view = makeupReady();
+    MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     view->homeButton->setPosition(-1000, -1000);  // the storm stays on the view,
     ChainBuilder(2) = nullptr;                    // and the previous button with it
@@ -476,26 +476,26 @@ TEST_F(MakeUpTest, AStormOfFingersLeavesTheViewWholeAndItsStateInRange) {
     touchUp(0, 0);
     touchUp(0, 0, 1);
     seconds(2);
-    ASSERT_EQ(screenAs<MakeUp_View>(), view);
+    ASSERT_EQ(screenAs<MakeUp>(), view);
     EXPECT_FALSE(view->clickLocked);
     EXPECT_GE(view->categoryPage, 1);
-    EXPECT_LE(view->categoryPage, MakeUp_View::kPageCount);
+    EXPECT_LE(view->categoryPage, MakeUp::kPageCount);
     EXPECT_GT(view->currentCategory, 0) << "the storm reached the controls";
-    EXPECT_LE(view->currentCategory, MakeUp_View::kCategoryCount);
+    EXPECT_LE(view->currentCategory, MakeUp::kCategoryCount);
     for (int stored : {Wh_Blush, Wh_Earring, Wh_Lips, Wh_EyeColor, Wh_Shadow, Wh_Lash, Wh_Eyebrow,
                        Wh_Hair, isDyeApply}) {
         EXPECT_GE(stored, 0);
-        EXPECT_LE(stored, MakeUp_View::kMaxItems);
+        EXPECT_LE(stored, MakeUp::kMaxItems);
     }
     EXPECT_LE(Wh_Hair, 9);
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
 }
 
 TEST_F(MakeUpTest, OnATallPhoneTheTopRowAndTheBarStayInTheWindow) {
-    SplashActivity::MainScreenScene = [] { return MakeUp_View::scene(); };
+    SplashActivity::MainScreenScene = [] { return MakeUp::scene(); };
     boot(640, 1136);
     frames(2);
-    auto* view = screenAs<MakeUp_View>();
+    auto* view = screenAs<MakeUp>();
     ASSERT_NE(view, nullptr);
     ASSERT_GT(I5_Height, 0);
     const Rect window{0, 0, 768, 1024};
@@ -525,7 +525,7 @@ TEST_F(MakeUpTest, TheSpasNextAndTheDressUpsPreviousButtonsOpenTheMakeUp) {
         ASSERT_NE(probe, nullptr);
         tapNode(level == 2 ? probe->panel->nextButton : probe->panel->prevButton);
         seconds(1.6);
-        auto* view = screenAs<MakeUp_View>();
+        auto* view = screenAs<MakeUp>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(Cur_Level, 3);
         shutdown();

@@ -35,13 +35,13 @@ TEST_F(MakeUpVisitTest, TheScriptedVisitCompletesTheMakeUpAndTheLookOutlivesTheS
     EXPECT_EQ(harness::dumpHash(dump()), firstRun);
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
     EXPECT_TRUE(warnings().empty()) << warnings().front();
-    EXPECT_EQ(plays(MakeUp_View::kCompleteVoice), 1u);
+    EXPECT_EQ(plays(MakeUp::kCompleteVoice), 1u);
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
 
     // At completion: every category done, the dye stored, the next button pulsing.
     const nlohmann::json done = nlohmann::json::parse(std::ifstream(out + "/makeup-complete.json"));
     EXPECT_EQ(done["screen"]["categoryDone"], nlohmann::json({111, 111, 111, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(done["screen"]["sprayState"], MakeUp_View::kDyeFinished);
+    EXPECT_EQ(done["screen"]["sprayState"], MakeUp::kDyeFinished);
     EXPECT_EQ(done["state"]["isDyeApply"], 5);
     EXPECT_EQ(done["state"]["Wh_Hair"], 7);
     const auto next = ButtonsShowing(done["scene"], "Setting_next.png");
@@ -49,7 +49,7 @@ TEST_F(MakeUpVisitTest, TheScriptedVisitCompletesTheMakeUpAndTheLookOutlivesTheS
     EXPECT_GT(next[0]["actions"].get<int>(), 0);
 
     // Back in: the same face, hair and dye, on a fresh visit.
-    auto* view = screenAs<MakeUp_View>();
+    auto* view = screenAs<MakeUp>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->categoryDone[1], 0);
     for (const char* file :
@@ -58,7 +58,7 @@ TEST_F(MakeUpVisitTest, TheScriptedVisitCompletesTheMakeUpAndTheLookOutlivesTheS
           "makeup_Eye_brow_3.png", "makeup_HairClr_Front_7.png", "makeup_HairClr_Back_7.png",
           "makeup_Hair_Front_7.png", "makeup_Hair_Back_7.png"})
         EXPECT_NE(findByFile(file), nullptr) << file;
-    EXPECT_EQ(view->dyeFrontHair->getColor(), MakeUp_View::dyeColours[5]);
+    EXPECT_EQ(view->dyeFrontHair->getColor(), MakeUp::dyeColours[5]);
     EXPECT_EQ(view->dyeFrontHair->getScaleX(), 1);
     for (const char* shot : {"makeup-2-blush.png", "makeup-9-hairstyle.png", "makeup-10-dyed.png",
                              "makeup-12-again.png"})

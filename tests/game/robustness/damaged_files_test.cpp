@@ -52,7 +52,7 @@ TEST_F(DamagedFilesTest, ADamagedContentFileIsReportedByNameAndTheMenusStillWork
 
         frames(2);
         seconds(3.2);
-        auto* title = screenAs<Main_screen>();
+        auto* title = screenAs<TitleScreen>();
         ASSERT_NE(title, nullptr);
         ASSERT_NE(title->titleLabel, nullptr);
         tapAt(title, title->languageButton);
@@ -79,7 +79,7 @@ TEST_F(DamagedFilesTest, ASettingsFileNestedTooDeeplyIsMovedAsideAndTheGameStart
     options.dataDir = data;
     boot(768, 1024, options);
     frames(2);
-    EXPECT_NE(screenAs<Main_screen>(), nullptr);
+    EXPECT_NE(screenAs<TitleScreen>(), nullptr);
     EXPECT_EQ(logCount("corrupt settings file"), 1u);
     EXPECT_TRUE(std::filesystem::exists(data + "/UserDefault.plist.corrupt"));
     EXPECT_FALSE(std::filesystem::exists(data + "/UserDefault.plist"));

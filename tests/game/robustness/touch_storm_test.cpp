@@ -9,13 +9,15 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "game/SplashActivity.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "hairsalon/HairSalon.h"
-#include "screens/selection/Level_Screen.h"
-#include "screens/title/Main_screen.h"
-#include "spa/Spa_View.h"
+#include "screens/selection/ActivitySelection.h"
+#include "screens/title/TitleScreen.h"
+#include "spa/Spa.h"
 #include "tests/game/ChainBuilder.h"
 #include "tests/harness/HostFixture.h"
+
+using namespace plumora;
 
 using engine::Vec2;
 
@@ -45,12 +47,12 @@ protected:
         seconds(3.5);
         if (findByClass("LanguageSelection")) back();  // the popup's own way out
         seconds(0.5);
-        if (auto* title = screenAs<Main_screen>()) {
-            SettingPanel* panel = title->settingPanel;
+        if (auto* title = screenAs<TitleScreen>()) {
+            SettingsPanel* panel = title->settingPanel;
             const int open = panel->isPanelOpen;
             tapNode(panel->settingButton);
             EXPECT_NE(panel->isPanelOpen, open) << "the settings button answers";
-        } else if (auto* level = screenAs<Level_Screen>()) {
+        } else if (auto* level = screenAs<ActivitySelection>()) {
             Vec2 at = level->convertToWorldSpace(level->languageButton->getPosition());
             tap(at.x, at.y);
             EXPECT_NE(findByClass("LanguageSelection"), nullptr) << "the language button answers";
@@ -242,7 +244,7 @@ TEST_F(TouchStormTest, TheSalonSurvivesAChildsFingers) {
 TEST_F(TouchStormTest, TheSpaSurvivesAChildsFingers) {
     // The tools of every page, the page buttons, the settings panel's next button, the face.
     storm({2,
-           [] { return Spa_View::scene(); },
+           [] { return Spa::scene(); },
            "Spa_View",
            537,
            681,

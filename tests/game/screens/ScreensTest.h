@@ -15,11 +15,11 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/runtime/Director.h"
 #include "game/SplashActivity.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "host/common/Script.h"
-#include "screens/language/LanguageSelection.h"
-#include "screens/selection/Level_Screen.h"
-#include "screens/title/Main_screen.h"
+#include "screens/language/LanguagePopup.h"
+#include "screens/selection/ActivitySelection.h"
+#include "screens/title/TitleScreen.h"
 #include "tests/game/ChainBuilder.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
@@ -49,7 +49,7 @@ protected:
 
     // Boots and runs the two frames after which the title screen is on show (its timers first
     // advance in the next frame).
-    Main_screen* bootToTitle(const Boot& how) {
+    TitleScreen* bootToTitle(const Boot& how) {
         harness::BootOptions options;
         options.language = how.language;
         if (how.storedLanguage >= 0)
@@ -57,25 +57,25 @@ protected:
         options.render = how.render;
         boot(how.width, how.height, options);
         frames(2);
-        return screenAs<Main_screen>();
+        return screenAs<TitleScreen>();
     }
-    Main_screen* bootToTitle() { return bootToTitle(Boot{}); }
+    TitleScreen* bootToTitle() { return bootToTitle(Boot{}); }
 
     // The title screen with its touches on (3.1 s after it was built).
-    Main_screen* titleReady(const Boot& how) {
-        Main_screen* title = bootToTitle(how);
+    TitleScreen* titleReady(const Boot& how) {
+        TitleScreen* title = bootToTitle(how);
         seconds(3.2);
         return title;
     }
-    Main_screen* titleReady() { return titleReady(Boot{}); }
+    TitleScreen* titleReady() { return titleReady(Boot{}); }
 
     // From the title screen through the play button and the 1.5 s fade.
-    Level_Screen* levelScreen(const Boot& how = {}) {
-        Main_screen* title = titleReady(how);
+    ActivitySelection* levelScreen(const Boot& how = {}) {
+        TitleScreen* title = titleReady(how);
         if (!title) return nullptr;
         tapAt(title, title->playButton);
         seconds(1.6);
-        return screenAs<Level_Screen>();
+        return screenAs<ActivitySelection>();
     }
 
     // Boots and plays tests/scripts/`name` as plumora-headless does, writing its files into the
@@ -148,7 +148,7 @@ public:
     bool init() override {
         if (!Layer::init()) return false;
         BeginScreen(true);
-        panel = SettingPanel::create();
+        panel = plumora::SettingsPanel::create();
         addChild(panel, 10);
         panel->placementFlag = 0;
         panel->ReAlignPanel();
@@ -157,5 +157,5 @@ public:
         return true;
     }
     const char* className() const override { return "ActivityProbe"; }
-    SettingPanel* panel = nullptr;
+    plumora::SettingsPanel* panel = nullptr;
 };

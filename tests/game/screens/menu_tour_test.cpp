@@ -26,7 +26,7 @@ TEST_F(MenuTourTest, TheScriptedTourVisitsEveryMenuScreenAndRepeatsExactly) {
         EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
         EXPECT_TRUE(warnings().empty()) << warnings().front();
         EXPECT_EQ(LanguageID, 6) << "Bosanski was picked";
-        auto* title = screenAs<Main_screen>();
+        auto* title = screenAs<TitleScreen>();
         ASSERT_NE(title, nullptr);
         EXPECT_TRUE(title->textTitle);
         EXPECT_EQ(hostCalls("SaveImageAndroidJNI").size(), 1u);
@@ -45,15 +45,15 @@ TEST_F(MenuTourTest, TheScriptedTourVisitsEveryMenuScreenAndRepeatsExactly) {
 }
 
 TEST_F(MenuTourTest, TallPhonesAndEveryTitleLanguageFindTheirPictures) {
-    Main_screen* title = titleReady({.width = 640, .height = 1136});
+    TitleScreen* title = titleReady({.width = 640, .height = 1136});
     ASSERT_NE(title, nullptr);
     tapAt(title, title->playButton);
     seconds(1.6);
-    ASSERT_NE(screenAs<Level_Screen>(), nullptr);
+    ASSERT_NE(screenAs<ActivitySelection>(), nullptr);
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
     int pictures = 0;
     for (int id = 0; id < kLanguageCount; ++id) {
-        const char* picture = Main_screen::TitlePicture(id);
+        const char* picture = TitleScreen::TitlePicture(id);
         if (!picture) continue;
         ++pictures;
         EXPECT_TRUE(FileUtils::shared().exists(picture)) << picture;

@@ -6,6 +6,8 @@
 #include "tests/game/screens/ScreensTest.h"
 
 using namespace engine;
+
+using namespace plumora;
 using nlohmann::json;
 
 namespace {
@@ -32,7 +34,7 @@ bool holdsLabelWithText(const json& tree, const std::string& text) {
 
 TEST_F(ScreenStateTest, TheTitleShowsItsFlagsItsPanelAndItsPopup) {
     // Greek has no title picture: the title is a text label.
-    Main_screen* title = bootToTitle({.language = "el"});
+    TitleScreen* title = bootToTitle({.language = "el"});
     ASSERT_NE(title, nullptr);
     json state = screenState();
     EXPECT_EQ(state["class"], "Main_screen");
@@ -49,7 +51,7 @@ TEST_F(ScreenStateTest, TheTitleShowsItsFlagsItsPanelAndItsPopup) {
 
     seconds(3.2);
     EXPECT_EQ(screenState()["touchEnabled"], true);
-    SettingPanel* panel = title->settingPanel;
+    SettingsPanel* panel = title->settingPanel;
     tapNode(panel->settingButton);
     state = screenState()["settingPanel"];
     EXPECT_EQ(state["isPanelOpen"], 1);
@@ -72,11 +74,11 @@ TEST_F(ScreenStateTest, TheTitleShowsItsFlagsItsPanelAndItsPopup) {
 // The popup's own close button removes it without going through the screen; the screen's member
 // and the dump both report it closed.
 TEST_F(ScreenStateTest, APopupClosedByItsOwnButtonIsReportedClosed) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(screenState()["class"], "Level_Screen");
     tapAt(level, level->languageButton);
-    auto* popup = dynamic_cast<LanguageSelection*>(findByClass("LanguageSelection"));
+    auto* popup = dynamic_cast<LanguagePopup*>(findByClass("LanguageSelection"));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(screenState()["languagePopup"]["class"], "LanguageSelection");
     EXPECT_EQ(level->languagePopup, popup);
@@ -87,7 +89,7 @@ TEST_F(ScreenStateTest, APopupClosedByItsOwnButtonIsReportedClosed) {
 }
 
 TEST_F(ScreenStateTest, DuringTheFadeTheTitleIsTheSceneGoingOut) {
-    Main_screen* title = titleReady();
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(dump()["outgoing"], nullptr);
     tapAt(title, title->playButton);
@@ -101,7 +103,7 @@ TEST_F(ScreenStateTest, DuringTheFadeTheTitleIsTheSceneGoingOut) {
     seconds(1.6);
     d = dump();
     EXPECT_EQ(d["outgoing"], nullptr);
-    auto* level = screenAs<Level_Screen>();
+    auto* level = screenAs<ActivitySelection>();
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->skyParticle, nullptr);
     const json* sky = nullptr;

@@ -12,6 +12,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 using WindowLayoutTest = ScreensTest;
@@ -93,10 +95,10 @@ TEST_F(WindowLayoutTest, TheTitleStaysClearOfTheOpenedSettingsRowWhichStaysInThe
         for (const Window& window : kWindows) {
             SCOPED_TRACE(testing::Message()
                          << language << " " << window.width << " x " << window.height);
-            Main_screen* title =
+            TitleScreen* title =
                 titleReady({.language = language, .width = window.width, .height = window.height});
             ASSERT_NE(title, nullptr);
-            SettingPanel* panel = title->settingPanel;
+            SettingsPanel* panel = title->settingPanel;
             tapNode(panel->settingButton);
             seconds(1.1);  // the side buttons have slid out
             ASSERT_EQ(panel->isPanelOpen, 1);
@@ -130,11 +132,11 @@ TEST_F(WindowLayoutTest, TheTitleStaysClearOfTheOpenedSettingsRowWhichStaysInThe
 TEST_F(WindowLayoutTest, TheActivitySelectionsTopRowIsInTheWindow) {
     for (const Window& window : kWindows) {
         SCOPED_TRACE(testing::Message() << window.width << " x " << window.height);
-        Main_screen* title = titleReady({.width = window.width, .height = window.height});
+        TitleScreen* title = titleReady({.width = window.width, .height = window.height});
         ASSERT_NE(title, nullptr);
         tapAt(title, title->playButton);
         seconds(1.6);  // the buttons have popped in; their first pulse is a second away
-        auto* level = screenAs<Level_Screen>();
+        auto* level = screenAs<ActivitySelection>();
         ASSERT_NE(level, nullptr);
         const Rect home = level->homeButton->getWorldBoundingBox();
         const Rect language = level->languageButton->getWorldBoundingBox();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spa/Spa_View.h"
+#include "spa/Spa.h"
 #include "tests/game/screens/ScreensTest.h"
 
 // The spa booted as the first screen, and a player's hands: tools are picked up from the panel
@@ -9,12 +9,12 @@
 class SpaTest : public ScreensTest {
 protected:
     // The spa just built, its page 1 popped in.
-    Spa_View* spaReady(int width = 768, int height = 1024) {
-        SplashActivity::MainScreenScene = [] { return Spa_View::scene(); };
+    Spa* spaReady(int width = 768, int height = 1024) {
+        SplashActivity::MainScreenScene = [] { return Spa::scene(); };
         boot(width, height);
         frames(2);
         seconds(1.1);
-        return screenAs<Spa_View>();
+        return screenAs<Spa>();
     }
 
     static engine::Vec2 boxCentre(const engine::Node* node) {
@@ -38,7 +38,7 @@ protected:
     void work(engine::Vec2 at, int moves, int finger = 0) {
         for (int i = 0; i < moves; ++i) move(at + engine::Vec2(float(i % 2), 0), finger);
     }
-    void nextPage(Spa_View* spa) {
+    void nextPage(Spa* spa) {
         tapNode(spa->nextButton);
         seconds(1.1);
     }
@@ -50,21 +50,21 @@ protected:
     static constexpr engine::Vec2 kSteamOnFace{380, 500};
 
     // The blue [pink] mask painted full with its brush from the panel.
-    void paintMask(Spa_View* spa, bool blue) {
+    void paintMask(Spa* spa, bool blue) {
         down(boxCentre(blue ? spa->blueMaskBrush : spa->pinkMaskBrush));
         for (int i = 0; i < 300 && spa->currentTool != 0; ++i)
             move(kBrushOnFace + engine::Vec2(float(i % 2), 0));
         up(kBrushOnFace);
     }
     // Shower `panel` (1 to 3) held over the face for `seconds`.
-    void shower(Spa_View* spa, size_t panel, double seconds) {
+    void shower(Spa* spa, size_t panel, double seconds) {
         down(boxCentre(spa->showerPanels[panel]) + engine::Vec2(0, 300));
         move(kShowerOnFace);
         this->seconds(seconds);
         up(kShowerOnFace);
     }
     // Towel `n` wiping its drops one by one, half a second apart.
-    void wipe(Spa_View* spa, size_t n) {
+    void wipe(Spa* spa, size_t n) {
         down(boxCentre(spa->towelPanels[n]));
         for (size_t k = 0; k < 9 && spa->currentTool != 0; ++k) {
             move(boxCentre(spa->waterDrops[(n - 1) * 9 + k]));

@@ -8,25 +8,27 @@
 
 #include "engine/action/Actions.h"
 #include "game/SplashActivity.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "tests/game/spa/SpaTest.h"
+
+using namespace plumora;
 
 using engine::Vec2;
 
 namespace {
 
-class SpaViewTest : public SpaTest {};
+class SpaActivityTest : public SpaTest {};
 
-TEST_F(SpaViewTest, TheVoiceWelcomesAndTheBackKeyLeavesOnlyOnceArmed) {
-    SplashActivity::MainScreenScene = [] { return Spa_View::scene(); };
+TEST_F(SpaActivityTest, TheVoiceWelcomesAndTheBackKeyLeavesOnlyOnceArmed) {
+    SplashActivity::MainScreenScene = [] { return Spa::scene(); };
     boot();
     frames(2);
     seconds(0.6);
     const auto voice = audioCalls("playEffect", "TIME TO TAKE THE SPA TREATMENT.mp3");
     ASSERT_EQ(voice.size(), 1u);
     EXPECT_NEAR(voice[0].time, 0.5 + 1.0 / 60, 2.0 / 60) << "0.5 s after the spa's first frame";
-    EXPECT_EQ(screenAs<Spa_View>()->prevButton->getOpacity(), 150);
-    EXPECT_EQ(screenAs<Spa_View>()->nextButton->getOpacity(), 255);
+    EXPECT_EQ(screenAs<Spa>()->prevButton->getOpacity(), 150);
+    EXPECT_EQ(screenAs<Spa>()->nextButton->getOpacity(), 255);
     back();  // within the first 1.5 s: ignored
     seconds(0.5);
     EXPECT_EQ(screenClass(), "Spa_View");
@@ -38,10 +40,10 @@ TEST_F(SpaViewTest, TheVoiceWelcomesAndTheBackKeyLeavesOnlyOnceArmed) {
 
 // The top buttons (home, the settings panel's previous and next) stay in the window at
 // both sizes, and the tall phone's background covers it.
-TEST_F(SpaViewTest, TheTopRowStaysInTheWindowOnATallPhone) {
+TEST_F(SpaActivityTest, TheTopRowStaysInTheWindowOnATallPhone) {
     for (auto [w, h] : {std::pair{768, 1024}, std::pair{640, 1136}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
-        Spa_View* spa = spaReady(w, h);
+        Spa* spa = spaReady(w, h);
         for (const engine::Node* node :
              {static_cast<const engine::Node*>(spa->menuButton),
               static_cast<const engine::Node*>(spa->settingPanel->nextButton),
@@ -55,32 +57,31 @@ TEST_F(SpaViewTest, TheTopRowStaysInTheWindowOnATallPhone) {
     }
 }
 
-TEST_F(SpaViewTest, ATouchOnThePanelPicksUpTheFirstToolWhoseConditionsHold) {
+TEST_F(SpaActivityTest, ATouchOnThePanelPicksUpTheFirstToolWhoseConditionsHold) {
     struct Case {
         const char* what;
-        std::function<void(Spa_View*)> before;
-        std::function<Vec2(Spa_View*)> at;
+        std::function<void(Spa*)> before;
+        std::function<Vec2(Spa*)> at;
         int tool;
     };
     const Case cases[] = {
-        {"the brush", nullptr, [](Spa_View* s) { return boxCentre(s->blueMaskBrush); },
-         BlueMaskBrush},
+        {"the brush", nullptr, [](Spa* s) { return boxCentre(s->blueMaskBrush); }, BlueMaskBrush},
         {"the shower's head above the panel", nullptr,
-         [](Spa_View* s) { return boxCentre(s->showerPanels[1]) + Vec2(0, 330); }, Shower1},
+         [](Spa* s) { return boxCentre(s->showerPanels[1]) + Vec2(0, 330); }, Shower1},
         {"a dimmed towel falls through to nothing", nullptr,
-         [](Spa_View* s) { return boxCentre(s->towelPanels[1]); }, NoTool},
-        {"a towel the water has enabled", [](Spa_View* s) { s->towelPanels[1]->setOpacity(255); },
-         [](Spa_View* s) { return boxCentre(s->towelPanels[1]); }, Towel1},
+         [](Spa* s) { return boxCentre(s->towelPanels[1]); }, NoTool},
+        {"a towel the water has enabled", [](Spa* s) { s->towelPanels[1]->setOpacity(255); },
+         [](Spa* s) { return boxCentre(s->towelPanels[1]); }, Towel1},
         {"the brush while its bowl still pops in",
-         [](Spa_View* s) { s->blueMaskPanel->runAction(engine::DelayTime::create(1)); },
-         [](Spa_View* s) { return boxCentre(s->blueMaskBrush); }, NoTool},
-        {"between the tools", nullptr, [](Spa_View*) { return Vec2(340, 40); }, NoTool},
-        {"a tool of another page", nullptr,
-         [](Spa_View* s) { return boxCentre(s->pimpleRemoverPanel); }, NoTool},
+         [](Spa* s) { s->blueMaskPanel->runAction(engine::DelayTime::create(1)); },
+         [](Spa* s) { return boxCentre(s->blueMaskBrush); }, NoTool},
+        {"between the tools", nullptr, [](Spa*) { return Vec2(340, 40); }, NoTool},
+        {"a tool of another page", nullptr, [](Spa* s) { return boxCentre(s->pimpleRemoverPanel); },
+         NoTool},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Spa_View* spa = spaReady();
+        Spa* spa = spaReady();
         ASSERT_NE(spa, nullptr);
         if (c.before) c.before(spa);
         down(c.at(spa));
@@ -95,8 +96,8 @@ TEST_F(SpaViewTest, ATouchOnThePanelPicksUpTheFirstToolWhoseConditionsHold) {
     }
 }
 
-TEST_F(SpaViewTest, PagesTurnWithinOneToFiveAndAQuickSecondTapIsIgnored) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, PagesTurnWithinOneToFiveAndAQuickSecondTapIsIgnored) {
+    Spa* spa = spaReady();
     EXPECT_EQ(spa->prevButton->getOpacity(), 150);
     tapNode(spa->nextButton);
     frames(10);
@@ -120,20 +121,20 @@ TEST_F(SpaViewTest, PagesTurnWithinOneToFiveAndAQuickSecondTapIsIgnored) {
     EXPECT_EQ(spa->nextButton->getOpacity(), 255);
 }
 
-TEST_F(SpaViewTest, APageLeftHalfDoneLosesItsWorkAndTheStepsStay) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, APageLeftHalfDoneLosesItsWorkAndTheStepsStay) {
+    Spa* spa = spaReady();
     down(boxCentre(spa->blueMaskBrush));
     work(kBrushOnFace, 100);
     EXPECT_EQ(spa->blueMask->getOpacity(), 100);
     EXPECT_TRUE(spa->blueMaskOnFace);
-    EXPECT_FALSE(spa->isScheduled(Spa_View::kBlinkKey)) << "eyes shut while painting";
+    EXPECT_FALSE(spa->isScheduled(Spa::kBlinkKey)) << "eyes shut while painting";
     // A second finger turns the page: the brush goes back first.
     const Vec2 next = boxCentre(spa->nextButton);
     tap(next.x, next.y, 1);
     EXPECT_EQ(spa->currentTool, NoTool);
     EXPECT_EQ(spa->blueMask->getOpacity(), 0);
     EXPECT_FALSE(spa->blueMaskOnFace);
-    EXPECT_TRUE(spa->isScheduled(Spa_View::kBlinkKey)) << "the blink restarted";
+    EXPECT_TRUE(spa->isScheduled(Spa::kBlinkKey)) << "the blink restarted";
     up(kBrushOnFace);
     seconds(1.1);
     tapNode(spa->prevButton);
@@ -153,8 +154,8 @@ TEST_F(SpaViewTest, APageLeftHalfDoneLosesItsWorkAndTheStepsStay) {
     EXPECT_EQ(spa->towelPanels[1]->getOpacity(), 150);
 }
 
-TEST_F(SpaViewTest, ARubbingSoundStartsAtMostOncePerGuardAndStopsOffTheFace) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, ARubbingSoundStartsAtMostOncePerGuardAndStopsOffTheFace) {
+    Spa* spa = spaReady();
     spa->towelPanels[1]->setOpacity(255);
     down(boxCentre(spa->towelPanels[1]));
     work({380, 700}, 120);                  // two seconds over the face
@@ -168,8 +169,8 @@ TEST_F(SpaViewTest, ARubbingSoundStartsAtMostOncePerGuardAndStopsOffTheFace) {
 
 // A towel rub, then the steamer before the rub's guard reset has come: one steam loop, and the
 // release stops it.
-TEST_F(SpaViewTest, TheSteamLoopStartsOnceAndStopsWhenTheSteamerIsPutDown) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, TheSteamLoopStartsOnceAndStopsWhenTheSteamerIsPutDown) {
+    Spa* spa = spaReady();
     spa->towelPanels[1]->setOpacity(255);
     down(boxCentre(spa->towelPanels[1]));
     work({380, 700}, 3);
@@ -190,8 +191,8 @@ TEST_F(SpaViewTest, TheSteamLoopStartsOnceAndStopsWhenTheSteamerIsPutDown) {
     EXPECT_TRUE(stopped);
 }
 
-TEST_F(SpaViewTest, SteamingCountsAcrossReleasesUpToItsThreshold) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, SteamingCountsAcrossReleasesUpToItsThreshold) {
+    Spa* spa = spaReady();
     nextPage(spa);
     nextPage(spa);
     down(boxCentre(spa->steamPanel));
@@ -211,8 +212,8 @@ TEST_F(SpaViewTest, SteamingCountsAcrossReleasesUpToItsThreshold) {
     up(kSteamOnFace);
 }
 
-TEST_F(SpaViewTest, WaterOnTheHeadTowelWetsTheFaceButRecordsNoStep) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, WaterOnTheHeadTowelWetsTheFaceButRecordsNoStep) {
+    Spa* spa = spaReady();
     down(boxCentre(spa->showerPanels[1]) + Vec2(0, 330));
     move(kShowerOnFace);
     frames(1);
@@ -231,8 +232,8 @@ TEST_F(SpaViewTest, WaterOnTheHeadTowelWetsTheFaceButRecordsNoStep) {
     EXPECT_EQ(plays("VERY NICE .mp3"), 0u);
 }
 
-TEST_F(SpaViewTest, TheFirstPageDoneInOrderRecordsItsThreeSteps) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, TheFirstPageDoneInOrderRecordsItsThreeSteps) {
+    Spa* spa = spaReady();
     paintMask(spa, true);
     EXPECT_TRUE(spa->stepDone[BlueMaskBrush]);
     shower(spa, 1, 255 / 60.0 + 0.2);
@@ -243,8 +244,8 @@ TEST_F(SpaViewTest, TheFirstPageDoneInOrderRecordsItsThreeSteps) {
     EXPECT_EQ(plays("VERY NICE .mp3"), 1u);
 }
 
-TEST_F(SpaViewTest, SlicesGoOnTheEyesAndTheShowerWashesThemOffTwoSecondsApart) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, SlicesGoOnTheEyesAndTheShowerWashesThemOffTwoSecondsApart) {
+    Spa* spa = spaReady();
     for (int i = 0; i < 3; ++i) nextPage(spa);
     ASSERT_EQ(spa->toolPage, 4);
     down(boxCentre(spa->cucumberPanels[1]));
@@ -272,14 +273,14 @@ TEST_F(SpaViewTest, SlicesGoOnTheEyesAndTheShowerWashesThemOffTwoSecondsApart) {
     EXPECT_TRUE(spa->stepDone[Shower3]);
     EXPECT_EQ(plays("Spa_GOOD 1 .mp3"), 1u);
     EXPECT_EQ(spa->towelPanels[4]->getOpacity(), 255);
-    EXPECT_TRUE(spa->isScheduled(Spa_View::kBlinkKey));
+    EXPECT_TRUE(spa->isScheduled(Spa::kBlinkKey));
     up(face);
 }
 
 // A second finger on another tool while the shower is held: the shower stays in the hand and
 // its release still comes.
-TEST_F(SpaViewTest, OneToolAtATime) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, OneToolAtATime) {
+    Spa* spa = spaReady();
     down(boxCentre(spa->showerPanels[1]) + Vec2(0, 330), 0);
     move(kShowerOnFace, 0);
     down(boxCentre(spa->blueMaskBrush), 1);
@@ -290,12 +291,12 @@ TEST_F(SpaViewTest, OneToolAtATime) {
     EXPECT_EQ(spa->currentTool, Shower1) << "finger 1 lifting puts nothing back";
     up(kShowerOnFace, 0);
     EXPECT_EQ(spa->currentTool, NoTool);
-    EXPECT_FALSE(spa->isScheduled(Spa_View::kShowerKey));
+    EXPECT_FALSE(spa->isScheduled(Spa::kShowerKey));
     EXPECT_TRUE(spa->showerPanels[1]->isVisible());
 }
 
-TEST_F(SpaViewTest, LeavingWithAToolInTheHandStopsItsLoop) {
-    Spa_View* spa = spaReady();
+TEST_F(SpaActivityTest, LeavingWithAToolInTheHandStopsItsLoop) {
+    Spa* spa = spaReady();
     down(boxCentre(spa->showerPanels[1]) + Vec2(0, 330), 0);
     move(kShowerOnFace, 0);
     EXPECT_EQ(plays("Shower.mp3"), 1u);

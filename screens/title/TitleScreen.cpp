@@ -1,4 +1,4 @@
-#include "screens/title/Main_screen.h"
+#include "screens/title/TitleScreen.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -11,12 +11,14 @@
 #include "engine/action/Actions.h"
 #include "engine/media/Audio.h"
 #include "engine/media/Texture.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
 
 using namespace engine;
+
+using namespace plumora;
 
 namespace {
 constexpr const char* kLoadSceneKey = "Load_Scene";
@@ -52,7 +54,7 @@ void Blink(Sprite* open, Sprite* closed, float a, float b) {
 }
 }  // namespace
 
-const char* Main_screen::TitlePicture(int languageId) {
+const char* TitleScreen::TitlePicture(int languageId) {
     switch (languageId) {
         case 2:
             return "Arabic.png";
@@ -81,7 +83,7 @@ const char* Main_screen::TitlePicture(int languageId) {
     }
 }
 
-bool Main_screen::init() {
+bool TitleScreen::init() {
     if (!Layer::init()) return false;
     ClearMakeoverSelections();
     BeginScreen(false);  // back key off; touches come on at 3.1 s
@@ -99,7 +101,7 @@ bool Main_screen::init() {
         background->setScale(POSX(), 1.3f * POSY());
     }
 
-    settingPanel = SettingPanel::create();
+    settingPanel = SettingsPanel::create();
     MainScreen_Setting = settingPanel;
     addChild(settingPanel, kSettingPanelZOrder);
     settingPanel->placementFlag = 0;
@@ -121,7 +123,7 @@ bool Main_screen::init() {
     return true;
 }
 
-void Main_screen::Set_Sprite() {
+void TitleScreen::Set_Sprite() {
     const float m = MeanScale();
     // The bottom row keeps its place at the bottom edge on tall phones.
     buttonPanel = addSprite(this, "MS_panel.png", KeptInPlace(382, 72), kButtonZOrder);
@@ -153,7 +155,7 @@ void Main_screen::Set_Sprite() {
     IdlePulse(sfxButton, m, RandomOpen(2, 3));
 }
 
-void Main_screen::create_character() {
+void TitleScreen::create_character() {
     const float m = MeanScale();
     girl = addSprite(this, "MS_charcter.png", DesignPoint(406, 388), 1);
     girl->setScale(POSX(), 0.85f * POSY());
@@ -178,14 +180,14 @@ void Main_screen::create_character() {
         {MoveTo::create(0.8f, {s.x - 30 * POSX(), s.y}), MoveTo::create(0.8f, s)})));
 }
 
-void Main_screen::startTitlePulse() {
+void TitleScreen::startTitlePulse() {
     const float px = POSX(), py = POSY();
     auto to = [&](float k) { return ScaleTo::create(0.3f, k * px, k * py); };
     title->runAction(RepeatForever::create(Sequence::create(
         {to(0.85f), to(1), to(0.85f), to(1), to(1.2f), to(1), DelayTime::create(1.5f)})));
 }
 
-void Main_screen::Title_Create() {
+void TitleScreen::Title_Create() {
     // Under the settings group, which keeps its place at the top edge, the title keeps its place
     // too on tall phones.
     if (const char* picture = TitlePicture(LanguageID)) {
@@ -214,13 +216,13 @@ void Main_screen::Title_Create() {
     title->setVisible(false);
 }
 
-float Main_screen::SettingsRowBottom() const {
+float TitleScreen::SettingsRowBottom() const {
     const Node* menu = settingPanel->menu;
     const float bottom = settingPanel->settingButton->getBoundingBox().minY();
     return convertToNodeSpace(menu->convertToWorldSpace({0, bottom})).y;
 }
 
-void Main_screen::Load_Scene(float) {
+void TitleScreen::Load_Scene(float) {
     if (isMainScreen && !isLevelScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
     Audio& audio = Audio::shared();
     audio.setMusicVolume(0);
@@ -240,7 +242,7 @@ void Main_screen::Load_Scene(float) {
     demoClass::ORVPromotion_ShowHomeScreenPopup(true);
 }
 
-void Main_screen::title_effect(float) {
+void TitleScreen::title_effect(float) {
     isMultiLanguagePopupOpen = false;
     TouchOn();
     if (!titleTapped) return;
@@ -249,7 +251,7 @@ void Main_screen::title_effect(float) {
     startTitlePulse();
 }
 
-void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
+void TitleScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     Vec2 point = ReadTouch(touches);
     if (isMultiLanguagePopupOpen) return;
@@ -271,11 +273,11 @@ void Main_screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
 }
 
-void Main_screen::openLanguagePopup() {
+void TitleScreen::openLanguagePopup() {
     Navigation::shared().openLanguagePopup(this, languageButton, &languagePopup);
 }
 
-void Main_screen::play() {
+void TitleScreen::play() {
     EntryActions::EntryAction(playButton, kPressSeconds, 0, PressShrink);
     // The burst's chime is the only sound of the play button.
     particleLayer->ResetParticle(false, playButton->getPosition(), 0);
@@ -285,7 +287,7 @@ void Main_screen::play() {
                                                  .purgeTextures = true});
 }
 
-void Main_screen::tapTitle() {
+void TitleScreen::tapTitle() {
     TouchOff();
     scheduleOnce(
         kTitleEffectKey, [this](float dt) { title_effect(dt); }, kTouchDelay);
@@ -303,17 +305,17 @@ void Main_screen::tapTitle() {
          ScaleTo::create(0.2f, m)}));
 }
 
-void Main_screen::closeLanguagePopup() {
+void TitleScreen::closeLanguagePopup() {
     Navigation::shared().closeLanguagePopup(this);
     languagePopup = nullptr;
 }
 
-void Main_screen::ShowSoundSwitches() {
+void TitleScreen::ShowSoundSwitches() {
     musicButton->setTexture(musicPicture());
     sfxButton->setTexture(sfxPicture());
 }
 
-void Main_screen::onKeyBackClicked() {
+void TitleScreen::onKeyBackClicked() {
     if (isMultiLanguagePopupOpen) {
         demoClass::ORVPromotion_ShowHomeScreenPopup(true);
         demoClass::ORVPromotion_ShowMoreButton();
@@ -325,7 +327,7 @@ void Main_screen::onKeyBackClicked() {
     demoClass::GetHostActivityInstance();
 }
 
-nlohmann::json Main_screen::describeState() const {
+nlohmann::json TitleScreen::describeState() const {
     return {{"textTitle", textTitle},
             {"titleTapped", titleTapped},
             {"languagePopup", Navigation::shared().describeLanguagePopup(*this)},

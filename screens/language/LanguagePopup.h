@@ -12,9 +12,9 @@
 // it over themselves. A pick stores the choice, tells the host and opens the title screen in the
 // new language at once; closing leaves everything as it was. While it is open the screens under
 // it ignore their touches and the settings panel its buttons.
-class LanguageSelection : public Screen {
+class LanguagePopup : public Screen {
 public:
-    static LanguageSelection* create() { return CreateScreen<LanguageSelection>(); }
+    static LanguagePopup* create() { return CreateScreen<LanguagePopup>(); }
     bool init() override;
     const char* className() const override { return "LanguageSelection"; }
 
@@ -26,7 +26,7 @@ public:
     // than through a stored pointer: the popup's own close button may have removed it already.
     static void CloseOver(engine::Node* screen);
     // The popup open over `screen`, found the same way; null when there is none.
-    static LanguageSelection* FindOver(const engine::Node& screen);
+    static LanguagePopup* FindOver(const engine::Node& screen);
     // describe() of the popup open over `screen`; null when there is none.
     static nlohmann::json DescribeOver(const engine::Node& screen);
 

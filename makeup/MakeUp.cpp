@@ -1,4 +1,4 @@
-#include "makeup/MakeUp_View.h"
+#include "makeup/MakeUp.h"
 
 #include <algorithm>
 #include <string>
@@ -11,13 +11,15 @@
 #include "app/PlatformBridge.h"
 #include "engine/action/Actions.h"
 #include "engine/media/Audio.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
 
 using namespace engine;
+
+using namespace plumora;
 
 namespace {
 
@@ -28,7 +30,7 @@ namespace {
 // size and point. A layer that a category changes shows item n of the stored selection as
 // `applied` with n, and its own file when nothing is chosen.
 struct GirlLayerRow {
-    Sprite* MakeUp_View::*sprite;
+    Sprite* MakeUp::*sprite;
     const char* file;
     float x, y;
     bool meanScale;  // the uniform scale m rather than (POSX, POSY)
@@ -39,36 +41,35 @@ struct GirlLayerRow {
     const char* applied;
 };
 constexpr GirlLayerRow kGirlLayers[] = {
-    {&MakeUp_View::hairBackSprite, "makeup_HairClr_Back_1.png", 381, 517, true, 1, 0, 8, &Wh_Hair,
+    {&MakeUp::hairBackSprite, "makeup_HairClr_Back_1.png", 381, 517, true, 1, 0, 8, &Wh_Hair,
      "makeup_HairClr_Back_%d.png"},
-    {&MakeUp_View::dyeBackHair, "makeup_Hair_Back_1.png", 381, 516, false, 0, 0, 8, &Wh_Hair,
+    {&MakeUp::dyeBackHair, "makeup_Hair_Back_1.png", 381, 516, false, 0, 0, 8, &Wh_Hair,
      "makeup_Hair_Back_%d.png"},
-    {&MakeUp_View::bodySprite, "HS_Character.png", 384, 512, false, 1, 3, 0, nullptr, nullptr},
-    {&MakeUp_View::lipsBackSprite, "HS_Lips_Back.png", 387, 431, true, 1, 3, 0, nullptr, nullptr},
-    {&MakeUp_View::lipsSprite, "HS_Default_Lips.png", 387, 431, true, 1, 3, 3, &Wh_Lips,
+    {&MakeUp::bodySprite, "HS_Character.png", 384, 512, false, 1, 3, 0, nullptr, nullptr},
+    {&MakeUp::lipsBackSprite, "HS_Lips_Back.png", 387, 431, true, 1, 3, 0, nullptr, nullptr},
+    {&MakeUp::lipsSprite, "HS_Default_Lips.png", 387, 431, true, 1, 3, 3, &Wh_Lips,
      "makeup_lip_%d.png"},
-    {&MakeUp_View::eyebrowSprite, "HS_Eye_Brow.png", 385, 637, true, 1, 3, 7, &Wh_Eyebrow,
+    {&MakeUp::eyebrowSprite, "HS_Eye_Brow.png", 385, 637, true, 1, 3, 7, &Wh_Eyebrow,
      "makeup_Eye_brow_%d.png"},
-    {&MakeUp_View::hairFrontSprite, "Makup_HS_Simple.png", 383, 452, false, 1, 6, 8, &Wh_Hair,
+    {&MakeUp::hairFrontSprite, "Makup_HS_Simple.png", 383, 452, false, 1, 6, 8, &Wh_Hair,
      "makeup_HairClr_Front_%d.png"},
-    {&MakeUp_View::dyeFrontHair, "Makup_HS_grayscale.png", 383, 452, false, 0, 6, 8, &Wh_Hair,
+    {&MakeUp::dyeFrontHair, "Makup_HS_grayscale.png", 383, 452, false, 0, 6, 8, &Wh_Hair,
      "makeup_Hair_Front_%d.png"},
-    {&MakeUp_View::eyeWhiteSprite, "HS_Eye_White.png", 387, 592, false, 1, 1, 0, nullptr, nullptr},
-    {&MakeUp_View::eyeUpperSprite, "HS_Eye_Up_Part.png", 384, 594, false, 1, 4, 0, nullptr,
-     nullptr},
-    {&MakeUp_View::eyeLensSprite, "Makeup_HS_Eye_lance.png", 386, 590, false, 1, 1, 4, &Wh_EyeColor,
+    {&MakeUp::eyeWhiteSprite, "HS_Eye_White.png", 387, 592, false, 1, 1, 0, nullptr, nullptr},
+    {&MakeUp::eyeUpperSprite, "HS_Eye_Up_Part.png", 384, 594, false, 1, 4, 0, nullptr, nullptr},
+    {&MakeUp::eyeLensSprite, "Makeup_HS_Eye_lance.png", 386, 590, false, 1, 1, 4, &Wh_EyeColor,
      "makeup_Eye_lance_%d.png"},
-    {&MakeUp_View::eyeClosedSprite, "HS_Eye_close.png", 386, 593, true, 1, 6, 0, nullptr, nullptr},
-    {&MakeUp_View::eyeShadowSprite, "makeup_Eye_shadow_Default.png", 384.5547f, 599.668f, false, 1,
-     4, 5, &Wh_Shadow, "makeup_Eye_shadow_%d.png"},
-    {&MakeUp_View::eyeLinerSprite, "Makeup_HS_Eye_Liner.png", 385, 595, false, 1, 5, 0, nullptr,
+    {&MakeUp::eyeClosedSprite, "HS_Eye_close.png", 386, 593, true, 1, 6, 0, nullptr, nullptr},
+    {&MakeUp::eyeShadowSprite, "makeup_Eye_shadow_Default.png", 384.5547f, 599.668f, false, 1, 4, 5,
+     &Wh_Shadow, "makeup_Eye_shadow_%d.png"},
+    {&MakeUp::eyeLinerSprite, "Makeup_HS_Eye_Liner.png", 385, 595, false, 1, 5, 0, nullptr,
      nullptr},
-    {&MakeUp_View::eyeLashSprite, "Makeup_HS_Eye_Lash.png", 385, 595, false, 0.97f, 5, 6, &Wh_Lash,
+    {&MakeUp::eyeLashSprite, "Makeup_HS_Eye_Lash.png", 385, 595, false, 0.97f, 5, 6, &Wh_Lash,
      "makeup_Eye_lash_%d.png"},
-    {&MakeUp_View::blushSprite, "makeup_blush_Default.png", 386.4688f, 531, false, 1, 5, 1,
-     &Wh_Blush, "makeup_blush_%d.png"},
-    {&MakeUp_View::earringSprite, "makeup_Earring_Default.png", 386.1953f, 427.6367f, false, 1, 7,
-     2, &Wh_Earring, "makeup_Earring_%d.png"},
+    {&MakeUp::blushSprite, "makeup_blush_Default.png", 386.4688f, 531, false, 1, 5, 1, &Wh_Blush,
+     "makeup_blush_%d.png"},
+    {&MakeUp::earringSprite, "makeup_Earring_Default.png", 386.1953f, 427.6367f, false, 1, 7, 2,
+     &Wh_Earring, "makeup_Earring_%d.png"},
 };
 // ---- the categories -----------------------------------------------------------------------------
 struct CategoryRow {
@@ -85,27 +86,27 @@ struct CategoryRow {
     int decorationZ;
     float menuLift;  // the item row's height over the panel's middle
     int* selection;  // null: the dye, stored when sprayed
-    Sprite* MakeUp_View::*burstAt;
+    Sprite* MakeUp::*burstAt;
 };
-constexpr CategoryRow kCategories[MakeUp_View::kCategoryCount] = {
+constexpr CategoryRow kCategories[MakeUp::kCategoryCount] = {
     {"makeup_icon_Blush.png", 175, 78, 1, "makeup_tool_blush_%d.png", 10, 0.7f, 120, nullptr, 0, 0,
-     1, 0, -10, &Wh_Blush, &MakeUp_View::blushSprite},
+     1, 0, -10, &Wh_Blush, &MakeUp::blushSprite},
     {"makeup_icon_Ear-ring.png", 388, 112, 1, "makeup_tool_Earring_%d.png", 10, 1, 120, "stand.png",
-     62, 50, 0.5f, 0, -10, &Wh_Earring, &MakeUp_View::earringSprite},
+     62, 50, 0.5f, 0, -10, &Wh_Earring, &MakeUp::earringSprite},
     {"makeup_icon_lips.png", 591, 108, 1, "makeup_tool_lips_stick_%d.png", 10, 1, 120, nullptr, 0,
-     0, 1, 0, -10, &Wh_Lips, &MakeUp_View::lipsSprite},
+     0, 1, 0, -10, &Wh_Lips, &MakeUp::lipsSprite},
     {"makeup_icon_Eye-colour.png", 223, 70, 2, "makeup_tool_eye_lance_%d.png", 10, 0.6f, 121,
-     nullptr, 0, 0, 1, 0, -10, &Wh_EyeColor, &MakeUp_View::eyeLensSprite},
+     nullptr, 0, 0, 1, 0, -10, &Wh_EyeColor, &MakeUp::eyeLensSprite},
     {"makeup_icon_Eye-shadow.png", 522, 71, 2, "makeup_tool_Eye-Shadow_%d.png", 10, 0.7f, 125,
-     "makeup_tool_Button.png", 78, 43, 1, -1, -10, &Wh_Shadow, &MakeUp_View::eyeShadowSprite},
+     "makeup_tool_Button.png", 78, 43, 1, -1, -10, &Wh_Shadow, &MakeUp::eyeShadowSprite},
     {"makeup_icon_Eye-lash.png", 191, 117, 3, "makeup_tool_Eye_Lash_%d.png", 10, 0.8f, 120, nullptr,
-     0, 0, 1, 0, -10, &Wh_Lash, &MakeUp_View::eyeLashSprite},
+     0, 0, 1, 0, -10, &Wh_Lash, &MakeUp::eyeLashSprite},
     {"makeup_icon_eye_brow.png", 376, 68, 3, "makeup_tool_Eye_Brow_%d.png", 10, 0.7f, 125,
-     "makeup_tool_Button.png", 78, 33, 1, -1, -10, &Wh_Eyebrow, &MakeUp_View::eyebrowSprite},
+     "makeup_tool_Button.png", 78, 33, 1, -1, -10, &Wh_Eyebrow, &MakeUp::eyebrowSprite},
     {"makeup_icon_Comb.png", 572, 82, 3, "makeup_tool_Hair_%d.png", 9, 0.5f, 120,
-     "makeup_tool_stachu.png", 92, 100, 1, -1, 5, &Wh_Hair, &MakeUp_View::hairFrontSprite},
+     "makeup_tool_stachu.png", 92, 100, 1, -1, 5, &Wh_Hair, &MakeUp::hairFrontSprite},
     {"makeup_icon_Hair_Spray_Tool.png", 384, 115, 4, "colour_bottle.png", 10, 0.5f, 120,
-     "colour_bottle_cap.png", -1, -1, 1, -1, 5, nullptr, &MakeUp_View::hairFrontSprite},
+     "colour_bottle_cap.png", -1, -1, 1, -1, 5, nullptr, &MakeUp::hairFrontSprite},
 };
 const CategoryRow& Category(int c) { return kCategories[static_cast<size_t>(c - 1)]; }
 
@@ -114,8 +115,8 @@ constexpr float kCompleteVoiceSeconds = 2.4f;
 
 constexpr const char* kAllowClickKey = "setAllowedClick";
 constexpr const char* kLevelCompleteKey = "level_complete";
-constexpr const char* kRandomVoiceKey = "randum_voice";
-constexpr const char* kVoiceDoneKey = "play_sound";
+constexpr const char* kRandomVoiceKey = "playRandomCompliment";
+constexpr const char* kVoiceDoneKey = "freeVoice";
 constexpr float kBounceSeconds = 0.2f;
 constexpr float kSprayStrokeGap = 1.02f;  // the hiss restarts at most this often
 constexpr uint8_t kDyeStep = 2;
@@ -132,7 +133,7 @@ void SetShown(MenuItemImage* item, bool shown) {
 
 // ---- scene -------------------------------------------------------------------------------------
 
-bool MakeUp_View::init() {
+bool MakeUp::init() {
     if (!Layer::init()) return false;
     BeginScreen(false);
     tapSoundFile = "Drsp_Tap Button.mp3";
@@ -169,7 +170,7 @@ bool MakeUp_View::init() {
     return true;
 }
 
-void MakeUp_View::createCharacter() {
+void MakeUp::createCharacter() {
     categoryPage = 1;
     currentCategory = 0;
     addCharacterLayer(0);
@@ -192,7 +193,7 @@ void MakeUp_View::createCharacter() {
     showStoredDye();
 }
 
-void MakeUp_View::showStoredDye() {
+void MakeUp::showStoredDye() {
     for (Sprite* dye : {dyeFrontHair, dyeBackHair}) {
         if (isDyeApply == 0) {
             dye->setScale(0);
@@ -205,22 +206,22 @@ void MakeUp_View::showStoredDye() {
     }
 }
 
-void MakeUp_View::viewStart(float) { PlayEffect(kWelcomeVoice); }
+void MakeUp::viewStart(float) { PlayEffect(kWelcomeVoice); }
 
-void MakeUp_View::onTouchesBegan(const std::vector<Touch*>& touches) {
+void MakeUp::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
     if (homeButton->boundingBoxContains(touchPoint)) leaveToSelection(true);
 }
 
-void MakeUp_View::onTouchesMoved(const std::vector<Touch*>& touches) {
+void MakeUp::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
     eyeFollow.look(touchPoint);
     if (sprayState == kSpraying) SprayStep();
 }
 
-void MakeUp_View::onTouchesEnded(const std::vector<Touch*>& touches) {
+void MakeUp::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
     eyeFollow.rest();
@@ -229,8 +230,8 @@ void MakeUp_View::onTouchesEnded(const std::vector<Touch*>& touches) {
 
 // ---- bar and item panel -------------------------------------------------------------------------
 
-MenuItemImage* MakeUp_View::makeArrow(const char* file, int tag, uint8_t opacity,
-                                      MenuItem::Callback callback) {
+MenuItemImage* MakeUp::makeArrow(const char* file, int tag, uint8_t opacity,
+                                 MenuItem::Callback callback) {
     MenuItemImage* arrow = MenuItemImage::create(file, file, std::move(callback));
     arrow->setScale(MeanScale());
     arrow->setTag(tag);
@@ -238,7 +239,7 @@ MenuItemImage* MakeUp_View::makeArrow(const char* file, int tag, uint8_t opacity
     return arrow;
 }
 
-void MakeUp_View::Back_ground_setup() {
+void MakeUp::Back_ground_setup() {
     const float m = MeanScale();
     const float inset = static_cast<float>(I5_Height);
     bottomPanel = Sprite::create("Bottom_Panel.png");
@@ -276,7 +277,7 @@ void MakeUp_View::Back_ground_setup() {
     characterLayer->addChild(sprayTool, 55);
 }
 
-void MakeUp_View::CreateRightPanel() {
+void MakeUp::CreateRightPanel() {
     const float m = MeanScale();
     const float inset = static_cast<float>(I5_Height);
     itemPanel = Sprite::create("Bottom_Panel.png");
@@ -336,23 +337,23 @@ void MakeUp_View::CreateRightPanel() {
     }
 }
 
-void MakeUp_View::lockClicks(float seconds) {
+void MakeUp::lockClicks(float seconds) {
     clickLocked = true;
     unschedule(kAllowClickKey);
     scheduleOnce(
         kAllowClickKey, [this](float dt) { setAllowedClick(dt); }, seconds);
 }
 
-void MakeUp_View::setAllowedClick(float) { clickLocked = false; }
+void MakeUp::setAllowedClick(float) { clickLocked = false; }
 
-void MakeUp_View::bounce(Node* node, float scale) {
+void MakeUp::bounce(Node* node, float scale) {
     node->runAction(Sequence::create({ScaleTo::create(kBounceSeconds, 1.2f * scale),
                                       ScaleTo::create(kBounceSeconds, 0.8f * scale),
                                       ScaleTo::create(kBounceSeconds, scale)}));
 }
 
 // The icons of categoryPage come in (one after the other when `slideIn`), the others go.
-void MakeUp_View::showBarPage(bool slideIn) {
+void MakeUp::showBarPage(bool slideIn) {
     for (int c = 1; c <= kCategoryCount; ++c)
         SetShown(categoryIcons[static_cast<size_t>(c)], false);
     int k = 0;
@@ -366,7 +367,7 @@ void MakeUp_View::showBarPage(bool slideIn) {
     }
 }
 
-void MakeUp_View::onClickBottomPanel(MenuItem* icon) {
+void MakeUp::onClickBottomPanel(MenuItem* icon) {
     if (icon->getOpacity() <= 160 || icon->getNumberOfRunningActions() > 0 || clickLocked) return;
     for (int c = 1; c <= kCategoryCount; ++c) {
         MenuItemImage* each = categoryIcons[static_cast<size_t>(c)];
@@ -379,7 +380,7 @@ void MakeUp_View::onClickBottomPanel(MenuItem* icon) {
     RightPanelEntryEffect(currentCategory);
 }
 
-void MakeUp_View::RightPanelEntryEffect(int category) {
+void MakeUp::RightPanelEntryEffect(int category) {
     itemPanel->setPosition(384 * POSX(), -static_cast<float>(I5_Height));
     if (category == kDyeCategory) DyeSetUp();
     itemPanel->setVisible(true);
@@ -398,13 +399,13 @@ void MakeUp_View::RightPanelEntryEffect(int category) {
     lockClicks(1.5f);
 }
 
-void MakeUp_View::HideItems() {
+void MakeUp::HideItems() {
     TouchActiveDelay(1.1f);
     for (const auto& items : itemButtons)
         for (MenuItemImage* item : items) SetShown(item, false);
 }
 
-void MakeUp_View::onClickNextPrevious(MenuItem* arrow) {
+void MakeUp::onClickNextPrevious(MenuItem* arrow) {
     if (arrow->getNumberOfRunningActions() > 0 || arrow->getOpacity() <= 160 || clickLocked) return;
     bounce(arrow, MeanScale());
     PlayEffect(kOtherButtonSound);
@@ -421,13 +422,13 @@ void MakeUp_View::onClickNextPrevious(MenuItem* arrow) {
     showBarPage(true);
 }
 
-void MakeUp_View::showItemPage(int page) {
+void MakeUp::showItemPage(int page) {
     const auto& items = itemButtons[static_cast<size_t>(currentCategory)];
     for (int n = 1; n <= kMaxItems; ++n)
         SetShown(items[static_cast<size_t>(n)], (n > 5) == (page == 2));
 }
 
-void MakeUp_View::stopBottlePulses() {
+void MakeUp::stopBottlePulses() {
     for (MenuItemImage* bottle : itemButtons[kDyeCategory]) {
         if (!bottle) continue;
         bottle->stopAllActions();
@@ -435,7 +436,7 @@ void MakeUp_View::stopBottlePulses() {
     }
 }
 
-void MakeUp_View::onClickUpDown(MenuItem* arrow) {
+void MakeUp::onClickUpDown(MenuItem* arrow) {
     if (itemPrevButton->getNumberOfRunningActions() > 0 ||
         itemNextButton->getNumberOfRunningActions() > 0 || arrow->getOpacity() <= 160 ||
         currentCategory == 0 || clickLocked)
@@ -449,7 +450,7 @@ void MakeUp_View::onClickUpDown(MenuItem* arrow) {
     showItemPage(next ? 2 : 1);
 }
 
-void MakeUp_View::onClickBottomClose(MenuItem*) {
+void MakeUp::onClickBottomClose(MenuItem*) {
     if (clickLocked) return;
     PlayEffect(kOtherButtonSound);
     // A dye not sprayed to the end is not kept: the hair goes back to what is stored.
@@ -469,7 +470,7 @@ void MakeUp_View::onClickBottomClose(MenuItem*) {
 
 // ---- items --------------------------------------------------------------------------------------
 
-void MakeUp_View::ItemAction(int category, MenuItem* item) {
+void MakeUp::ItemAction(int category, MenuItem* item) {
     if (item->getNumberOfRunningActions() > 0 || clickLocked) return;
     const CategoryRow& row = Category(category);
     const size_t c = static_cast<size_t>(category);
@@ -490,7 +491,7 @@ void MakeUp_View::ItemAction(int category, MenuItem* item) {
         if (voiceId == 0) {
             unschedule(kRandomVoiceKey);
             scheduleOnce(
-                kRandomVoiceKey, [this](float dt) { randum_voice(dt); }, 0.1f);
+                kRandomVoiceKey, [this](float dt) { playRandomCompliment(dt); }, 0.1f);
         }
     }
     item->runAction(Sequence::create({ScaleTo::create(0.1f, 0.5f * k), ScaleTo::create(0.1f, k)}));
@@ -513,12 +514,12 @@ void MakeUp_View::ItemAction(int category, MenuItem* item) {
     }
 }
 
-Vec2 MakeUp_View::burstPointOf(const Sprite* layer) const {
+Vec2 MakeUp::burstPointOf(const Sprite* layer) const {
     return particleLayer->convertToNodeSpace(
         characterLayer->convertToWorldSpace(layer->getPosition()));
 }
 
-void MakeUp_View::level_complete(float) {
+void MakeUp::level_complete(float) {
     for (int c = 1; c <= kCategoryCount; ++c)
         if (categoryDone[static_cast<size_t>(c)] != 1) return;
     for (int c = 1; c <= 3; ++c) categoryDone[static_cast<size_t>(c)] = 111;
@@ -532,36 +533,36 @@ void MakeUp_View::level_complete(float) {
         playCompleteVoice();
 }
 
-void MakeUp_View::playCompleteVoice() {
+void MakeUp::playCompleteVoice() {
     completeVoicePending = false;
     voiceId = PlayEffect(kCompleteVoice);
     scheduleOnce(
-        kVoiceDoneKey, [this](float dt) { play_sound(dt); }, kCompleteVoiceSeconds);
+        kVoiceDoneKey, [this](float dt) { freeVoice(dt); }, kCompleteVoiceSeconds);
 }
 
-void MakeUp_View::randum_voice(float) {
+void MakeUp::playRandomCompliment(float) {
     const Compliment* voice = RandomCompliment();
     if (!voice) return;
     voiceId = PlayEffect(voice->file);
     scheduleOnce(
-        kVoiceDoneKey, [this](float dt) { play_sound(dt); }, voice->seconds);
+        kVoiceDoneKey, [this](float dt) { freeVoice(dt); }, voice->seconds);
 }
 
-void MakeUp_View::play_sound(float) {
+void MakeUp::freeVoice(float) {
     voiceId = 0;
     if (completeVoicePending) playCompleteVoice();
 }
 
 // ---- hair dye -----------------------------------------------------------------------------------
 
-void MakeUp_View::pulseBottle(int bottle) {
+void MakeUp::pulseBottle(int bottle) {
     MenuItemImage* item = itemButtons[kDyeCategory][static_cast<size_t>(bottle)];
     item->runAction(RepeatForever::create(Sequence::create(
         {DelayTime::create(0), ScaleTo::create(0.2f, 0.6f), ScaleTo::create(0.2f, 0.5f)})));
 }
 
 // The grey layers start over, transparent, in bottle `bottle`'s colour.
-void MakeUp_View::startDye(int bottle) {
+void MakeUp::startDye(int bottle) {
     sprayState = kSpraying;
     dyeBottle = bottle;
     for (Sprite* dye : {dyeFrontHair, dyeBackHair}) {
@@ -571,7 +572,7 @@ void MakeUp_View::startDye(int bottle) {
     }
 }
 
-void MakeUp_View::DyeSetUp() {
+void MakeUp::DyeSetUp() {
     hintLayer->TwoWayHintAnimation(0.1f, kHintX1, kHintY1, kHintX2, kHintY2, 500, 3);
     // A dye on her hair already is the one shown and offered; a new bottle starts over.
     const int shown = isDyeApply != 0 ? isDyeApply : 1;
@@ -585,7 +586,7 @@ void MakeUp_View::DyeSetUp() {
     }
 }
 
-void MakeUp_View::HairDyeAction(MenuItem* bottle) {
+void MakeUp::HairDyeAction(MenuItem* bottle) {
     if (bottle->getNumberOfRunningActions() > 0 || clickLocked) return;
     const int n = bottle->getTag();
     selectedItem[kDyeCategory] = n;
@@ -602,7 +603,7 @@ void MakeUp_View::HairDyeAction(MenuItem* bottle) {
     lockClicks(0.8f);
 }
 
-void MakeUp_View::SprayStep() {
+void MakeUp::SprayStep() {
     hintLayer->HideHint();
     settingPanel->HideSettingPanel();
     // The can and its nozzle stand where the finger is seen over the squashed girl.
@@ -613,7 +614,7 @@ void MakeUp_View::SprayStep() {
         spraySoundId = PlayEffect(kSpraySound);
         unschedule(kVoiceDoneKey);
         scheduleOnce(
-            kVoiceDoneKey, [this](float dt) { play_sound(dt); }, kSprayStrokeGap);
+            kVoiceDoneKey, [this](float dt) { freeVoice(dt); }, kSprayStrokeGap);
     }
     const Rect nozzle(at.x, at.y, 12 * POSX(), 12 * POSY());
     if (!nozzle.intersectsRect(dyeFrontHair->getBoundingBox()) ||
@@ -636,7 +637,7 @@ void MakeUp_View::SprayStep() {
     if (voiceId == 0) {
         unschedule(kRandomVoiceKey);
         scheduleOnce(
-            kRandomVoiceKey, [this](float dt) { randum_voice(dt); }, 0.1f);
+            kRandomVoiceKey, [this](float dt) { playRandomCompliment(dt); }, 0.1f);
     }
     if (categoryDone[kDyeCategory] == 0) {
         categoryDone[kDyeCategory] = 1;
@@ -645,14 +646,14 @@ void MakeUp_View::SprayStep() {
     }
 }
 
-void MakeUp_View::SprayEnd() {
+void MakeUp::SprayEnd() {
     sprayTool->setPosition(kParkedAt, kParkedAt);
     settingPanel->ShowSettingPanel();
     hintLayer->TwoWayHintAnimation(0.2f, kHintX1, kHintY1, kHintX2, kHintY2, 500, 3);
     Audio::shared().stopEffect(spraySoundId);
 }
 
-nlohmann::json MakeUp_View::describeProgress() const {
+nlohmann::json MakeUp::describeProgress() const {
     auto byCategory = [](const std::array<int, kCategoryCount + 1>& values) {
         return nlohmann::json(std::vector<int>(values.begin() + 1, values.end()));
     };

@@ -1,4 +1,4 @@
-#include "screens/selection/Level_Screen.h"
+#include "screens/selection/ActivitySelection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +48,7 @@ void Sway(Sprite* tree) {
 }
 }  // namespace
 
-bool Level_Screen::init() {
+bool ActivitySelection::init() {
     if (!Layer::init()) return false;
     BeginScreen(true);
     // Read ahead over the next frames, so the popup opens without decoding its pictures.
@@ -115,7 +115,7 @@ bool Level_Screen::init() {
     return true;
 }
 
-void Level_Screen::Load_Scene(float) {
+void ActivitySelection::Load_Scene(float) {
     Audio& audio = Audio::shared();
     audio.setMusicVolume(0);
     audio.stopMusic();
@@ -125,14 +125,14 @@ void Level_Screen::Load_Scene(float) {
     demoClass::ShowFullScreenAd();
 }
 
-void Level_Screen::Off_Func(const SceneBuilder& activity) {
+void ActivitySelection::Off_Func(const SceneBuilder& activity) {
     LeaveScreen(activity, {.flagToClear = &isLevelScreen,
                            .hideMoreButton = true,
                            .stopActions = true,
                            .purgeTextures = true});
 }
 
-void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
+void ActivitySelection::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     Vec2 point = ReadTouch(touches);
     if (isMultiLanguagePopupOpen) return;
@@ -150,7 +150,7 @@ void Level_Screen::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
 }
 
-void Level_Screen::openTile(int number) {
+void ActivitySelection::openTile(int number) {
     ActivityTile& tile = tiles[static_cast<size_t>(number - 1)];
     if (tile.tileLayer)
         tile.tileLayer->runAction(
@@ -161,28 +161,28 @@ void Level_Screen::openTile(int number) {
     Off_Func([number] { return Navigation::shared().activityScene(number); });
 }
 
-void Level_Screen::goHome() {
+void ActivitySelection::goHome() {
     EntryActions::EntryAction(homeButton, kPressSeconds, 0, PressShrink);
     // isLevelScreen stays set: the title screen switches the music back by it.
     LeaveScreen(Navigation::shared().title,
                 {.flagToClear = &isMainScreen, .hideMoreButton = true, .click = true});
 }
 
-void Level_Screen::openLanguagePopup() {
+void ActivitySelection::openLanguagePopup() {
     Navigation::shared().openLanguagePopup(this, languageButton, &languagePopup);
 }
 
-void Level_Screen::closeLanguagePopup() {
+void ActivitySelection::closeLanguagePopup() {
     Navigation::shared().closeLanguagePopup(this);
     languagePopup = nullptr;
 }
 
-void Level_Screen::onTouchesEnded(const std::vector<Touch*>& touches) {
+void ActivitySelection::onTouchesEnded(const std::vector<Touch*>& touches) {
     Vec2 point = ReadTouch(touches);
     if (!isMultiLanguagePopupOpen) Log::debug("POSX*%3.0f,POSY*%3.0f", point.x, point.y);
 }
 
-void Level_Screen::onKeyBackClicked() {
+void ActivitySelection::onKeyBackClicked() {
     if (isMultiLanguagePopupOpen) {
         isMultiLanguagePopupOpen = false;
         demoClass::ORVPromotion_ShowMoreButton();
@@ -194,6 +194,6 @@ void Level_Screen::onKeyBackClicked() {
                 {.flagToClear = &isMainScreen, .hideMoreButton = true, .stopEffects = true});
 }
 
-nlohmann::json Level_Screen::describeState() const {
+nlohmann::json ActivitySelection::describeState() const {
     return {{"languagePopup", Navigation::shared().describeLanguagePopup(*this)}};
 }

@@ -18,10 +18,10 @@ class ParticleSetup;
 //
 // Timeline after building: touches on at once, buttons popping in; 1.0 s level music, "more"
 // button, full-screen advertisement (Load_Scene); 1.5 s back key armed.
-class Level_Screen : public Screen {
+class ActivitySelection : public Screen {
 public:
-    static Level_Screen* create() { return CreateScreen<Level_Screen>(); }
-    static engine::Scene* scene() { return SceneWithScreen<Level_Screen>(); }
+    static ActivitySelection* create() { return CreateScreen<ActivitySelection>(); }
+    static engine::Scene* scene() { return SceneWithScreen<ActivitySelection>(); }
     bool init() override;
     const char* className() const override { return "Level_Screen"; }
     // The language popup (null when closed).

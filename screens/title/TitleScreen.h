@@ -5,7 +5,9 @@
 #include "engine/scene/Sprite.h"
 
 class ParticleSetup;
-class SettingPanel;
+namespace plumora {
+class SettingsPanel;
+}
 
 // The title screen: the game's title (a picture for eleven languages, a blue text label for the
 // others), the girl with an animated comb and scissors, the play button, the music switch, the
@@ -14,10 +16,10 @@ class SettingPanel;
 // Timeline after building: touches off, buttons popping in; 1.0 s music turned up, promotion
 // shown, title voice (Load_Scene); 1.5 s back key armed; 3.1 s touches on (title_effect). A title
 // tap turns touches off for another 3.1 s.
-class Main_screen : public Screen {
+class TitleScreen : public Screen {
 public:
-    static Main_screen* create() { return CreateScreen<Main_screen>(); }
-    static engine::Scene* scene() { return SceneWithScreen<Main_screen>(); }
+    static TitleScreen* create() { return CreateScreen<TitleScreen>(); }
+    static engine::Scene* scene() { return SceneWithScreen<TitleScreen>(); }
     bool init() override;
     const char* className() const override { return "Main_screen"; }
     // The title's flags, the language popup (null when closed) and the settings panel.
@@ -43,7 +45,7 @@ public:
     engine::Sprite* background = nullptr;
     ParticleSetup* particleLayer = nullptr;
     Screen* languagePopup = nullptr;  // while the popup is open
-    SettingPanel* settingPanel = nullptr;
+    plumora::SettingsPanel* settingPanel = nullptr;
 
     engine::Sprite* buttonPanel = nullptr;
     engine::Sprite* playShadow = nullptr;

@@ -4,6 +4,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 using LevelScreenTest = ScreensTest;
@@ -24,7 +26,7 @@ public:
 }  // namespace
 
 TEST_F(LevelScreenTest, BuildingLaysOutTheSceneryAndTheTiles) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(isLevelScreen);
     EXPECT_TRUE(level->isTouchEnabled());
@@ -94,7 +96,7 @@ TEST_F(LevelScreenTest, BuildingLaysOutTheSceneryAndTheTiles) {
 }
 
 TEST_F(LevelScreenTest, TheDelayedStartPlaysTheLevelMusicAndAsksForAnAdvertisement) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     // The screen was built when play was tapped, 1.6 s ago: its delayed start has run.
     auto music = audioCalls("playMusic");
@@ -116,11 +118,11 @@ TEST_F(LevelScreenTest, TheLanguageButtonMovesRightOnPhones) {
     for (const Case& c :
          {Case{768, 1024, 160}, Case{1080, 1920, 160}, Case{480, 800, 170}, Case{640, 1136, 170}}) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
-        Main_screen* title = titleReady({.width = c.w, .height = c.h});
+        TitleScreen* title = titleReady({.width = c.w, .height = c.h});
         ASSERT_NE(title, nullptr);
         tapAt(title, title->playButton);
         seconds(1.6);
-        auto* level = screenAs<Level_Screen>();
+        auto* level = screenAs<ActivitySelection>();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->languageButton->getPositionX(), c.x);
     }
@@ -128,27 +130,27 @@ TEST_F(LevelScreenTest, TheLanguageButtonMovesRightOnPhones) {
 
 // The inset rule would lift the top row above the window on tall phones; it stays in reach.
 TEST_F(LevelScreenTest, OnTallPhonesTheTopRowsStayInTheWindow) {
-    Main_screen* title = titleReady({.width = 640, .height = 1136});
+    TitleScreen* title = titleReady({.width = 640, .height = 1136});
     ASSERT_NE(title, nullptr);
     ASSERT_EQ(I5_Height, 44);
-    SettingPanel* panel = title->settingPanel;
+    SettingsPanel* panel = title->settingPanel;
     EXPECT_LT(panel->settingButton->getWorldBoundingBox().midY(), 1000);
     tapNode(panel->settingButton);
     EXPECT_EQ(panel->isPanelOpen, 1);
     seconds(1.1);
     tapAt(title, title->playButton);
     seconds(1.6);
-    auto* level = screenAs<Level_Screen>();
+    auto* level = screenAs<ActivitySelection>();
     ASSERT_NE(level, nullptr);
     for (Sprite* button : {level->homeButton, level->languageButton})
         EXPECT_LT(level->convertToWorldSpace(button->getPosition()).y, 1000);
     tapAt(level, level->homeButton);
     seconds(1.6);
-    EXPECT_NE(screenAs<Main_screen>(), nullptr);
+    EXPECT_NE(screenAs<TitleScreen>(), nullptr);
 }
 
 TEST_F(LevelScreenTest, ATileWhoseActivityIsMissingAnswersAndStays) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     ChainBuilder(2) = nullptr;  // as in a build without the spa
     seconds(1);
@@ -157,7 +159,7 @@ TEST_F(LevelScreenTest, ATileWhoseActivityIsMissingAnswersAndStays) {
     level->homeButton->setPosition(level->tiles[1].background->getPosition());
     tapAt(level, level->tiles[1].background);
     seconds(0.2);
-    EXPECT_EQ(screenAs<Level_Screen>(), level) << "neither the activity nor the title screen";
+    EXPECT_EQ(screenAs<ActivitySelection>(), level) << "neither the activity nor the title screen";
     EXPECT_FALSE(Director::shared().isInTransition());
     EXPECT_EQ(audioCalls("playEffect", ParticleSetup::kToolCompleteSound).size(), 1u);
     EXPECT_TRUE(audioCalls("playEffect", kOtherButtonSound).empty()) << "not the home button";
@@ -169,7 +171,7 @@ TEST_F(LevelScreenTest, ATileWhoseActivityIsMissingAnswersAndStays) {
 }
 
 TEST_F(LevelScreenTest, ATilePressesItsLayerAndOpensItsActivity) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     ChainBuilder(2) = [] { return SceneWithScreen<ActivityStandIn>(); };
     forgetCalls();
@@ -193,7 +195,7 @@ TEST_F(LevelScreenTest, ATilePressesItsLayerAndOpensItsActivity) {
 TEST_F(LevelScreenTest, HomeAndTheBackKeyReturnToTheTitle) {
     for (bool byBackKey : {false, true}) {
         SCOPED_TRACE(byBackKey ? "back key" : "home button");
-        Level_Screen* level = levelScreen();
+        ActivitySelection* level = levelScreen();
         ASSERT_NE(level, nullptr);
         forgetCalls();
         if (byBackKey)
@@ -205,21 +207,21 @@ TEST_F(LevelScreenTest, HomeAndTheBackKeyReturnToTheTitle) {
         EXPECT_EQ(audioCalls("playEffect", kOtherButtonSound).size(), byBackKey ? 0u : 1u);
         EXPECT_EQ(audioCalls("stopAllEffects").size(), byBackKey ? 1u : 0u);
         seconds(1.5);
-        EXPECT_NE(screenAs<Main_screen>(), nullptr);
+        EXPECT_NE(screenAs<TitleScreen>(), nullptr);
         EXPECT_TRUE(isMainScreen);
     }
 }
 
 TEST_F(LevelScreenTest, TheBackKeyWaitsThenClosesThePopupBeforeLeaving) {
-    Main_screen* title = titleReady();
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
     tapAt(title, title->playButton);
     frames(1);
-    auto* level = screenAs<Level_Screen>();
+    auto* level = screenAs<ActivitySelection>();
     ASSERT_NE(level, nullptr);
     seconds(1.4);
     back();  // the fade has ended, but the key is not armed yet
-    EXPECT_EQ(screenAs<Level_Screen>(), level);
+    EXPECT_EQ(screenAs<ActivitySelection>(), level);
     seconds(0.2);
 
     tapAt(level, level->languageButton);
@@ -235,14 +237,14 @@ TEST_F(LevelScreenTest, TheBackKeyWaitsThenClosesThePopupBeforeLeaving) {
     EXPECT_EQ(hostCalls("showMore").size(), 1u);
     EXPECT_EQ(hostCalls("mainScreenFalse").size(), 1u);
     seconds(1.6);
-    EXPECT_EQ(screenAs<Level_Screen>(), level) << "the screen stays";
+    EXPECT_EQ(screenAs<ActivitySelection>(), level) << "the screen stays";
     back();
     seconds(1.6);
-    EXPECT_NE(screenAs<Main_screen>(), nullptr);
+    EXPECT_NE(screenAs<TitleScreen>(), nullptr);
 }
 
 TEST_F(LevelScreenTest, TouchEndsAreLoggedInTheScreensSpace) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     // The screen is squashed to 85 % from the top: a finger at y 1024 - 0.85 * 24 is at y 1000.
     tap(500, 1024 - 0.85f * 24);

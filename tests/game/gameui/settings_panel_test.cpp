@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/core/BackgroundWork.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/RenderTexture.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/game/screens/ScreensTest.h"
@@ -12,17 +12,19 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
-class SettingPanelTest : public ScreensTest {
+class SettingsPanelTest : public ScreensTest {
 protected:
     // The title screen with touches on, and its panel.
-    SettingPanel* titlePanel() {
-        Main_screen* title = titleReady();
+    SettingsPanel* titlePanel() {
+        TitleScreen* title = titleReady();
         return title ? title->settingPanel : nullptr;
     }
     // An activity-like screen whose panel shows previous and next, in activity `level`.
-    SettingPanel* activityPanel(int level) {
+    SettingsPanel* activityPanel(int level) {
         SplashActivity::MainScreenScene = [level] {
             Cur_Level = level;
             return ActivityProbe::scene();
@@ -34,7 +36,7 @@ protected:
     }
     void tapButton(const MenuItem* button) { tapNode(button); }
     // Taps the settings button and waits until the side buttons have arrived.
-    void openPanel(SettingPanel* panel) {
+    void openPanel(SettingsPanel* panel) {
         tapButton(panel->settingButton);
         seconds(1.1);
     }
@@ -42,7 +44,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SettingPanelTest, SevenButtonsWithTheirTagsPicturesAndPlaces) {
+TEST_F(SettingsPanelTest, SevenButtonsWithTheirTagsPicturesAndPlaces) {
     ASSERT_NE(bootToTitle(), nullptr);
     struct Case {
         int level;
@@ -58,7 +60,7 @@ TEST_F(SettingPanelTest, SevenButtonsWithTheirTagsPicturesAndPlaces) {
         Cur_Level = c.level;
         isIphone5 = c.tallPhone;
         music = 0;  // built while music is off
-        SettingPanel* panel = SettingPanel::create();
+        SettingsPanel* panel = SettingsPanel::create();
         ASSERT_NE(panel, nullptr);
         struct Button {
             MenuItemImage* item;
@@ -95,14 +97,14 @@ TEST_F(SettingPanelTest, SevenButtonsWithTheirTagsPicturesAndPlaces) {
     }
 }
 
-TEST_F(SettingPanelTest, ShowingAndHidingTheButtons) {
-    SettingPanel* panel = activityPanel(1);
+TEST_F(SettingsPanelTest, ShowingAndHidingTheButtons) {
+    SettingsPanel* panel = activityPanel(1);
     ASSERT_NE(panel, nullptr);
     // An activity shows previous and next only, with the menu at the top left.
     EXPECT_EQ(panel->menu->getPosition(), Vec2(-140, 240));
     for (MenuItemImage* b : {panel->settingButton, panel->menuButton, panel->musicButton,
                              panel->sfxButton, panel->shareButton})
-        EXPECT_EQ(b->getPosition(), Vec2(SettingPanel::kOffScreenX, SettingPanel::kOffScreenY));
+        EXPECT_EQ(b->getPosition(), Vec2(SettingsPanel::kOffScreenX, SettingsPanel::kOffScreenY));
     panel->HideSettingPanel();
     for (Node* b : panel->menu->getChildren()) EXPECT_FALSE(b->isVisible());
     panel->ShowSettingPanel();
@@ -120,8 +122,8 @@ TEST_F(SettingPanelTest, ShowingAndHidingTheButtons) {
     EXPECT_EQ(isDyeApply, 0);
 }
 
-TEST_F(SettingPanelTest, TheSettingsButtonSlidesTheSideButtonsOutAndBack) {
-    SettingPanel* panel = titlePanel();
+TEST_F(SettingsPanelTest, TheSettingsButtonSlidesTheSideButtonsOutAndBack) {
+    SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
     forgetCalls();
     tapButton(panel->settingButton);
@@ -158,8 +160,8 @@ TEST_F(SettingPanelTest, TheSettingsButtonSlidesTheSideButtonsOutAndBack) {
     EXPECT_TRUE(stopped);
 }
 
-TEST_F(SettingPanelTest, MusicAndSoundEffectSwitches) {
-    SettingPanel* panel = titlePanel();
+TEST_F(SettingsPanelTest, MusicAndSoundEffectSwitches) {
+    SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
     openPanel(panel);
     forgetCalls();
@@ -188,10 +190,10 @@ TEST_F(SettingPanelTest, MusicAndSoundEffectSwitches) {
     EXPECT_EQ(Audio::shared().effectsVolume(), 1);
 }
 
-TEST_F(SettingPanelTest, TheTitleAndItsPanelShowTheSameSwitches) {
-    SettingPanel* panel = titlePanel();
+TEST_F(SettingsPanelTest, TheTitleAndItsPanelShowTheSameSwitches) {
+    SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
-    auto* title = screenAs<Main_screen>();
+    auto* title = screenAs<TitleScreen>();
     openPanel(panel);
     auto shown = [&] {
         return std::vector<std::string>{
@@ -238,8 +240,8 @@ TEST_F(SettingPanelTest, TheTitleAndItsPanelShowTheSameSwitches) {
     }
 }
 
-TEST_F(SettingPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScale) {
-    SettingPanel* panel = titlePanel();
+TEST_F(SettingsPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScale) {
+    SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
     Node* title = panel->getParent();
     ASSERT_TRUE(hostCallback("ScaleMyView", "89"));
@@ -298,8 +300,8 @@ TEST_F(SettingPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScale
     EXPECT_EQ(title->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(SettingPanelTest, EveryButtonWaitsForTheShareWobble) {
-    SettingPanel* panel = titlePanel();
+TEST_F(SettingsPanelTest, EveryButtonWaitsForTheShareWobble) {
+    SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
     openPanel(panel);
     tapButton(panel->shareButton);
@@ -315,8 +317,8 @@ TEST_F(SettingPanelTest, EveryButtonWaitsForTheShareWobble) {
     EXPECT_EQ(music, 0);
 }
 
-TEST_F(SettingPanelTest, APictureThatCannotBeWrittenIsNotShared) {
-    SettingPanel* panel = titlePanel();
+TEST_F(SettingsPanelTest, APictureThatCannotBeWrittenIsNotShared) {
+    SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
     // The writable folder lies under a plain file: nothing can be written there.
     engine::testing::TempDir scratch;
@@ -332,10 +334,10 @@ TEST_F(SettingPanelTest, APictureThatCannotBeWrittenIsNotShared) {
     std::filesystem::remove(blocker);
 }
 
-TEST_F(SettingPanelTest, WithTheLanguagePopupOpenNoButtonActs) {
-    Main_screen* title = titleReady();
+TEST_F(SettingsPanelTest, WithTheLanguagePopupOpenNoButtonActs) {
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
-    SettingPanel* panel = title->settingPanel;
+    SettingsPanel* panel = title->settingPanel;
     tapAt(title, title->languageButton);
     ASSERT_TRUE(isMultiLanguagePopupOpen);
     tapButton(panel->settingButton);
@@ -343,8 +345,8 @@ TEST_F(SettingPanelTest, WithTheLanguagePopupOpenNoButtonActs) {
     EXPECT_EQ(panel->settingButton->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(SettingPanelTest, AFingerLiftedInTheBackgroundLetsGoOfTheSettingsButton) {
-    SettingPanel* panel = titlePanel();
+TEST_F(SettingsPanelTest, AFingerLiftedInTheBackgroundLetsGoOfTheSettingsButton) {
+    SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
     Rect box = panel->settingButton->getWorldBoundingBox();
     touchDown(box.midX(), box.midY());
@@ -361,8 +363,8 @@ TEST_F(SettingPanelTest, AFingerLiftedInTheBackgroundLetsGoOfTheSettingsButton) 
     EXPECT_EQ(panel->isPanelOpen, 1) << "the panel takes touches again";
 }
 
-TEST_F(SettingPanelTest, TheMenuButtonLeadsToTheActivitySelection) {
-    SettingPanel* panel = titlePanel();
+TEST_F(SettingsPanelTest, TheMenuButtonLeadsToTheActivitySelection) {
+    SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
     openPanel(panel);
     forgetCalls();
@@ -377,21 +379,21 @@ TEST_F(SettingPanelTest, TheMenuButtonLeadsToTheActivitySelection) {
     frames(3);
     EXPECT_NE(panel->menuButton->getScaleX(), wobble);
     seconds(1.45);
-    ASSERT_NE(screenAs<Level_Screen>(), nullptr);
+    ASSERT_NE(screenAs<ActivitySelection>(), nullptr);
     EXPECT_EQ(MainScreen_Setting, nullptr) << "no pointer to a panel that is gone";
 
     // Closing the popup over the activity selection does not bring the home-screen popup.
-    auto* level = screenAs<Level_Screen>();
+    auto* level = screenAs<ActivitySelection>();
     seconds(0.5);
     tapAt(level, level->languageButton);
-    auto* popup = dynamic_cast<LanguageSelection*>(findByClass("LanguageSelection"));
+    auto* popup = dynamic_cast<LanguagePopup*>(findByClass("LanguageSelection"));
     ASSERT_NE(popup, nullptr);
     forgetCalls();
     tapAt(popup, popup->closeButton);
     EXPECT_TRUE(hostCalls("mainScreenTrue").empty());
 }
 
-TEST_F(SettingPanelTest, PreviousAndNextMoveAlongTheChainWhenThereIsSomewhereToGo) {
+TEST_F(SettingsPanelTest, PreviousAndNextMoveAlongTheChainWhenThereIsSomewhereToGo) {
     struct Case {
         int level;
         bool next;
@@ -402,7 +404,7 @@ TEST_F(SettingPanelTest, PreviousAndNextMoveAlongTheChainWhenThereIsSomewhereToG
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "Cur_Level " << c.level << (c.next ? " next" : " prev"));
-        SettingPanel* panel = activityPanel(c.level);
+        SettingsPanel* panel = activityPanel(c.level);
         ASSERT_NE(panel, nullptr);
         if (c.target != 0) ChainBuilder(c.target) = {};
         MenuItemImage* button = c.next ? panel->nextButton : panel->prevButton;

@@ -1,4 +1,4 @@
-#include "screens/language/LanguageSelection.h"
+#include "screens/language/LanguagePopup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +21,7 @@ const Color3B kRowColour{27, 181, 247};
 constexpr float kRowFontSize = 30;
 }  // namespace
 
-bool LanguageSelection::init() {
+bool LanguagePopup::init() {
     if (!Layer::init()) return false;
     demoClass::ORVPromotion_HideMoreButton();
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
@@ -58,7 +58,7 @@ bool LanguageSelection::init() {
     }
     addChild(closeButton, kCloseZOrder);
     scrollView->scrollType = VEScrollView::kVertical;
-    scrollView->setTapHandler(this, &LanguageSelection::scrollTouchHandler);
+    scrollView->setTapHandler(this, &LanguagePopup::scrollTouchHandler);
     Log::debug("lang_3");
 
     addRows();
@@ -67,7 +67,7 @@ bool LanguageSelection::init() {
     return true;
 }
 
-void LanguageSelection::addRows() {
+void LanguagePopup::addRows() {
     // A missing or short table leaves rows without text; every row can still be picked.
     std::optional<PlistValue> table = loadPlist(kLanguageNames, PlistRoot::Dictionary);
     const PlistValue& names = table ? (*table)["Name"] : PlistValue::null();
@@ -100,7 +100,7 @@ void LanguageSelection::addRows() {
     }
 }
 
-std::vector<std::string> LanguageSelection::OpeningPictures() {
+std::vector<std::string> LanguagePopup::OpeningPictures() {
     // The big ones first: a popup opened before all are read ahead finds those ready.
     std::vector<std::string> pictures = {kBackgroundPicture, kBoxPicture, kRowPicture,
                                          kClosePicture};
@@ -108,7 +108,7 @@ std::vector<std::string> LanguageSelection::OpeningPictures() {
     return pictures;
 }
 
-void LanguageSelection::onTouchesBegan(const std::vector<Touch*>& touches) {
+void LanguagePopup::onTouchesBegan(const std::vector<Touch*>& touches) {
     Vec2 point = ReadTouch(touches);
     if (touches.empty() || !closeButton->boundingBoxContains(point)) return;
     demoClass::ORVPromotion_ShowMoreButton();
@@ -118,7 +118,7 @@ void LanguageSelection::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (isMainScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
 }
 
-void LanguageSelection::scrollTouchHandler(Node* cell) {
+void LanguagePopup::scrollTouchHandler(Node* cell) {
     if (!cell) return;
     int id = cell->getTag() - kRowTagBase;
     if (id < 0 || id >= kLanguageCount) return;
@@ -138,7 +138,7 @@ void LanguageSelection::scrollTouchHandler(Node* cell) {
     Director::shared().replaceScene(Navigation::shared().titleScene());
 }
 
-void LanguageSelection::closeItself() {
+void LanguagePopup::closeItself() {
     if (openedSlot && *openedSlot == this) *openedSlot = nullptr;
     // Removing this popup may release it: it stays alive to the end of the frame.
     retain();
@@ -146,12 +146,12 @@ void LanguageSelection::closeItself() {
     removeFromParent();
 }
 
-void LanguageSelection::OpenOver(Node* screen, Sprite* languageButton, Screen** slot) {
+void LanguagePopup::OpenOver(Node* screen, Sprite* languageButton, Screen** slot) {
     PlayEffect(kOtherButtonSound);
     EntryActions::EntryAction(languageButton, 0.2f, 0, PressShrink);
     isMultiLanguagePopupOpen = true;
     demoClass::ORVPromotion_HideMoreButton();
-    LanguageSelection* popup = create();
+    LanguagePopup* popup = create();
     if (popup) {
         popup->openedSlot = slot;
         screen->addChild(popup, kPopupZOrder);
@@ -159,22 +159,22 @@ void LanguageSelection::OpenOver(Node* screen, Sprite* languageButton, Screen** 
     *slot = popup;
 }
 
-void LanguageSelection::CloseOver(Node* screen) {
-    if (LanguageSelection* popup = FindOver(*screen)) screen->removeChild(popup);
+void LanguagePopup::CloseOver(Node* screen) {
+    if (LanguagePopup* popup = FindOver(*screen)) screen->removeChild(popup);
 }
 
-LanguageSelection* LanguageSelection::FindOver(const Node& screen) {
+LanguagePopup* LanguagePopup::FindOver(const Node& screen) {
     for (Node* child : screen.getChildren())
-        if (auto* popup = dynamic_cast<LanguageSelection*>(child)) return popup;
+        if (auto* popup = dynamic_cast<LanguagePopup*>(child)) return popup;
     return nullptr;
 }
 
-nlohmann::json LanguageSelection::DescribeOver(const Node& screen) {
-    const LanguageSelection* popup = FindOver(screen);
+nlohmann::json LanguagePopup::DescribeOver(const Node& screen) {
+    const LanguagePopup* popup = FindOver(screen);
     return popup ? popup->describe() : nlohmann::json();
 }
 
-nlohmann::json LanguageSelection::describeState() const {
+nlohmann::json LanguagePopup::describeState() const {
     if (!scrollView) return nlohmann::json::object();
     Vec2 offset = scrollView->getContentOffset();
     return {{"rows", scrollView->getAllCells().size()}, {"contentOffset", {offset.x, offset.y}}};

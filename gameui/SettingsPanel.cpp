@@ -1,4 +1,4 @@
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 
 #include <cmath>
 #include <vector>
@@ -20,6 +20,8 @@
 
 using namespace engine;
 
+namespace plumora {
+
 namespace {
 constexpr const char* kEnabledPanelKey = "EnabledPanel";
 constexpr float kWobbleStep = 0.2f;            // the jelly wobble's five steps: 1.0 s in all
@@ -35,19 +37,19 @@ void WarnNothingShared() {
 
 }  // namespace
 
-SettingPanel::~SettingPanel() {
+SettingsPanel::~SettingsPanel() {
     // The title screen's pointer to its panel must not outlive the panel.
     if (MainScreen_Setting == this) MainScreen_Setting = nullptr;
 }
 
-bool SettingPanel::init() {
+bool SettingsPanel::init() {
     if (!Layer::init()) return false;
     TouchOn();
     create_SettingPanel();
     return true;
 }
 
-MenuItemImage* SettingPanel::makeButton(int tag, const char* file, float x, float y) {
+MenuItemImage* SettingsPanel::makeButton(int tag, const char* file, float x, float y) {
     MenuItemImage* button = MenuItemImage::create(
         file, file, [this](MenuItem* sender) { ActionOnSettingPanel(sender); });
     button->setScale(MeanScale());
@@ -56,7 +58,7 @@ MenuItemImage* SettingPanel::makeButton(int tag, const char* file, float x, floa
     return button;
 }
 
-void SettingPanel::create_SettingPanel() {
+void SettingsPanel::create_SettingPanel() {
     placementFlag = 1;
     settingButton = makeButton(kSettingTag, "Setting_setting.png", kStackX, kStackY);
     menuButton = makeButton(kMenuTag, "Setting_menu.png", kStackX, kStackY);
@@ -82,37 +84,37 @@ void SettingPanel::create_SettingPanel() {
     isPanelOpen = 0;
 }
 
-void SettingPanel::placeNextButton() {
+void SettingsPanel::placeNextButton() {
     nextButton->setPosition(Cur_Level == 3 ? DesignPoint(820, 723) : DesignPoint(820, 711));
 }
 
-std::array<MenuItemImage*, 4> SettingPanel::sideButtons() const {
+std::array<MenuItemImage*, 4> SettingsPanel::sideButtons() const {
     return {menuButton, musicButton, sfxButton, shareButton};
 }
 
-void SettingPanel::ReAlignPanel() {
+void SettingsPanel::ReAlignPanel() {
     if (placementFlag == 0)
         menu->setPosition(-140 * POSX(), 240 * POSY() + static_cast<float>(I5_Height));
     else
         menu->setPosition(DesignPoint(780, 10));
 }
 
-void SettingPanel::KeepTopRowInWindow() {
+void SettingsPanel::KeepTopRowInWindow() {
     menu->setPositionY(menu->getPositionY() - 2 * static_cast<float>(I5_Height));
 }
 
-void SettingPanel::HideButtons() {
+void SettingsPanel::HideButtons() {
     settingButton->setPosition(kOffScreenX, kOffScreenY);
     for (MenuItemImage* button : sideButtons()) button->setPosition(kOffScreenX, kOffScreenY);
 }
 
-void SettingPanel::HideNext_Prev() {
+void SettingsPanel::HideNext_Prev() {
     prevButton->setPosition(kOffScreenX, kOffScreenY);
     nextButton->setVisible(false);
     nextButton->setEnabled(false);
 }
 
-void SettingPanel::ShowSettingPanel() {
+void SettingsPanel::ShowSettingPanel() {
     settingButton->setVisible(true);
     for (MenuItemImage* button : sideButtons()) button->setVisible(true);
     prevButton->setVisible(true);
@@ -123,35 +125,35 @@ void SettingPanel::ShowSettingPanel() {
     }
 }
 
-void SettingPanel::HideSettingPanel() {
+void SettingsPanel::HideSettingPanel() {
     settingButton->setVisible(false);
     for (MenuItemImage* button : sideButtons()) button->setVisible(false);
     prevButton->setVisible(false);
     nextButton->setVisible(false);
 }
 
-void SettingPanel::EnabledPanel() {
+void SettingsPanel::EnabledPanel() {
     for (MenuItemImage* button : sideButtons()) button->setEnabled(true);
 }
 
-void SettingPanel::DisabledPanel() {
+void SettingsPanel::DisabledPanel() {
     for (MenuItemImage* button : sideButtons()) button->setEnabled(false);
 }
 
-void SettingPanel::resetplayAreaThings() { ClearMakeoverSelections(); }
+void SettingsPanel::resetplayAreaThings() { ClearMakeoverSelections(); }
 
-unsigned SettingPanel::restartClick() {
+unsigned SettingsPanel::restartClick() {
     Audio::shared().stopEffect(clickSoundId);
     clickSoundId = PlayEffect(kOtherButtonSound);
     return clickSoundId;
 }
 
-void SettingPanel::ShowSoundSwitches() {
+void SettingsPanel::ShowSoundSwitches() {
     musicButton->setNormalImage(musicPicture());
     sfxButton->setNormalImage(sfxPicture());
 }
 
-void SettingPanel::ActionOnSettingPanel(MenuItem* button) {
+void SettingsPanel::ActionOnSettingPanel(MenuItem* button) {
     if (!button || isMultiLanguagePopupOpen) return;
     if (shareButton->getNumberOfRunningActions() > 0) return;
     switch (button->getTag()) {
@@ -188,7 +190,7 @@ void SettingPanel::ActionOnSettingPanel(MenuItem* button) {
     }
 }
 
-void SettingPanel::toggleSlide() {
+void SettingsPanel::toggleSlide() {
     const float m = MeanScale();
     if (isPanelOpen == 1) {
         unschedule(kEnabledPanelKey);
@@ -225,7 +227,7 @@ void SettingPanel::toggleSlide() {
     }
 }
 
-void SettingPanel::openMenuScreen() {
+void SettingsPanel::openMenuScreen() {
     menuButton->stopAllActions();
     EntryActions::EntryAction(menuButton, kWobbleStep, 0, JellyWobble);
     // Whichever screen carried the panel, the title screen is no longer showing.
@@ -239,7 +241,7 @@ void SettingPanel::openMenuScreen() {
     DisabledPanel();
 }
 
-void SettingPanel::shareScreen() {
+void SettingsPanel::shareScreen() {
     EntryActions::EntryAction(shareButton, kWobbleStep, 0, JellyWobble);
     restartClick();
     SaveAndShareScreen(getParent(), {this});
@@ -278,7 +280,7 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
     return saving;
 }
 
-void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {
+void SettingsPanel::moveAlongChain(MenuItemImage* button, int level) {
     EntryActions::EntryAction(button, kWobbleStep, 0, JellyWobble);
     // Without an activity to go to, the press is all there is: the screen stays as it was.
     if (!Navigation::shared().activityAvailable(level)) {
@@ -292,13 +294,15 @@ void SettingPanel::moveAlongChain(MenuItemImage* button, int level) {
         menu->setTouchEnabled(false);
 }
 
-nlohmann::json SettingPanel::describeState() const {
+nlohmann::json SettingsPanel::describeState() const {
     return {{"placementFlag", placementFlag},
             {"isPanelOpen", isPanelOpen},
             {"clickSoundId", clickSoundId}};
 }
 
-void CelebrateActivityDone(ParticleSetup& burst, SettingPanel& panel, Vec2 at, float delay) {
+void CelebrateActivityDone(ParticleSetup& burst, SettingsPanel& panel, Vec2 at, float delay) {
     burst.ResetParticle(true, at, delay);
     JellyEffects::Indication_Circle(panel.nextButton, 0.2f, 0);
 }
+
+}  // namespace plumora

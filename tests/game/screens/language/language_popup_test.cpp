@@ -11,14 +11,14 @@ using namespace engine;
 
 namespace {
 
-class LanguageSelectionTest : public ScreensTest {
+class LanguagePopupTest : public ScreensTest {
 protected:
     // The title screen (device language French) with the popup open.
-    LanguageSelection* popupOverTitle() {
-        Main_screen* title = titleReady({.language = "fr"});
+    LanguagePopup* popupOverTitle() {
+        TitleScreen* title = titleReady({.language = "fr"});
         if (!title) return nullptr;
         tapAt(title, title->languageButton);
-        return dynamic_cast<LanguageSelection*>(findByClass("LanguageSelection"));
+        return dynamic_cast<LanguagePopup*>(findByClass("LanguageSelection"));
     }
     // The view rectangle of the list in the window.
     static Rect viewInWindow(const VEScrollView* view) {
@@ -30,7 +30,7 @@ protected:
     }
     // Drags the list slowly, a view's third at a time, until the row with `tag` lies wholly in
     // view; its centre then.
-    Vec2 scrollToRow(LanguageSelection* popup, int tag) {
+    Vec2 scrollToRow(LanguagePopup* popup, int tag) {
         Rect view = viewInWindow(popup->scrollView);
         const float x = view.midX(), step = view.size.height / 3;
         for (int i = 0; i < 30; ++i) {
@@ -50,8 +50,8 @@ protected:
 
 }  // namespace
 
-TEST_F(LanguageSelectionTest, FiftyFiveRowsFromTheNameTable) {
-    LanguageSelection* popup = popupOverTitle();
+TEST_F(LanguagePopupTest, FiftyFiveRowsFromTheNameTable) {
+    LanguagePopup* popup = popupOverTitle();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(isMultiLanguagePopupOpen);
     for (const char* line : {"lang_1", "lang_2", "lang_3", "lang_4", "lang_5"})
@@ -105,15 +105,15 @@ TEST_F(LanguageSelectionTest, FiftyFiveRowsFromTheNameTable) {
     }
 }
 
-TEST_F(LanguageSelectionTest, PickingTheFourteenthRowStoresEnglishAndRebuildsTheTitleAtOnce) {
-    LanguageSelection* popup = popupOverTitle();
+TEST_F(LanguagePopupTest, PickingTheFourteenthRowStoresEnglishAndRebuildsTheTitleAtOnce) {
+    LanguagePopup* popup = popupOverTitle();
     ASSERT_NE(popup, nullptr);
-    auto* oldTitle = screenAs<Main_screen>();
+    auto* oldTitle = screenAs<TitleScreen>();
     ASSERT_EQ(oldTitle->title->getFileName(), "French.png");
     Vec2 row = scrollToRow(popup, 10013);
     forgetCalls();
     tap(row.x, row.y);
-    auto* title = screenAs<Main_screen>();
+    auto* title = screenAs<TitleScreen>();
     ASSERT_NE(title, nullptr);
     EXPECT_NE(title, oldTitle) << "a new title screen";
     EXPECT_FALSE(Director::shared().isInTransition()) << "without a fade";
@@ -136,9 +136,9 @@ TEST_F(LanguageSelectionTest, PickingTheFourteenthRowStoresEnglishAndRebuildsThe
     EXPECT_TRUE(audioCalls("playMusic").empty());
 }
 
-TEST_F(LanguageSelectionTest, APickIsSavedInOneWrite) {
+TEST_F(LanguagePopupTest, APickIsSavedInOneWrite) {
     // Every state of the file that a save leaves is one a kill can leave.
-    LanguageSelection* popup = popupOverTitle();
+    LanguagePopup* popup = popupOverTitle();
     ASSERT_NE(popup, nullptr);
     std::vector<PlistValue> written;
     UserDefault::shared().setWriteListener([&written] {
@@ -153,8 +153,8 @@ TEST_F(LanguageSelectionTest, APickIsSavedInOneWrite) {
     EXPECT_EQ(written[0]["MyMultiLanguageID"], PlistValue(7));
 }
 
-TEST_F(LanguageSelectionTest, ADragScrollsWithoutPicking) {
-    LanguageSelection* popup = popupOverTitle();
+TEST_F(LanguagePopupTest, ADragScrollsWithoutPicking) {
+    LanguagePopup* popup = popupOverTitle();
     ASSERT_NE(popup, nullptr);
     Rect first = popup->scrollView->container->getChildByTag(10000)->getWorldBoundingBox();
     drag(first.midX(), first.midY(), first.midX(), first.midY() - 30, 6);
@@ -165,11 +165,11 @@ TEST_F(LanguageSelectionTest, ADragScrollsWithoutPicking) {
     // A finger that moves less than 10 points picks the row under it.
     drag(first.midX(), first.midY(), first.midX() + 6, first.midY(), 3);
     EXPECT_EQ(LanguageID, 0);
-    EXPECT_NE(screenAs<Main_screen>(), nullptr);
+    EXPECT_NE(screenAs<TitleScreen>(), nullptr);
 }
 
-TEST_F(LanguageSelectionTest, AListPulledPastItsEndInTheBackgroundEasesBack) {
-    LanguageSelection* popup = popupOverTitle();
+TEST_F(LanguagePopupTest, AListPulledPastItsEndInTheBackgroundEasesBack) {
+    LanguagePopup* popup = popupOverTitle();
     ASSERT_NE(popup, nullptr);
     Rect view = viewInWindow(popup->scrollView);
     // Pull the first row down, past the top end of the list.
@@ -189,18 +189,18 @@ TEST_F(LanguageSelectionTest, AListPulledPastItsEndInTheBackgroundEasesBack) {
     EXPECT_TRUE(isMultiLanguagePopupOpen) << "nothing was picked";
 }
 
-TEST_F(LanguageSelectionTest, TheScreensWithItsButtonReadItsPicturesAheadSoItOpensReadingNone) {
-    const std::vector<std::string> pictures = LanguageSelection::OpeningPictures();
+TEST_F(LanguagePopupTest, TheScreensWithItsButtonReadItsPicturesAheadSoItOpensReadingNone) {
+    const std::vector<std::string> pictures = LanguagePopup::OpeningPictures();
     for (bool overTitle : {true, false}) {
         SCOPED_TRACE(overTitle ? "over the title" : "over the activity selection");
         Screen* under = nullptr;
         Sprite* button = nullptr;
         if (overTitle) {
-            Main_screen* title = titleReady({.render = true});
+            TitleScreen* title = titleReady({.render = true});
             ASSERT_NE(title, nullptr);
             under = title, button = title->languageButton;
         } else {
-            Level_Screen* level = levelScreen({.render = true});
+            ActivitySelection* level = levelScreen({.render = true});
             ASSERT_NE(level, nullptr);
             under = level, button = level->languageButton;
         }
@@ -211,7 +211,7 @@ TEST_F(LanguageSelectionTest, TheScreensWithItsButtonReadItsPicturesAheadSoItOpe
             EXPECT_GT(texture->pixelBytes(), 0u) << name;
         }
         tapAt(under, button);
-        auto* popup = dynamic_cast<LanguageSelection*>(findByClass("LanguageSelection"));
+        auto* popup = dynamic_cast<LanguagePopup*>(findByClass("LanguageSelection"));
         ASSERT_NE(popup, nullptr);
         // What it shows is what was read ahead, no more and no less.
         std::set<std::string> shown;
@@ -225,22 +225,22 @@ TEST_F(LanguageSelectionTest, TheScreensWithItsButtonReadItsPicturesAheadSoItOpe
     }
 }
 
-TEST_F(LanguageSelectionTest, CloseLeavesEverythingAndOnlyTheTitleBringsBackItsPopup) {
+TEST_F(LanguagePopupTest, CloseLeavesEverythingAndOnlyTheTitleBringsBackItsPopup) {
     for (bool overTitle : {true, false}) {
         SCOPED_TRACE(overTitle ? "over the title" : "over the activity selection");
         Screen* under = nullptr;
         if (overTitle) {
-            Main_screen* title = titleReady();
+            TitleScreen* title = titleReady();
             ASSERT_NE(title, nullptr);
             tapAt(title, title->languageButton);
             under = title;
         } else {
-            Level_Screen* level = levelScreen();
+            ActivitySelection* level = levelScreen();
             ASSERT_NE(level, nullptr);
             tapAt(level, level->languageButton);
             under = level;
         }
-        auto* popup = dynamic_cast<LanguageSelection*>(findByClass("LanguageSelection"));
+        auto* popup = dynamic_cast<LanguagePopup*>(findByClass("LanguageSelection"));
         ASSERT_NE(popup, nullptr);
         int language = LanguageID;
         forgetCalls();
@@ -258,22 +258,22 @@ TEST_F(LanguageSelectionTest, CloseLeavesEverythingAndOnlyTheTitleBringsBackItsP
             EXPECT_EQ(hostCalls("getInstance").size(), 1u);
         } else {
             seconds(1.6);
-            EXPECT_NE(screenAs<Main_screen>(), nullptr);
+            EXPECT_NE(screenAs<TitleScreen>(), nullptr);
         }
     }
 }
 
-TEST_F(LanguageSelectionTest, APickOverTheActivitySelectionLandsOnTheTitleWithItsMusic) {
-    Level_Screen* level = levelScreen();
+TEST_F(LanguagePopupTest, APickOverTheActivitySelectionLandsOnTheTitleWithItsMusic) {
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     tapAt(level, level->languageButton);
-    auto* popup = dynamic_cast<LanguageSelection*>(findByClass("LanguageSelection"));
+    auto* popup = dynamic_cast<LanguagePopup*>(findByClass("LanguageSelection"));
     ASSERT_NE(popup, nullptr);
     EXPECT_FLOAT_EQ(popup->getParent()->getScaleY(), 0.85f) << "the popup is squashed with it";
     Vec2 row = scrollToRow(popup, 10019);
     forgetCalls();
     tap(row.x, row.y);
-    auto* title = screenAs<Main_screen>();
+    auto* title = screenAs<TitleScreen>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->title->getFileName(), "French.png");
     seconds(1.1);

@@ -1,4 +1,4 @@
-#include "spa/Spa_View.h"
+#include "spa/Spa.h"
 
 #include <algorithm>
 
@@ -11,34 +11,36 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/media/Audio.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/GuardedSound.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 
 // ---- the girl ------------------------------------------------------------------------------
 // The face layers in the order they are built (for equal z-orders a later one is on top).
-using GirlLayerRow = GirlLayerRow<Spa_View>;
+using GirlLayerRow = GirlLayerRow<Spa>;
 constexpr GirlLayerRow kFaceLayers[] = {
-    {&Spa_View::eyeWhite, "Spa_Eye_White_Part.png", 385, 663, true, 5, true},
-    {&Spa_View::eyeBall, "Spa_Eye_Ball.png", 382, 668, true, 5, true},
-    {&Spa_View::bodySprite, "Spa_Character.png", 380, 584, true, 1, true},
-    {&Spa_View::headTowel, "Spa_Towel.png", 373, 740, true, 1, true},
-    {&Spa_View::eyeBrow, "Spa_Eye_Brow.png", 385, 704, true, 5, true},
-    {&Spa_View::eyeUpper, "Spa_Eye_Up_Part.png", 385, 667, true, 5, true},
-    {&Spa_View::lips, "Spa_Character_Default_Lips.png", 383, 502, true, 5, true},
-    {&Spa_View::eyeLash, "Spa_Eye_Lash.png", 385, 669, true, 5, true},
-    {&Spa_View::dirtLayer, "Spa_Dirty_Mask.png", 374, 632, true, 1, true},
-    {&Spa_View::dotsLayer, "Spa_Face_Dots_Mask.png", 400, 632, true, 1, true},
+    {&Spa::eyeWhite, "Spa_Eye_White_Part.png", 385, 663, true, 5, true},
+    {&Spa::eyeBall, "Spa_Eye_Ball.png", 382, 668, true, 5, true},
+    {&Spa::bodySprite, "Spa_Character.png", 380, 584, true, 1, true},
+    {&Spa::headTowel, "Spa_Towel.png", 373, 740, true, 1, true},
+    {&Spa::eyeBrow, "Spa_Eye_Brow.png", 385, 704, true, 5, true},
+    {&Spa::eyeUpper, "Spa_Eye_Up_Part.png", 385, 667, true, 5, true},
+    {&Spa::lips, "Spa_Character_Default_Lips.png", 383, 502, true, 5, true},
+    {&Spa::eyeLash, "Spa_Eye_Lash.png", 385, 669, true, 5, true},
+    {&Spa::dirtLayer, "Spa_Dirty_Mask.png", 374, 632, true, 1, true},
+    {&Spa::dotsLayer, "Spa_Face_Dots_Mask.png", 400, 632, true, 1, true},
 };
 // Built after the pimples; they start transparent.
 constexpr GirlLayerRow kMasks[] = {
-    {&Spa_View::blueMask, "Spa_face_mask_cream.png", 380, 634, true, 2, true},
-    {&Spa_View::pinkMask, "Spa_Cream-Mask.png", 383, 634, true, 2, true},
+    {&Spa::blueMask, "Spa_face_mask_cream.png", 380, 634, true, 2, true},
+    {&Spa::pinkMask, "Spa_Cream-Mask.png", 383, 634, true, 2, true},
 };
 
 struct Point {
@@ -72,7 +74,7 @@ constexpr const char* kClosedEye = "Spa_Close_Eye.png";
 constexpr const char* kTweezersOpen = "Spa_Twizzers_open.png";
 constexpr const char* kTweezersClosed = "Spa_Twizzers_closed.png";
 constexpr float kSoundGuardSeconds = 0.8f;
-constexpr float kPark = Spa_View::kParked;
+constexpr float kPark = Spa::kParked;
 
 Vec2 D(float x, float y) { return DesignPoint(x, y); }
 
@@ -81,13 +83,13 @@ bool Meets(const Node* a, const Node* b) {
 }
 
 // ---- the tools -----------------------------------------------------------------------------
-using SpriteOf = Sprite* (*)(const Spa_View&);
+using SpriteOf = Sprite* (*)(const Spa&);
 
 enum Condition : unsigned { Always = 0, NoAction = 1, Visible = 2, NotDimmed = 4 };
 
 // Sounds of the touch moves: each starts at most once per 0.8 s (Sound_Manage lowers the guard).
 GuardedSound Guarded(const char* file) {
-    return {file, false, kSoundGuardSeconds, Spa_View::kSoundManageKey};
+    return {file, false, kSoundGuardSeconds, Spa::kSoundManageKey};
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ GuardedSound Guarded(const char* file) {
 // One tool: how it is picked up, moved and put back. The table lists the tools in the order a
 // touch on the panel tests them; the first that the finger is on and whose conditions hold is
 // taken.
-struct Spa_View::Tool {
+struct Spa::Tool {
     SpaTool id;
     SpriteOf touched;      // the panel sprite the finger must be on, and the one the conditions
     SpriteOf alsoTouched;  // test; a second sprite that also picks the tool up, or null
@@ -106,22 +108,22 @@ struct Spa_View::Tool {
     Point inHandAt;
     bool closesEyes;  // when picked up
     int dropSet;      // the towel's or shower's set of drops, 0 for none
-    void (Spa_View::*move)();
+    void (Spa::*move)();
     Point parkAt;
     bool reopensEyes;  // when put back
 };
 
 namespace {
 
-using Tool = Spa_View::Tool;
-using S = Spa_View;
+using Tool = Spa::Tool;
+using S = Spa;
 
-template <Sprite* Spa_View::*member>
-Sprite* One(const Spa_View& spa) {
+template <Sprite* Spa::*member>
+Sprite* One(const Spa& spa) {
     return spa.*member;
 }
 template <auto row, size_t index>
-Sprite* Nth(const Spa_View& spa) {
+Sprite* Nth(const Spa& spa) {
     return (spa.*row)[index];
 }
 
@@ -168,16 +170,15 @@ const Tool kTools[] = {
 // Each towel's finish: the step it records once its set is wiped, when what it follows is done.
 struct TowelFinish {
     SpaTool towel;
-    bool (*follows)(const Spa_View&);
+    bool (*follows)(const Spa&);
     const char* voice;  // played with the step's sparkle, or null
     bool clearsWipes;
 };
 const TowelFinish kTowelFinishes[] = {
-    {Towel1, [](const Spa_View& s) { return s.blueMaskComplete; }, "VERY NICE .mp3", false},
-    {Towel2, [](const Spa_View& s) { return s.pinkMaskComplete; }, nullptr, false},
-    {Towel3, [](const Spa_View& s) { return s.stepDone[Steamer]; }, "Spa_AHA .mp3", true},
-    {Towel4, [](const Spa_View& s) { return s.stepDone[Shower3]; }, "Spa_YES FEELING GOOD .mp3",
-     true},
+    {Towel1, [](const Spa& s) { return s.blueMaskComplete; }, "VERY NICE .mp3", false},
+    {Towel2, [](const Spa& s) { return s.pinkMaskComplete; }, nullptr, false},
+    {Towel3, [](const Spa& s) { return s.stepDone[Steamer]; }, "Spa_AHA .mp3", true},
+    {Towel4, [](const Spa& s) { return s.stepDone[Shower3]; }, "Spa_YES FEELING GOOD .mp3", true},
 };
 
 // The thirteen steps and the entry that records each.
@@ -215,7 +216,7 @@ Animate* Frames(std::vector<std::string> files, float seconds) {
 
 // ---- scene ---------------------------------------------------------------------------------
 
-bool Spa_View::init() {
+bool Spa::init() {
     if (!Layer::init()) return false;
     BeginScreen(true);
     tapSoundFile = "tap button.mp3";
@@ -245,7 +246,7 @@ bool Spa_View::init() {
     prevButton->setScale(POSX(), POSY());
     prevButton->setOpacity(150);  // page 1 has no page before it
 
-    Create_Charater();
+    createCharacter();
     create_all_tools();
     Hide_Tools();
     Show_Tools();
@@ -265,11 +266,11 @@ bool Spa_View::init() {
     return true;
 }
 
-void Spa_View::Create_Charater() {
+void Spa::createCharacter() {
     const float m = MeanScale();
     addCharacterLayer(0, POSY());
 
-    AddGirlLayers<Spa_View>(*this, characterLayer, kFaceLayers);
+    AddGirlLayers<Spa>(*this, characterLayer, kFaceLayers);
     for (size_t i = 0; i < pimples.size(); ++i) {
         const Vec2 at = D(kPimples[i].x, kPimples[i].y);
         pimples[i] = MakeSprite(characterLayer, "Spa_Pimple.png", at, 1);
@@ -281,7 +282,7 @@ void Spa_View::Create_Charater() {
         Pulse(pimpleMarkers[i]);
         pimpleMarkers[i]->setPosition(at);
     }
-    AddGirlLayers<Spa_View>(*this, characterLayer, kMasks);
+    AddGirlLayers<Spa>(*this, characterLayer, kMasks);
     blueMask->setOpacity(0);
     pinkMask->setOpacity(0);
 
@@ -321,18 +322,18 @@ void Spa_View::Create_Charater() {
     rightBrowMarker->setPosition(rightHairs[kMarkedHair]->getPosition());
 }
 
-void Spa_View::EyeBlink() {
+void Spa::EyeBlink() {
     eyeLash->stopAllActions();
     eyeLash->runAction(Frames({kClosedEye, kOpenEye}, 0.3f));
 }
 
-void Spa_View::closeEyes() {
+void Spa::closeEyes() {
     unschedule(kBlinkKey);
     eyeLash->stopAllActions();
     eyeLash->runAction(Frames({kClosedEye}, 0.1f));
 }
 
-void Spa_View::restartBlink() {
+void Spa::restartBlink() {
     // Scheduling a pending key keeps its old timer: the blink is unscheduled first.
     unschedule(kBlinkKey);
     schedule(
@@ -340,11 +341,11 @@ void Spa_View::restartBlink() {
         4 + 2 * static_cast<float>(Random::shared().uniformOpen()));
 }
 
-void Spa_View::EntrySound(float) { PlayEffect("TIME TO TAKE THE SPA TREATMENT.mp3"); }
+void Spa::EntrySound(float) { PlayEffect("TIME TO TAKE THE SPA TREATMENT.mp3"); }
 
 // ---- tool panel ----------------------------------------------------------------------------
 
-void Spa_View::create_all_tools() {
+void Spa::create_all_tools() {
     auto panel = [this](const char* file, Point at, float scaleY, uint8_t opacity = 255) {
         Sprite* sprite = MakeSprite(this, file, D(at.x, at.y), 15);
         sprite->setScale(POSX(), POSY() * scaleY);
@@ -395,7 +396,7 @@ void Spa_View::create_all_tools() {
         16);
 }
 
-void Spa_View::Hide_Tools() {
+void Spa::Hide_Tools() {
     for (Sprite* s : {towelPanels[1], towelPanels[2], towelPanels[3], towelPanels[4],
                       showerPanels[1], showerPanels[2], showerPanels[3], blueMaskPanel,
                       blueMaskBrush, pinkMaskPanel, pinkMaskBrush, steamPanel, cucumberPlate,
@@ -403,7 +404,7 @@ void Spa_View::Hide_Tools() {
         s->setVisible(false);
 }
 
-void Spa_View::popIn(Sprite* sprite) {
+void Spa::popIn(Sprite* sprite) {
     sprite->setScale(0);
     sprite->setVisible(true);
     sprite->runAction(
@@ -411,7 +412,7 @@ void Spa_View::popIn(Sprite* sprite) {
                           Ease::create(EaseCurve::BackOut, ScaleTo::create(0.8f, MeanScale()))}));
 }
 
-void Spa_View::Show_Tools() {
+void Spa::Show_Tools() {
     const std::array<std::vector<Sprite*>, 6> pages = {{
         {},
         {blueMaskPanel, blueMaskBrush, showerPanels[1], towelPanels[1]},
@@ -425,7 +426,7 @@ void Spa_View::Show_Tools() {
     if (toolPage == 4) cucumberPlate->setVisible(true);
 }
 
-bool Spa_View::turnPage(Sprite* button, int step) {
+bool Spa::turnPage(Sprite* button, int step) {
     if (!button->getBoundingBox().containsPoint(touchPoint) ||
         button->getNumberOfRunningActions() > 0 || button->getOpacity() != 255)
         return false;
@@ -449,13 +450,13 @@ bool Spa_View::turnPage(Sprite* button, int step) {
 
 // ---- touches -------------------------------------------------------------------------------
 
-const Spa_View::Tool* Spa_View::toolRow(int tool) const {
+const Spa::Tool* Spa::toolRow(int tool) const {
     for (const Tool& row : kTools)
         if (row.id == tool) return &row;
     return nullptr;
 }
 
-void Spa_View::onTouchesBegan(const std::vector<Touch*>& touches) {
+void Spa::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
     if (menuButton->getBoundingBox().containsPoint(touchPoint)) {
@@ -483,7 +484,7 @@ void Spa_View::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
 }
 
-void Spa_View::pickUp(const Tool& tool) {
+void Spa::pickUp(const Tool& tool) {
     settingPanel->HideSettingPanel();
     currentTool = tool.id;
     TapSound();
@@ -502,7 +503,7 @@ void Spa_View::pickUp(const Tool& tool) {
         case Shower2:
         case Shower3:
             if (tool.id != Shower3)
-                schedule(kShowerKey, [this](float dt) { SCheduleForSHower(dt); });
+                schedule(kShowerKey, [this](float dt) { finishCurrentShower(dt); });
             else
                 for (size_t n = 1; n < cucumberSlices.size(); ++n)
                     cucumberSlices[n]->runAction(DelayTime::create(2.0f));
@@ -529,7 +530,7 @@ void Spa_View::pickUp(const Tool& tool) {
     }
 }
 
-void Spa_View::onTouchesMoved(const std::vector<Touch*>& touches) {
+void Spa::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     auto held = std::find_if(touches.begin(), touches.end(),
                              [this](const Touch* t) { return t->id == heldFinger; });
@@ -538,7 +539,7 @@ void Spa_View::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (const Tool* tool = toolRow(currentTool)) (this->*tool->move)();
 }
 
-void Spa_View::onTouchesEnded(const std::vector<Touch*>& touches) {
+void Spa::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     auto held = std::find_if(touches.begin(), touches.end(),
                              [this](const Touch* t) { return t->id == heldFinger; });
@@ -549,7 +550,7 @@ void Spa_View::onTouchesEnded(const std::vector<Touch*>& touches) {
     putToolBack();
 }
 
-void Spa_View::putToolBack() {
+void Spa::putToolBack() {
     probe->setScale(MeanScale());
     soundGuard = false;
     settingPanel->ShowSettingPanel();
@@ -601,44 +602,44 @@ void Spa_View::putToolBack() {
 
 // ---- shared mechanics ----------------------------------------------------------------------
 
-void Spa_View::guardedSound(const char* file) {
+void Spa::guardedSound(const char* file) {
     StartGuardedSound(*this, soundGuard, rubSoundId, Guarded(file));
 }
 
-void Spa_View::loopingSound(const char* file, unsigned& id) {
+void Spa::loopingSound(const char* file, unsigned& id) {
     // The guard stays up while the loop plays, and a reset still pending from a rubbing sound is
     // dropped: a second loop would take the first one's id and play for ever.
     StartGuardedSound(*this, soundGuard, id, {file, true, 0, kSoundManageKey});
 }
 
-void Spa_View::stepSparkle() { stepSparkles->ResetParticle(false, D(374, 632), 0.2f); }
+void Spa::stepSparkle() { stepSparkles->ResetParticle(false, D(374, 632), 0.2f); }
 
-void Spa_View::showDropSet(int set, bool shown) {
+void Spa::showDropSet(int set, bool shown) {
     const size_t first = static_cast<size_t>(set - 1) * kDropsPerSet;
     for (size_t i = first; i < first + kDropsPerSet; ++i) waterDrops[i]->setVisible(shown);
 }
 
-bool Spa_View::dropSetVisible(int set) const {
+bool Spa::dropSetVisible(int set) const {
     const size_t first = static_cast<size_t>(set - 1) * kDropsPerSet;
     return std::any_of(waterDrops.begin() + static_cast<long>(first),
                        waterDrops.begin() + static_cast<long>(first + kDropsPerSet),
                        [](const Sprite* d) { return d->isVisible(); });
 }
 
-void Spa_View::wetFace(int set) {
+void Spa::wetFace(int set) {
     showDropSet(set, true);
     towelPanels[static_cast<size_t>(set)]->setOpacity(255);
     wipeCount = 0;
 }
 
-bool Spa_View::allStepsDone() const {
+bool Spa::allStepsDone() const {
     return std::all_of(std::begin(kSteps), std::end(kSteps),
                        [this](SpaTool step) { return stepDone[step]; });
 }
 
 // ---- every frame ---------------------------------------------------------------------------
 
-void Spa_View::update(float) {
+void Spa::update(float) {
     resetAwayPages();
     if (allStepsDone() && !spaFinished) {
         CelebrateActivityDone(*finalSparkles, *settingPanel, D(512, 384), 1.0f);
@@ -646,16 +647,16 @@ void Spa_View::update(float) {
     }
 }
 
-void Spa_View::resetAwayPages() {
+void Spa::resetAwayPages() {
     struct MaskPage {
         int page;
-        Sprite* Spa_View::*mask;
-        bool Spa_View::*complete;
-        bool Spa_View::*onFace;
+        Sprite* Spa::*mask;
+        bool Spa::*complete;
+        bool Spa::*onFace;
     };
     static constexpr MaskPage kMaskPages[] = {
-        {1, &Spa_View::blueMask, &Spa_View::blueMaskComplete, &Spa_View::blueMaskOnFace},
-        {2, &Spa_View::pinkMask, &Spa_View::pinkMaskComplete, &Spa_View::pinkMaskOnFace},
+        {1, &Spa::blueMask, &Spa::blueMaskComplete, &Spa::blueMaskOnFace},
+        {2, &Spa::pinkMask, &Spa::pinkMaskComplete, &Spa::pinkMaskOnFace},
     };
     for (const MaskPage& row : kMaskPages) {
         if (toolPage == row.page) continue;
@@ -687,7 +688,7 @@ void Spa_View::resetAwayPages() {
 
 // ---- brushes and showers -------------------------------------------------------------------
 
-void Spa_View::brushMove() {
+void Spa::brushMove() {
     const bool blue = currentTool == BlueMaskBrush;
     const int set = blue ? 1 : 2;
     Sprite* mask = blue ? blueMask : pinkMask;
@@ -719,7 +720,7 @@ void Spa_View::brushMove() {
     stepDone[blue ? BlueMaskBrush : PinkMaskBrush] = true;
 }
 
-void Spa_View::placeShower() {
+void Spa::placeShower() {
     const int z = currentTool == Shower3 ? 50 : 20;
     showerInHand->setLocalZOrder(z);
     showerSpray->setLocalZOrder(z - 1);
@@ -735,14 +736,14 @@ void Spa_View::placeShower() {
     probe->setScale(MeanScale());
 }
 
-void Spa_View::showerMove() { placeShower(); }
+void Spa::showerMove() { placeShower(); }
 
-void Spa_View::parkShower() {
+void Spa::parkShower() {
     showerInHand->setPosition(touchPoint.x - 44410, touchPoint.y - 410);
     showerSpray->setPosition(touchPoint.x + 99990, touchPoint.y + 160);
 }
 
-void Spa_View::SCheduleForSHower(float) {
+void Spa::finishCurrentShower(float) {
     if (currentTool == Shower1)
         finishShower(1, blueMask, blueMaskOnFace, blueMaskComplete, BlueMaskBrush, Shower1,
                      dirtLayer, "COOL SHOWER.mp3");
@@ -751,8 +752,8 @@ void Spa_View::SCheduleForSHower(float) {
                      dotsLayer, "GOOD JOB .mp3");
 }
 
-void Spa_View::finishShower(int set, Sprite* mask, bool& onFace, bool complete, int brushStep,
-                            int showerStep, Sprite* washedLayer, const char* voice) {
+void Spa::finishShower(int set, Sprite* mask, bool& onFace, bool complete, int brushStep,
+                       int showerStep, Sprite* washedLayer, const char* voice) {
     const bool onTowel = Meets(probe, headTowel);
     if (!Meets(probe, mask) && !onTowel) return;
     closeEyes();
@@ -783,7 +784,7 @@ void Spa_View::finishShower(int set, Sprite* mask, bool& onFace, bool complete, 
 
 // ---- towels and steamer --------------------------------------------------------------------
 
-void Spa_View::towelMove() {
+void Spa::towelMove() {
     const Tool* tool = toolRow(currentTool);
     const int set = tool->dropSet;
     towelInHand->setPosition(touchPoint);
@@ -826,7 +827,7 @@ void Spa_View::towelMove() {
     }
 }
 
-void Spa_View::steamerMove() {
+void Spa::steamerMove() {
     steamPanel->setVisible(false);
     steamInHand->setLocalZOrder(35);
     steamInHand->setPosition(touchPoint + D(0, 80));
@@ -850,7 +851,7 @@ void Spa_View::steamerMove() {
 
 // ---- cucumber slices and the third shower --------------------------------------------------
 
-void Spa_View::cucumberMove() {
+void Spa::cucumberMove() {
     const int n = currentTool == CucumberSlice1 ? 1 : 2;
     Sprite* slice = cucumberSlices[static_cast<size_t>(n)];
     slice->setPosition(touchPoint + D(0, 70));
@@ -863,7 +864,7 @@ void Spa_View::cucumberMove() {
         layOnEye(n, 2, D(480, 650));
 }
 
-void Spa_View::layOnEye(int slice, int eye, Vec2 restAt) {
+void Spa::layOnEye(int slice, int eye, Vec2 restAt) {
     showDropSet(4, false);
     currentTool = NoTool;  // the slice stays where it lies when the finger lifts
     (eye == 1 ? leftEyeCovered : rightEyeCovered) = true;
@@ -881,7 +882,7 @@ void Spa_View::layOnEye(int slice, int eye, Vec2 restAt) {
     stepDone[CucumberSlice1] = true;
 }
 
-void Spa_View::shower3Move() {
+void Spa::shower3Move() {
     placeShower();
     if (!leftEyeCovered && !rightEyeCovered) {
         for (size_t i = 3 * kDropsPerSet; i < waterDrops.size(); ++i) {
@@ -899,7 +900,7 @@ void Spa_View::shower3Move() {
         washSliceOff(2);
 }
 
-void Spa_View::washSliceOff(int n) {
+void Spa::washSliceOff(int n) {
     Sprite* slice = cucumberSlices[static_cast<size_t>(n)];
     // The other slice cannot be washed off for two seconds.
     cucumberSlices[static_cast<size_t>(3 - n)]->runAction(DelayTime::create(2.0f));
@@ -935,7 +936,7 @@ void Spa_View::washSliceOff(int n) {
 
 // ---- tweezers and pimple remover -----------------------------------------------------------
 
-void Spa_View::tweezersMove() {
+void Spa::tweezersMove() {
     tweezersPanel->setVisible(false);
     tweezersInHand->setPosition(touchPoint + D(130, 90));
     probe->setPosition(touchPoint + D(230, 90));
@@ -961,7 +962,7 @@ void Spa_View::tweezersMove() {
     }
 }
 
-void Spa_View::pluck(Sprite* hair, bool& plucked, Sprite* marker) {
+void Spa::pluck(Sprite* hair, bool& plucked, Sprite* marker) {
     closeEyes();
     plucked = true;
     marker->setVisible(false);
@@ -976,7 +977,7 @@ void Spa_View::pluck(Sprite* hair, bool& plucked, Sprite* marker) {
     PlayEffect("eyebrow hair pick.mp3");
 }
 
-void Spa_View::pimpleRemoverMove() {
+void Spa::pimpleRemoverMove() {
     pimpleRemoverPanel->setVisible(false);
     pimpleRemoverInHand->setPosition(touchPoint + D(-10, 90));
     pimpleRemoverInHand->setLocalZOrder(35);
@@ -1010,7 +1011,7 @@ void Spa_View::pimpleRemoverMove() {
 
 // ---- state ---------------------------------------------------------------------------------
 
-nlohmann::json Spa_View::describeProgress() const {
+nlohmann::json Spa::describeProgress() const {
     constexpr const char* kToolNames[] = {
         "",        "BlueMaskBrush", "Towel1",       "Shower1",        "PinkMaskBrush",  "Towel2",
         "Shower2", "Steamer",       "Towel3",       "CucumberSlice1", "CucumberSlice2", "Towel4",

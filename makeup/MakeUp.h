@@ -26,10 +26,10 @@ class ParticleSetup;
 // full): a burst, a voice and the settings panel's next button pulsing, once per visit.
 //
 // Timeline after building: touches off for 2.75 s; 1.0 s welcome voice; 1.5 s back key armed.
-class MakeUp_View : public ActivityScreen {
+class MakeUp : public plumora::ActivityScreen {
 public:
-    static MakeUp_View* create() { return CreateScreen<MakeUp_View>(); }
-    static engine::Scene* scene() { return SceneWithScreen<MakeUp_View>(); }
+    static MakeUp* create() { return CreateScreen<MakeUp>(); }
+    static engine::Scene* scene() { return SceneWithScreen<MakeUp>(); }
     bool init() override;
     const char* className() const override { return "MakeUp_View"; }
 
@@ -56,8 +56,9 @@ public:
     // takes it off when it is the one on.
     void ItemAction(int category, engine::MenuItem* item);
     void level_complete(float dt);
-    void randum_voice(float dt);
-    void play_sound(float dt);
+    void playRandomCompliment(float dt);
+    // The voice has ended: the next one may play, the completion voice first if it waits.
+    void freeVoice(float dt);
 
     // ---- hair dye ----
     void DyeSetUp();

@@ -4,6 +4,8 @@
 
 using namespace engine;
 
+using namespace plumora;
+
 namespace {
 using MainScreenTest = ScreensTest;
 }
@@ -16,7 +18,7 @@ TEST_F(MainScreenTest, BuildingStartsANewMakeoverAndLaysOutTheTitle) {
     isDyeApply = 4;
     ColorCode_R = 10;
     frames(1);
-    auto* title = screenAs<Main_screen>();
+    auto* title = screenAs<TitleScreen>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(Wh_Lips, 0);
     EXPECT_EQ(Wh_Shocks, 0);
@@ -63,14 +65,14 @@ TEST_F(MainScreenTest, BuildingStartsANewMakeoverAndLaysOutTheTitle) {
     EXPECT_EQ(title->particleLayer->getLocalZOrder(), 100);
 
     // The settings group only: previous off-screen, next hidden and inert.
-    SettingPanel* panel = title->settingPanel;
+    SettingsPanel* panel = title->settingPanel;
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(MainScreen_Setting, panel);
     EXPECT_EQ(panel->getLocalZOrder(), 50000);
     EXPECT_EQ(panel->placementFlag, 0);
     EXPECT_EQ(panel->menu->getPosition(), Vec2(-140, 240));
     EXPECT_EQ(panel->prevButton->getPosition(),
-              Vec2(SettingPanel::kOffScreenX, SettingPanel::kOffScreenY));
+              Vec2(SettingsPanel::kOffScreenX, SettingsPanel::kOffScreenY));
     EXPECT_FALSE(panel->nextButton->isVisible());
     EXPECT_FALSE(panel->nextButton->isEnabled());
 
@@ -87,7 +89,7 @@ TEST_F(MainScreenTest, BuildingStartsANewMakeoverAndLaysOutTheTitle) {
 }
 
 TEST_F(MainScreenTest, TallPhonesGetTheirBackgroundAndTheBottomRowMovesDown) {
-    Main_screen* title = bootToTitle({.width = 640, .height = 1136});
+    TitleScreen* title = bootToTitle({.width = 640, .height = 1136});
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->background->getFileName(), "MS_i5.png");
     EXPECT_EQ(title->getPositionY(), 44) << "the layer is shifted by the inset once";
@@ -108,7 +110,7 @@ TEST_F(MainScreenTest, TheTitleIsAPictureForElevenLanguagesAndBlueTextForTheOthe
                           {"en", 0, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.device << " stored " << c.stored);
-        Main_screen* title = bootToTitle({.language = c.device, .storedLanguage = c.stored});
+        TitleScreen* title = bootToTitle({.language = c.device, .storedLanguage = c.stored});
         ASSERT_NE(title, nullptr);
         ASSERT_NE(title->title, nullptr);
         EXPECT_EQ(title->textTitle, c.picture == nullptr);
@@ -139,7 +141,7 @@ TEST_F(MainScreenTest, TheTitleIsAPictureForElevenLanguagesAndBlueTextForTheOthe
 }
 
 TEST_F(MainScreenTest, TouchesWaitForTheTitleEffect) {
-    Main_screen* title = bootToTitle();
+    TitleScreen* title = bootToTitle();
     ASSERT_NE(title, nullptr);
     seconds(3.0);
     tapAt(title, title->musicButton);
@@ -152,7 +154,7 @@ TEST_F(MainScreenTest, TouchesWaitForTheTitleEffect) {
 }
 
 TEST_F(MainScreenTest, TheMusicSwitchActsAtOnceAndStaysOffAcrossScreens) {
-    Main_screen* title = titleReady();
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
     ASSERT_EQ(Audio::shared().musicVolume(), 1) << "turned up at 1.0 s";
     tapAt(title, title->musicButton);
@@ -163,19 +165,19 @@ TEST_F(MainScreenTest, TheMusicSwitchActsAtOnceAndStaysOffAcrossScreens) {
 
     tapAt(title, title->playButton);
     seconds(3);  // the activity selection screen's music starts silent
-    auto* level = screenAs<Level_Screen>();
+    auto* level = screenAs<ActivitySelection>();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Audio::shared().musicVolume(), 0);
     tapAt(level, level->homeButton);
     seconds(3);
-    title = screenAs<Main_screen>();
+    title = screenAs<TitleScreen>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->musicButton->getFileName(), "MS_soundoff.png");
     EXPECT_EQ(Audio::shared().musicVolume(), 0);
 }
 
 TEST_F(MainScreenTest, ATitleTapJumpsOnceUntilTouchesReturn) {
-    Main_screen* title = titleReady();
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
     forgetCalls();
     tapAt(title, title->title);
@@ -198,7 +200,7 @@ TEST_F(MainScreenTest, ATitleTapJumpsOnceUntilTouchesReturn) {
 }
 
 TEST_F(MainScreenTest, ATextTitleWobblesWithItsJump) {
-    Main_screen* title = titleReady({.language = "el"});
+    TitleScreen* title = titleReady({.language = "el"});
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(title->textTitle);
     tapAt(title, title->title);
@@ -212,7 +214,7 @@ TEST_F(MainScreenTest, ATextTitleWobblesWithItsJump) {
 }
 
 TEST_F(MainScreenTest, FromTheSplashTheDelayedStartTurnsUpTheMusicAndSaysTheTitle) {
-    Main_screen* title = bootToTitle();
+    TitleScreen* title = bootToTitle();
     ASSERT_NE(title, nullptr);
     double built = FrameClock::now();
     forgetCalls();
@@ -227,7 +229,7 @@ TEST_F(MainScreenTest, FromTheSplashTheDelayedStartTurnsUpTheMusicAndSaysTheTitl
 }
 
 TEST_F(MainScreenTest, BackFromTheActivitySelectionTheTitleMusicReturnsAndTheVoiceIsCut) {
-    Level_Screen* level = levelScreen();
+    ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);
     seconds(1);
     ASSERT_EQ(audioCalls("playMusic").back().file, "LEVEL SCREEN.mp3");
@@ -235,7 +237,7 @@ TEST_F(MainScreenTest, BackFromTheActivitySelectionTheTitleMusicReturnsAndTheVoi
     EXPECT_TRUE(isLevelScreen) << "left set for the title screen to see";
     forgetCalls();
     seconds(4);
-    ASSERT_NE(screenAs<Main_screen>(), nullptr);
+    ASSERT_NE(screenAs<TitleScreen>(), nullptr);
     EXPECT_FALSE(isLevelScreen);
     auto stops = audioCalls("stopMusic");
     auto starts = audioCalls("playMusic");
@@ -257,7 +259,7 @@ TEST_F(MainScreenTest, BackFromTheActivitySelectionTheTitleMusicReturnsAndTheVoi
 }
 
 TEST_F(MainScreenTest, TheBackKeyClosesThePopupElseAsksTheHost) {
-    Main_screen* title = bootToTitle();
+    TitleScreen* title = bootToTitle();
     ASSERT_NE(title, nullptr);
     for (int i = 0; i < 89; ++i) back();
     EXPECT_TRUE(hostCalls("getInstance").empty()) << "armed only after 1.5 s";
@@ -265,7 +267,7 @@ TEST_F(MainScreenTest, TheBackKeyClosesThePopupElseAsksTheHost) {
     back();
     ASSERT_EQ(hostCalls("getInstance").size(), 1u);
     EXPECT_EQ(hostCalls("getInstance")[0].signature, "()Lcom/plumora/app/PlumoraActivity;");
-    EXPECT_EQ(screenAs<Main_screen>(), title) << "the screen stays";
+    EXPECT_EQ(screenAs<TitleScreen>(), title) << "the screen stays";
 
     seconds(2);
     tapAt(title, title->languageButton);
@@ -280,11 +282,11 @@ TEST_F(MainScreenTest, TheBackKeyClosesThePopupElseAsksTheHost) {
     EXPECT_TRUE(hostCalls("getInstance").empty());
     EXPECT_EQ(hostCalls("mainScreenTrue").size(), 1u);
     EXPECT_EQ(hostCalls("showMore").size(), 1u);
-    EXPECT_EQ(screenAs<Main_screen>(), title);
+    EXPECT_EQ(screenAs<TitleScreen>(), title);
 }
 
 TEST_F(MainScreenTest, WithThePopupOpenTheScreenIgnoresItsTouches) {
-    Main_screen* title = titleReady();
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
     tapAt(title, title->languageButton);
     ASSERT_TRUE(isMultiLanguagePopupOpen);
@@ -292,11 +294,11 @@ TEST_F(MainScreenTest, WithThePopupOpenTheScreenIgnoresItsTouches) {
     tapAt(title, title->playButton);
     seconds(2);
     EXPECT_EQ(music, 1);
-    EXPECT_EQ(screenAs<Main_screen>(), title);
+    EXPECT_EQ(screenAs<TitleScreen>(), title);
 }
 
 TEST_F(MainScreenTest, PlayBurstsAndFadesToTheActivitySelection) {
-    Main_screen* title = titleReady();
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
     forgetCalls();
     tapAt(title, title->playButton);
@@ -321,18 +323,18 @@ TEST_F(MainScreenTest, PlayBurstsAndFadesToTheActivitySelection) {
     EXPECT_TRUE(!burst || burst->getParticleCount() == 0) << "its particles lived their life";
     EXPECT_TRUE(Director::shared().isInTransition());
     seconds(0.5);
-    EXPECT_NE(screenAs<Level_Screen>(), nullptr);
+    EXPECT_NE(screenAs<ActivitySelection>(), nullptr);
     EXPECT_FALSE(Director::shared().isInTransition());
 }
 
 TEST_F(MainScreenTest, AViewScaleAskedForDuringTheFadeGoesToTheScreenComingIn) {
-    Main_screen* title = titleReady();
+    TitleScreen* title = titleReady();
     ASSERT_NE(title, nullptr);
     tapAt(title, title->playButton);
     ASSERT_TRUE(Director::shared().isInTransition());
     ASSERT_TRUE(hostCallback("ScaleMyView", "89"));
     seconds(1.5);
-    auto* level = screenAs<Level_Screen>();
+    auto* level = screenAs<ActivitySelection>();
     ASSERT_NE(level, nullptr);
     EXPECT_FLOAT_EQ(level->getScaleY(), 0.9f);
 }

@@ -1,4 +1,4 @@
-#include "dressup/DressupView.h"
+#include "dressup/DressUp.h"
 
 #include <cmath>
 
@@ -11,13 +11,15 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
-#include "gameui/SettingPanel.h"
+#include "gameui/SettingsPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/ImageChangeAction.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
 
 using namespace engine;
+
+using namespace plumora;
 
 // ---- the girl ------------------------------------------------------------------------------
 // How a layer's selection shows it.
@@ -29,8 +31,8 @@ enum class Shown {
 
 // Her layers in the order they are built (equal z-orders draw in this order). Every family is
 // drawn for the point it stands on, so any combination of pictures makes one girl.
-struct DressupView::GirlLayerRow {
-    Sprite* DressupView::*sprite;
+struct DressUp::GirlLayerRow {
+    Sprite* DressUp::*sprite;
     const char* file;
     float x, y;
     int z;
@@ -41,61 +43,61 @@ struct DressupView::GirlLayerRow {
 
 namespace {
 
-using GirlLayerRow = DressupView::GirlLayerRow;
+using GirlLayerRow = DressUp::GirlLayerRow;
 constexpr GirlLayerRow kGirlLayers[] = {
-    {&DressupView::backHairSprite, "Drsp_Back_Hair_1.png", 375, 833, 0, &Wh_Hair,
+    {&DressUp::backHairSprite, "Drsp_Back_Hair_1.png", 375, 833, 0, &Wh_Hair,
      "Drsp_Back_Hair_%d.png", Shown::Always},
-    {&DressupView::backDyeSprite, "Drsp_Back_Gray_Hair_1.png", 375, 833, 0, &Wh_Hair,
+    {&DressUp::backDyeSprite, "Drsp_Back_Gray_Hair_1.png", 375, 833, 0, &Wh_Hair,
      "Drsp_Back_Gray_Hair_%d.png", Shown::Dye},
-    {&DressupView::eyeWhiteSprite, "Drsp_Default_Eye_White_Part.png", 376.2227f, 868.3047f, 0,
-     nullptr, nullptr, Shown::Always},
-    {&DressupView::eyeLensSprite, "Drsp_Default_Eye_Lance.png", 375.918f, 871, 0, &Wh_EyeColor,
+    {&DressUp::eyeWhiteSprite, "Drsp_Default_Eye_White_Part.png", 376.2227f, 868.3047f, 0, nullptr,
+     nullptr, Shown::Always},
+    {&DressUp::eyeLensSprite, "Drsp_Default_Eye_Lance.png", 375.918f, 871, 0, &Wh_EyeColor,
      "Drsp_Eye_Lance_%d.png", Shown::Always},
-    {&DressupView::bodySprite, "Drsp_Character_Body.png", 345.2188f, 491.5f, 0, nullptr, nullptr,
+    {&DressUp::bodySprite, "Drsp_Character_Body.png", 345.2188f, 491.5f, 0, nullptr, nullptr,
      Shown::Always},
-    {&DressupView::eyeUpperSprite, "Drsp_Default_Eye_Up_Part.png", 376.5703f, 871.875f, 0, nullptr,
+    {&DressUp::eyeUpperSprite, "Drsp_Default_Eye_Up_Part.png", 376.5703f, 871.875f, 0, nullptr,
      nullptr, Shown::Always},
-    {&DressupView::eyebrowSprite, "Drsp_Default_Eye_Brow.png", 376.8203f, 883.7891f, 0, &Wh_Eyebrow,
+    {&DressUp::eyebrowSprite, "Drsp_Default_Eye_Brow.png", 376.8203f, 883.7891f, 0, &Wh_Eyebrow,
      "Drsp_Eye_Brow_%d.png", Shown::Always},
-    {&DressupView::eyeLinerSprite, "Drsp_Default_Eye_Liner.png", 376.6094f, 869.4688f, 2, nullptr,
+    {&DressUp::eyeLinerSprite, "Drsp_Default_Eye_Liner.png", 376.6094f, 869.4688f, 2, nullptr,
      nullptr, Shown::Always},
-    {&DressupView::eyeLashSprite, "Drsp_Default_Eye_lash.png", 377, 870, 3, &Wh_Lash,
+    {&DressUp::eyeLashSprite, "Drsp_Default_Eye_lash.png", 377, 870, 3, &Wh_Lash,
      "Drsp_Eye_lash_%d.png", Shown::Always},
-    {&DressupView::frontHairSprite, "Drsp_Default_Hair.png", 375, 833, 9, &Wh_Hair,
+    {&DressUp::frontHairSprite, "Drsp_Default_Hair.png", 375, 833, 9, &Wh_Hair,
      "Drsp_Front_Hair_%d.png", Shown::Always},
-    {&DressupView::frontDyeSprite, "Drsp_Default_grascale.png", 374.4414f, 830, 11, &Wh_Hair,
+    {&DressUp::frontDyeSprite, "Drsp_Default_grascale.png", 374.4414f, 830, 11, &Wh_Hair,
      "Drsp_Front_Gray_Hair_%d.png", Shown::Dye},
-    {&DressupView::lipsBackSprite, "Drsp_Lips_Back.png", 371.1406f, 822, 0, nullptr, nullptr,
+    {&DressUp::lipsBackSprite, "Drsp_Lips_Back.png", 371.1406f, 822, 0, nullptr, nullptr,
      Shown::Always},
-    {&DressupView::lipsSprite, "Drsp_Default_Lips.png", 376, 824, 0, &Wh_Lips, "Drsp_Lips_%d.png",
+    {&DressUp::lipsSprite, "Drsp_Default_Lips.png", 376, 824, 0, &Wh_Lips, "Drsp_Lips_%d.png",
      Shown::Always},
-    {&DressupView::bagSprite, "Drsp_Bag_4.png", 516.2773f, 397.6094f, 3, &Wh_Bag, "Drsp_Bag_%d.png",
+    {&DressUp::bagSprite, "Drsp_Bag_4.png", 516.2773f, 397.6094f, 3, &Wh_Bag, "Drsp_Bag_%d.png",
      Shown::WhenChosen},
-    {&DressupView::blushSprite, "Drsp_Blush_4.png", 373.3164f, 850.7734f, 0, &Wh_Blush,
+    {&DressUp::blushSprite, "Drsp_Blush_4.png", 373.3164f, 850.7734f, 0, &Wh_Blush,
      "Drsp_Blush_%d.png", Shown::WhenChosen},
-    {&DressupView::earringSprite, "Drsp_Earring_1.png", 372, 823, 12, &Wh_Earring,
+    {&DressUp::earringSprite, "Drsp_Earring_1.png", 372, 823, 12, &Wh_Earring,
      "Drsp_Earring_%d.png", Shown::WhenChosen},
-    {&DressupView::eyeShadowSprite, "Drsp_Eye_Shadow_1.png", 376.2656f, 875.707f, 0, &Wh_Shadow,
+    {&DressUp::eyeShadowSprite, "Drsp_Eye_Shadow_1.png", 376.2656f, 875.707f, 0, &Wh_Shadow,
      "Drsp_Eye_Shadow_%d.png", Shown::WhenChosen},
-    {&DressupView::handRingSprite, "Drsp_Hand_Ring_1.png", 350.918f, 626, 0, &Wh_Bracelet,
+    {&DressUp::handRingSprite, "Drsp_Hand_Ring_1.png", 350.918f, 626, 0, &Wh_Bracelet,
      "Drsp_Hand_Ring_%d.png", Shown::WhenChosen},
-    {&DressupView::necklaceSprite, "Drsp_Neckleas_1.png", 372, 758, 3, &Wh_Neckless,
+    {&DressUp::necklaceSprite, "Drsp_Neckleas_1.png", 372, 758, 3, &Wh_Neckless,
      "Drsp_Neckleas_%d.png", Shown::WhenChosen},
-    {&DressupView::socksSprite, "Drsp_Socks_4.png", 381.6367f, 212.1094f, 0, &Wh_Shocks,
+    {&DressUp::socksSprite, "Drsp_Socks_4.png", 381.6367f, 212.1094f, 0, &Wh_Shocks,
      "Drsp_Socks_%d.png", Shown::WhenChosen},
-    {&DressupView::shoesSprite, "Drsp_Shoes_4.png", 393.1953f, 72.95703f, 0, &Wh_Shoes,
+    {&DressUp::shoesSprite, "Drsp_Shoes_4.png", 393.1953f, 72.95703f, 0, &Wh_Shoes,
      "Drsp_Shoes_%d.png", Shown::WhenChosen},
-    {&DressupView::bottomSprite, "Drsp_Bottom_8.png", 369, 355, 0, &Wh_Bottom, "Drsp_Bottom_%d.png",
+    {&DressUp::bottomSprite, "Drsp_Bottom_8.png", 369, 355, 0, &Wh_Bottom, "Drsp_Bottom_%d.png",
      Shown::WhenChosen},
-    {&DressupView::topSprite, "Drsp_Top_1.png", 388.1953f, 539.8203f, 0, &Wh_Top, "Drsp_Top_%d.png",
+    {&DressUp::topSprite, "Drsp_Top_1.png", 388.1953f, 539.8203f, 0, &Wh_Top, "Drsp_Top_%d.png",
      Shown::WhenChosen},
-    {&DressupView::dressSprite, "Drsp_Full_Dress_10.png", 387, 397, 0, &Wh_Dress,
+    {&DressUp::dressSprite, "Drsp_Full_Dress_10.png", 387, 397, 0, &Wh_Dress,
      "Drsp_Full_Dress_%d.png", Shown::WhenChosen},
 };
 constexpr int kThumbnailZ = 7;
 constexpr int kFlyingZ = 15;
 
-const GirlLayerRow& GirlLayer(Sprite* DressupView::*sprite) {
+const GirlLayerRow& GirlLayer(Sprite* DressUp::*sprite) {
     for (const GirlLayerRow& row : kGirlLayers)
         if (row.sprite == sprite) return row;
     return kGirlLayers[0];  // every worn sprite below is a row above
@@ -108,16 +110,16 @@ const GirlLayerRow& GirlLayer(Sprite* DressupView::*sprite) {
 struct CategoryRow {
     int* selection;
     const char* thumbnail;
-    std::array<Sprite * DressupView::*, 4> worn;
+    std::array<Sprite * DressUp::*, 4> worn;
     bool offShowsOwn;             // taken off, the layers go back to her own pictures (else hide)
     std::array<int, 2> excludes;  // categories taken off by wearing this one; 0: none
     bool fixedBurst;
     float burstX, burstY;
     const char* voice;  // null: none
     float voiceSeconds;
-    bool DressupView::*voiceDone;
+    bool DressUp::*voiceDone;
 };
-using DV = DressupView;
+using DV = DressUp;
 // clang-format off
 constexpr CategoryRow kCategories[DV::kCategories] = {
     {&Wh_Dress, "Drsp_Thumb_Full_Dress_%d.png", {&DV::dressSprite}, false,
@@ -160,8 +162,8 @@ Vec2 LeftSlot(int entry) { return DesignPoint(kLeftX, kLeftSlotsY[(entry - 1) % 
 Vec2 ScaleP() { return {POSX(), POSY()}; }
 Vec2 ScaleM() { return {MeanScale(), MeanScale()}; }
 
-constexpr const char* kRandomVoiceKey = "randum_voice";
-constexpr const char* kVoiceFreeKey = "play_sound";
+constexpr const char* kRandomVoiceKey = "playRandomCompliment";
+constexpr const char* kVoiceFreeKey = "freeVoice";
 constexpr const char* kButtonImage = "Drsp_Back_Button.png";
 constexpr const char* kSelectedButtonImage = "Drsp_Back_Button_Selected.png";
 constexpr float kFlightSeconds = 0.3f;
@@ -170,7 +172,7 @@ constexpr float kFlightSeconds = 0.3f;
 
 // ---- scene ---------------------------------------------------------------------------------
 
-bool DressupView::init() {
+bool DressUp::init() {
     if (!Layer::init()) return false;
     BeginScreen(false);
     tapSoundFile = "Drsp_Tap Button.mp3";
@@ -202,7 +204,7 @@ bool DressupView::init() {
     return true;
 }
 
-void DressupView::setSprite() {
+void DressUp::setSprite() {
     const float m = MeanScale();
     // The top row keeps its place at the top edge on tall phones: the whole layer is lifted by
     // the inset once, so the buttons are placed that much lower in it.
@@ -235,7 +237,7 @@ void DressupView::setSprite() {
     subpanelEntry();
 }
 
-void DressupView::dressFromSelections() {
+void DressUp::dressFromSelections() {
     // A dress is worn instead of a top and a bottom: what is stored is what she wears.
     if (Wh_Dress != 0) Wh_Top = Wh_Bottom = 0;
     for (const GirlLayerRow& row : kGirlLayers) {
@@ -266,15 +268,15 @@ void DressupView::dressFromSelections() {
     }
 }
 
-void DressupView::viewStart(float) { PlayEffect(kWelcomeVoice); }
+void DressUp::viewStart(float) { PlayEffect(kWelcomeVoice); }
 
-bool DressupView::sharing() const {
+bool DressUp::sharing() const {
     return ActivityScreen::sharing() || shareButton->getNumberOfRunningActions() > 0;
 }
 
 // ---- wardrobe ------------------------------------------------------------------------------
 
-void DressupView::createLeftPanel() {
+void DressUp::createLeftPanel() {
     auto arrow = [this](const char* file, Vec2 at, uint8_t opacity) {
         Sprite* a = Sprite::create(file);
         a->setPosition(at);
@@ -309,7 +311,7 @@ void DressupView::createLeftPanel() {
     categoryButtons[static_cast<size_t>(whichThumb)]->setTexture(kSelectedButtonImage);
 }
 
-void DressupView::createSubPanels() {
+void DressUp::createSubPanels() {
     const float d = RightDrop();
     auto arrow = [this, d](const char* file, float x, float y, uint8_t opacity) {
         Sprite* a = Sprite::create(file);
@@ -339,19 +341,19 @@ void DressupView::createSubPanels() {
     }
 }
 
-std::span<Sprite* const> DressupView::categoryThumbnails() const {
+std::span<Sprite* const> DressUp::categoryThumbnails() const {
     return thumbnails[static_cast<size_t>(whichThumb)];
 }
 
-std::span<Sprite* const> DressupView::ShownHalf(std::span<Sprite* const> list, bool secondHalf) {
+std::span<Sprite* const> DressUp::ShownHalf(std::span<Sprite* const> list, bool secondHalf) {
     return list.subspan(secondHalf ? 5 : 0, 5);
 }
 
-std::span<Sprite* const> DressupView::buttons() const {
+std::span<Sprite* const> DressUp::buttons() const {
     return std::span<Sprite* const>(categoryButtons).subspan(1);
 }
 
-void DressupView::subpanelEntry() {
+void DressUp::subpanelEntry() {
     itemUpArrow->setOpacity(150);
     itemDownArrow->setOpacity(255);
     std::span<Sprite* const> list = categoryThumbnails();
@@ -362,7 +364,7 @@ void DressupView::subpanelEntry() {
     }
 }
 
-void DressupView::subpanelExit() {
+void DressUp::subpanelExit() {
     // An arrow's scaling that is still running would grow the old items back over the new ones.
     for (Sprite* thumb : categoryThumbnails()) {
         thumb->stopAllActions();
@@ -370,7 +372,7 @@ void DressupView::subpanelExit() {
     }
 }
 
-void DressupView::showHalf(std::span<Sprite* const> list, bool secondHalf, Vec2 shownScale) {
+void DressUp::showHalf(std::span<Sprite* const> list, bool secondHalf, Vec2 shownScale) {
     for (size_t j = 0; j < 5; ++j) {
         Sprite* leaving = list[secondHalf ? j : j + 5];
         Sprite* coming = list[secondHalf ? j + 5 : j];
@@ -382,16 +384,16 @@ void DressupView::showHalf(std::span<Sprite* const> list, bool secondHalf, Vec2 
     }
 }
 
-void DressupView::downClk(std::span<Sprite* const> list, Vec2 shownScale) {
+void DressUp::downClk(std::span<Sprite* const> list, Vec2 shownScale) {
     showHalf(list, true, shownScale);
 }
 
-void DressupView::upClk(std::span<Sprite* const> list, Vec2 shownScale) {
+void DressUp::upClk(std::span<Sprite* const> list, Vec2 shownScale) {
     showHalf(list, false, shownScale);
 }
 
-bool DressupView::arrowTap(Sprite* arrow, Sprite* other, std::span<Sprite* const> list, bool down,
-                           Vec2 shownScale) {
+bool DressUp::arrowTap(Sprite* arrow, Sprite* other, std::span<Sprite* const> list, bool down,
+                       Vec2 shownScale) {
     if (arrow->getOpacity() != 255 || !arrow->boundingBoxContains(touchPoint)) return false;
     PlayEffect(kArrowSound);
     EntryActions::EntryAction(arrow, 0.2f, 0, PressShrink);
@@ -404,7 +406,7 @@ bool DressupView::arrowTap(Sprite* arrow, Sprite* other, std::span<Sprite* const
     return true;
 }
 
-void DressupView::LeftmenuClk(Sprite* button) {
+void DressUp::LeftmenuClk(Sprite* button) {
     const int k = button->getTag() - 100;
     if (k == whichThumb) return;
     TapSound();
@@ -420,7 +422,7 @@ void DressupView::LeftmenuClk(Sprite* button) {
     subpanelEntry();
 }
 
-void DressupView::isallToolsVisible(bool visible) {
+void DressUp::setToolsVisible(bool visible) {
     itemPanel->setVisible(visible);
     // Whatever is still scaling must not bring a strip back or keep it away.
     for (Sprite* node : {categoryUpArrow, categoryDownArrow, itemUpArrow, itemDownArrow}) {
@@ -442,7 +444,7 @@ void DressupView::isallToolsVisible(bool visible) {
 
 // ---- wearing -------------------------------------------------------------------------------
 
-void DressupView::chechBondingBox(std::span<Sprite* const> list) {
+void DressUp::wearTappedItem(std::span<Sprite* const> list) {
     // Every shown item can be worn, the last hair style too (it is only drawn higher).
     for (Sprite* thumb : list) {
         if (!thumb->boundingBoxContains(touchPoint)) continue;
@@ -473,7 +475,7 @@ void DressupView::chechBondingBox(std::span<Sprite* const> list) {
                 ownVoice = true;
             } else {
                 scheduleOnce(
-                    kRandomVoiceKey, [this](float dt) { randum_voice(dt); }, 0.3f);
+                    kRandomVoiceKey, [this](float dt) { playRandomCompliment(dt); }, 0.3f);
             }
         }
         wear(k, n, thumb);
@@ -481,7 +483,7 @@ void DressupView::chechBondingBox(std::span<Sprite* const> list) {
             this->*row.voiceDone = true;
             PlayEffect(row.voice);
             scheduleOnce(
-                kVoiceFreeKey, [this](float dt) { play_sound(dt); }, row.voiceSeconds);
+                kVoiceFreeKey, [this](float dt) { freeVoice(dt); }, row.voiceSeconds);
         }
 
         bool allTried = true;
@@ -495,10 +497,10 @@ void DressupView::chechBondingBox(std::span<Sprite* const> list) {
     }
 }
 
-void DressupView::takeOff(int k) {
+void DressUp::takeOff(int k) {
     const CategoryRow& row = Category(k);
     *row.selection = 0;
-    for (Sprite* DressupView::*member : row.worn) {
+    for (Sprite* DressUp::*member : row.worn) {
         if (!member) continue;
         Sprite* layer = this->*member;
         layer->stopAllActions();
@@ -510,7 +512,7 @@ void DressupView::takeOff(int k) {
     }
 }
 
-void DressupView::wear(int k, int n, Sprite* thumbnail) {
+void DressUp::wear(int k, int n, Sprite* thumbnail) {
     const CategoryRow& row = Category(k);
     *row.selection = n;
     for (int other : row.excludes) {
@@ -523,7 +525,7 @@ void DressupView::wear(int k, int n, Sprite* thumbnail) {
     }
     itemImage = Numbered(GirlLayer(row.worn[0]).numbered, n);
 
-    for (Sprite* DressupView::*member : row.worn) {
+    for (Sprite* DressUp::*member : row.worn) {
         if (!member) continue;
         Sprite* layer = this->*member;
         layer->stopAllActions();
@@ -557,21 +559,21 @@ void DressupView::wear(int k, int n, Sprite* thumbnail) {
         {DelayTime::create(kFlightSeconds), SoundCueAction::create(kSparkleSound, 1.5f)}));
 }
 
-void DressupView::randum_voice(float) {
+void DressUp::playRandomCompliment(float) {
     const Compliment* voice = RandomCompliment();
     if (!voice || voiceBusy != 0) return;
     voiceBusy = PlayEffect(voice->file);
     scheduleOnce(
-        kVoiceFreeKey, [this](float dt) { play_sound(dt); }, voice->seconds);
+        kVoiceFreeKey, [this](float dt) { freeVoice(dt); }, voice->seconds);
 }
 
-void DressupView::play_sound(float) {
+void DressUp::freeVoice(float) {
     if (voiceBusy != 0) voiceBusy = 0;
 }
 
 // ---- finishing -----------------------------------------------------------------------------
 
-void DressupView::donePressed() {
+void DressUp::donePressed() {
     doneButton->stopAllActions();
     EntryActions::EntryAction(doneButton, 0.1f, 0.1f, PressShrink);
     settingPanel->setVisible(false);
@@ -592,10 +594,10 @@ void DressupView::donePressed() {
     lookFinished = true;
     shareButton->setScale(MeanScale());
     doneButton->setTexture(kMenuImage);
-    isallToolsVisible(false);
+    setToolsVisible(false);
 }
 
-void DressupView::sharePressed() {
+void DressUp::sharePressed() {
     PlayEffect(kOtherButtonSound);
     EntryActions::EntryAction(shareButton, 0.2f, 0, PressShrink);
     SaveAndShareScreen(this, {shareButton, doneButton, settingPanel});
@@ -603,7 +605,7 @@ void DressupView::sharePressed() {
 
 // ---- touches -------------------------------------------------------------------------------
 
-void DressupView::onTouchesBegan(const std::vector<Touch*>& touches) {
+void DressUp::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
     // The share button, shown once the look is finished, lies over the hidden category strip's
@@ -620,7 +622,7 @@ void DressupView::onTouchesBegan(const std::vector<Touch*>& touches) {
         return;
     if (itemPanel->boundingBoxContains(touchPoint)) {
         // Only the half the arrows show: one still shrinking away would grow back when pressed.
-        chechBondingBox(ShownHalf(categoryThumbnails(), itemUpArrow->getOpacity() == 255));
+        wearTappedItem(ShownHalf(categoryThumbnails(), itemUpArrow->getOpacity() == 255));
         return;
     }
     if (categoryArea->boundingBoxContains(touchPoint)) {
@@ -634,7 +636,7 @@ void DressupView::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (doneButton->boundingBoxContains(touchPoint)) donePressed();
 }
 
-void DressupView::onTouchesMoved(const std::vector<Touch*>& touches) {
+void DressUp::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
     for (const Sprite* strip :
@@ -643,14 +645,14 @@ void DressupView::onTouchesMoved(const std::vector<Touch*>& touches) {
     eyeFollow.look(touchPoint);
 }
 
-void DressupView::onTouchesEnded(const std::vector<Touch*>& touches) {
+void DressUp::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     ReadTouch(touches);
     eyeFollow.rest();
     Log::debug("POSX*%3.0f,POSY*%3.0f", touchPoint.x, touchPoint.y);
 }
 
-nlohmann::json DressupView::describeProgress() const {
+nlohmann::json DressUp::describeProgress() const {
     auto byCategory = [](const std::array<int, 11>& values) {
         return std::vector<int>(values.begin() + 1, values.end());
     };

@@ -25,10 +25,10 @@ class ParticleSetup;
 //
 // Timeline after building: touches off; the wardrobe slides in at once; 1.0 s welcome voice;
 // 1.5 s back key armed; 2.69 s touches on.
-class DressupView : public ActivityScreen {
+class DressUp : public plumora::ActivityScreen {
 public:
-    static DressupView* create() { return CreateScreen<DressupView>(); }
-    static engine::Scene* scene() { return SceneWithScreen<DressupView>(); }
+    static DressUp* create() { return CreateScreen<DressUp>(); }
+    static engine::Scene* scene() { return SceneWithScreen<DressUp>(); }
     bool init() override;
     const char* className() const override { return "DressupView"; }
 
@@ -48,13 +48,16 @@ public:
     void downClk(std::span<engine::Sprite* const> list, engine::Vec2 shownScale);
     void upClk(std::span<engine::Sprite* const> list, engine::Vec2 shownScale);
     void LeftmenuClk(engine::Sprite* button);
-    void isallToolsVisible(bool visible);
+    // Shows or hides the item panel and the strips' arrows; shown, the wardrobe is as it starts.
+    void setToolsVisible(bool visible);
 
     // ---- wearing ----
     // The item tap on the shown thumbnails `list`.
-    void chechBondingBox(std::span<engine::Sprite* const> list);
-    void randum_voice(float dt);
-    void play_sound(float dt);
+    void wearTappedItem(std::span<engine::Sprite* const> list);
+    // A random compliment, unless a voice is playing.
+    void playRandomCompliment(float dt);
+    // The voice has ended: the next one may play.
+    void freeVoice(float dt);
 
     // ---- finishing ----
     void donePressed();

@@ -8,6 +8,8 @@
 
 class ParticleSetup;
 
+namespace plumora {
+
 // The settings panel that the title screen and every activity put on top of their content: one
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
 // effects, share) out and back; previous and next move along the chain of activities by
@@ -16,9 +18,9 @@ class ParticleSetup;
 //
 // Every button does nothing while the language popup is open or while the share button still
 // wobbles from the last share.
-class SettingPanel : public Screen {
+class SettingsPanel : public Screen {
 public:
-    static SettingPanel* create() { return CreateScreen<SettingPanel>(); }
+    static SettingsPanel* create() { return CreateScreen<SettingsPanel>(); }
     bool init() override;
     const char* className() const override { return "SettingPanel"; }
     nlohmann::json describeState() const override;
@@ -78,7 +80,7 @@ public:
     static constexpr float kSlideSeconds = 1.0f;
 
 protected:
-    ~SettingPanel() override;
+    ~SettingsPanel() override;
 
 private:
     engine::MenuItemImage* makeButton(int tag, const char* file, float x, float y);
@@ -103,4 +105,7 @@ bool SaveAndShareScreen(engine::Node* screen, std::initializer_list<engine::Node
 
 // A whole activity done: the phase-complete burst of `burst` at `at` after `delay` seconds, and
 // the panel's next button pulses for as long as the screen lives, until the player taps it.
-void CelebrateActivityDone(ParticleSetup& burst, SettingPanel& panel, engine::Vec2 at, float delay);
+void CelebrateActivityDone(ParticleSetup& burst, SettingsPanel& panel, engine::Vec2 at,
+                           float delay);
+
+}  // namespace plumora

@@ -42,15 +42,15 @@ inline constexpr int kSpaToolCount = 14;
 // and are parked far off-screen when they are put back. Tools test their boxes against the face
 // layers' boxes as each node reports them, without converting between the squeezed character
 // layer and the scene; only the pimples are converted.
-class Spa_View : public ActivityScreen {
+class Spa : public plumora::ActivityScreen {
 public:
-    static Spa_View* create() { return CreateScreen<Spa_View>(); }
-    static engine::Scene* scene() { return SceneWithScreen<Spa_View>(); }
+    static Spa* create() { return CreateScreen<Spa>(); }
+    static engine::Scene* scene() { return SceneWithScreen<Spa>(); }
     bool init() override;
     const char* className() const override { return "Spa_View"; }
 
     // ---- scene and girl ----
-    void Create_Charater();
+    void createCharacter();
     void EyeBlink();
     void EntrySound(float dt);
     void closeEyes();
@@ -68,7 +68,8 @@ public:
     // Every frame: the pages not shown lose their unfinished work; the finished spa is
     // celebrated once.
     void update(float dt);
-    void SCheduleForSHower(float dt);
+    // The shower in the hand washes off its mask (finishShower with that shower's set).
+    void finishCurrentShower(float dt);
     // The progress members by name for the dump's screen and QA.
     nlohmann::json describeProgress() const override;
 
@@ -167,7 +168,7 @@ public:
     static constexpr const char* kBlinkKey = "EyeBlink";
     // The one-shot callback that lowers soundGuard 0.8 s after a rubbing sound started.
     static constexpr const char* kSoundManageKey = "Sound_Manage";
-    static constexpr const char* kShowerKey = "SCheduleForSHower";
+    static constexpr const char* kShowerKey = "finishCurrentShower";
     static constexpr float kParked = 150000;
 
     // One tool's row: how it is picked up, moved and put back.

@@ -184,9 +184,10 @@ bool DressUp::init() {
 
     particleLayer = ParticleSetup::create();
     addChild(particleLayer, 100);
-    Cur_Level = 4;
+    joinChain(kName);
 
-    addSettingPanel(5000);
+    // The dress-up's previous button has a place of its own: lower, and on tablets further right.
+    addSettingPanel(5000, {.previous = isIphone5 ? engine::Vec2(199, 600) : engine::Vec2(300, 612)});
 
     const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
     if (isIphone5) {

@@ -27,6 +27,8 @@ class ParticleSetup;
 // 1.5 s back key armed; 2.69 s touches on.
 class DressUp : public plumora::ActivityScreen {
 public:
+    // Its name in the chain of activities.
+    static constexpr const char* kName = "dress-up";
     static DressUp* create() { return CreateScreen<DressUp>(); }
     static engine::Scene* scene() { return SceneWithScreen<DressUp>(); }
     bool init() override;

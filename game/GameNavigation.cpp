@@ -22,10 +22,10 @@ Navigation GameNavigation() {
         .openingPictures = &LanguagePopup::OpeningPictures,
     };
     navigation.chain = {
-        {"hair salon", &HairSalon::scene, &HairSalonTile},
-        {"spa", &Spa::scene, &SpaTile},
-        {"make-up", &MakeUp::scene, &MakeUpTile},
-        {"dress-up", &DressUp::scene, &DressUpTile},
+        {HairSalon::kName, &HairSalon::scene, &HairSalonTile},
+        {Spa::kName, &Spa::scene, &SpaTile},
+        {MakeUp::kName, &MakeUp::scene, &MakeUpTile},
+        {DressUp::kName, &DressUp::scene, &DressUpTile},
     };
     return navigation;
 }

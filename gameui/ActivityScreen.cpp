@@ -12,6 +12,10 @@
 
 namespace plumora {
 
+namespace {
+constexpr const char* kIdleGuidanceKey = "idleGuidance";
+}  // namespace
+
 void ActivityScreen::onKeyBackClicked() {
     if (!sharing()) leaveToSelection(false);
 }
@@ -19,12 +23,18 @@ void ActivityScreen::onKeyBackClicked() {
 nlohmann::json ActivityScreen::describeState() const {
     nlohmann::json state = describeProgress();
     state["settingPanel"] = settingPanel ? settingPanel->describe() : nlohmann::json();
+    state["idleHint"] = idleHint_ ? nlohmann::json(idleHint_) : nlohmann::json();
     return state;
 }
 
-void ActivityScreen::addSettingPanel(int zOrder) {
+void ActivityScreen::joinChain(const std::string& name) {
+    Cur_Level = Navigation::shared().levelOf(name);
+}
+
+void ActivityScreen::addSettingPanel(int zOrder, const SettingsPanel::ChainButtonPlaces& places) {
     settingPanel = SettingsPanel::create();
     addChild(settingPanel, zOrder);
+    settingPanel->placeChainButtons(places);
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();
     settingPanel->HideButtons();
@@ -51,6 +61,31 @@ bool ActivityScreen::sharing() const {
 void ActivityScreen::queueSound(float delay, std::function<void()> cue) {
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay), engine::CallFunc::create(std::move(cue))}));
+}
+
+bool ActivityScreen::finishOnce() {
+    if (finished_) return false;
+    finished_ = true;
+    noteUsefulAct();
+    return true;
+}
+
+void ActivityScreen::noteUsefulAct() {
+    idleSeconds_ = 0;
+    if (!idleHint_) return;
+    idleHint_ = nullptr;
+    hideIdleHint();
+}
+
+void ActivityScreen::onEnter() {
+    Screen::onEnter();
+    schedule(kIdleGuidanceKey, [this](float dt) { updateIdleGuidance(dt); });
+}
+
+void ActivityScreen::updateIdleGuidance(float dt) {
+    if (finished_ || idleHint_) return;
+    idleSeconds_ += dt;
+    if (idleSeconds_ >= kIdleHintSeconds) idleHint_ = showIdleHint();
 }
 
 void ActivityScreen::stopOnLeave() {

@@ -65,11 +65,8 @@ void SettingsPanel::create_SettingPanel() {
     musicButton = makeButton(kMusicTag, musicPicture(), kStackX, kStackY);
     sfxButton = makeButton(kSfxTag, sfxPicture(), kStackX, kStackY);
     shareButton = makeButton(kShareTag, "Setting_share.png", kStackX, kStackY);
-    if (Cur_Level == 4)
-        prevButton = isIphone5 ? makeButton(kPrevTag, "Setting_prev.png", 199, 600)
-                               : makeButton(kPrevTag, "Setting_prev.png", 300, 612);
-    else
-        prevButton = makeButton(kPrevTag, "Setting_prev.png", 199, 580);
+    prevButton = makeButton(kPrevTag, "Setting_prev.png", chainButtonPlaces_.previous.x,
+                            chainButtonPlaces_.previous.y);
     nextButton = makeButton(kNextTag, "Setting_next.png", 0, 0);
     placeNextButton();
 
@@ -84,8 +81,14 @@ void SettingsPanel::create_SettingPanel() {
     isPanelOpen = 0;
 }
 
+void SettingsPanel::placeChainButtons(const ChainButtonPlaces& places) {
+    chainButtonPlaces_ = places;
+    prevButton->setPosition(DesignPoint(places.previous.x, places.previous.y));
+    placeNextButton();
+}
+
 void SettingsPanel::placeNextButton() {
-    nextButton->setPosition(Cur_Level == 3 ? DesignPoint(820, 723) : DesignPoint(820, 711));
+    nextButton->setPosition(DesignPoint(chainButtonPlaces_.next.x, chainButtonPlaces_.next.y));
 }
 
 std::array<MenuItemImage*, 4> SettingsPanel::sideButtons() const {

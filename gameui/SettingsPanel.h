@@ -12,7 +12,7 @@ namespace plumora {
 
 // The settings panel that the title screen and every activity put on top of their content: one
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
-// effects, share) out and back; previous and next move along the chain of activities by
+// effects, share) out and back; previous and next move along the chain of activities from
 // Cur_Level. Which buttons a screen shows is the screen's choice (ReAlignPanel, HideButtons,
 // HideNext_Prev, ShowSettingPanel, HideSettingPanel).
 //
@@ -26,6 +26,13 @@ public:
     nlohmann::json describeState() const override;
 
     void create_SettingPanel();
+    // Where the previous and next buttons stand, in design points (an activity may give its own
+    // places, before it hides any of the two).
+    struct ChainButtonPlaces {
+        engine::Vec2 previous{199, 580};
+        engine::Vec2 next{820, 711};
+    };
+    void placeChainButtons(const ChainButtonPlaces& places);
     // placementFlag 0: the menu at the top left (side buttons open rightwards); otherwise at the
     // bottom right.
     void ReAlignPanel();
@@ -88,6 +95,8 @@ private:
     std::array<engine::MenuItemImage*, 4> sideButtons() const;
     unsigned restartClick();
     void placeNextButton();
+
+    ChainButtonPlaces chainButtonPlaces_;
     void toggleSlide();
     void openMenuScreen();
     void shareScreen();

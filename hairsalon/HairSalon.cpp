@@ -235,7 +235,7 @@ bool HairSalon::init() {
     addChild(particleLayer, 101);
     hintLayer = HintAnimation::create();
     addChild(hintLayer, 101);
-    Cur_Level = 1;
+    joinChain(kName);
 
     addSettingPanel(100);
     settingPanel->KeepTopRowInWindow();

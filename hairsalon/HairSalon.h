@@ -31,6 +31,8 @@ class ParticleSetup;
 // 2.7 s the tool panel springs up; 3.19 s touches on.
 class HairSalon : public plumora::ActivityScreen {
 public:
+    // Its name in the chain of activities.
+    static constexpr const char* kName = "hair salon";
     static HairSalon* create() { return CreateScreen<HairSalon>(); }
     static engine::Scene* scene() { return SceneWithScreen<HairSalon>(); }
     bool init() override;

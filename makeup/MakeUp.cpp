@@ -137,13 +137,14 @@ bool MakeUp::init() {
     if (!Layer::init()) return false;
     BeginScreen(false);
     tapSoundFile = "Drsp_Tap Button.mp3";
-    Cur_Level = 3;
+    joinChain(kName);
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
     clickLockBase = 0.5f;
 
     particleLayer = ParticleSetup::create();
     addChild(particleLayer, 100);
-    addSettingPanel(100);
+    // The make-up's next button stands a little lower than the other activities'.
+    addSettingPanel(100, {.next = {820, 723}});
     settingPanel->KeepTopRowInWindow();
 
     // The top row stays at the top edge on tall phones: the view is lifted by the inset, so the

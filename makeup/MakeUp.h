@@ -28,6 +28,8 @@ class ParticleSetup;
 // Timeline after building: touches off for 2.75 s; 1.0 s welcome voice; 1.5 s back key armed.
 class MakeUp : public plumora::ActivityScreen {
 public:
+    // Its name in the chain of activities.
+    static constexpr const char* kName = "make-up";
     static MakeUp* create() { return CreateScreen<MakeUp>(); }
     static engine::Scene* scene() { return SceneWithScreen<MakeUp>(); }
     bool init() override;

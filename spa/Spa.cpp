@@ -221,7 +221,7 @@ bool Spa::init() {
     BeginScreen(true);
     tapSoundFile = "tap button.mp3";
     toolPage = 1;
-    Cur_Level = 2;
+    joinChain(kName);
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
 
     const float inset = static_cast<float>(I5_Height);

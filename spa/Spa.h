@@ -44,6 +44,8 @@ inline constexpr int kSpaToolCount = 14;
 // layer and the scene; only the pimples are converted.
 class Spa : public plumora::ActivityScreen {
 public:
+    // Its name in the chain of activities.
+    static constexpr const char* kName = "spa";
     static Spa* create() { return CreateScreen<Spa>(); }
     static engine::Scene* scene() { return SceneWithScreen<Spa>(); }
     bool init() override;

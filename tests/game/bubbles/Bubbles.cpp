@@ -4,7 +4,6 @@
 
 #include "app/GameState.h"
 #include "app/Layout.h"
-#include "app/Navigation.h"
 #include "gameui/SettingsPanel.h"
 #include "toolkit/ParticleSetup.h"
 
@@ -15,7 +14,7 @@ using namespace plumora;
 bool Bubbles::init() {
     if (!Layer::init()) return false;
     BeginScreen(true);
-    Cur_Level = Navigation::shared().levelOf(kName);
+    joinChain(kName);
     AddRoomBackground(this, "Hair_Saloon_Background_i-pad.png",
                       "Hair_Saloon_Background_i-phone.png");
     bubble = Sprite::create("LS_HS_shower.png");
@@ -35,7 +34,17 @@ void Bubbles::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (popped || !bubble->boundingBoxContains(point)) return;
     popped = true;
     bubble->setVisible(false);
-    CelebrateActivityDone(*burst, *settingPanel, bubble->getPosition(), 0);
+    if (finishOnce()) CelebrateActivityDone(*burst, *settingPanel, bubble->getPosition(), 0);
 }
 
 nlohmann::json Bubbles::describeProgress() const { return {{"popped", popped}}; }
+
+const char* Bubbles::showIdleHint() {
+    IdlePulse(bubble, MeanScale(), 0);
+    return "bubble";
+}
+
+void Bubbles::hideIdleHint() {
+    bubble->stopAllActions();
+    bubble->setScale(MeanScale());
+}

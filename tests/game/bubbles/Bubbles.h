@@ -11,7 +11,8 @@ class ParticleSetup;
 
 // A small activity the tests add to the chain, to show what a new one needs: one bubble in the
 // hair salon's room; a tap pops it, and the visit is complete (a burst and the settings panel's
-// next button pulsing, once). It takes its place in the chain from the navigation by its name.
+// next button pulsing, once). It takes its place in the chain from the navigation by its name;
+// left alone, the bubble pulses until it is popped.
 class Bubbles : public plumora::ActivityScreen {
 public:
     static constexpr const char* kName = "bubbles";
@@ -27,4 +28,6 @@ public:
 
 protected:
     nlohmann::json describeProgress() const override;
+    const char* showIdleHint() override;
+    void hideIdleHint() override;
 };

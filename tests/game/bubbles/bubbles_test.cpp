@@ -49,6 +49,36 @@ TEST_F(BubblesTest, ReachedFromTheSelectionCompletedByATapAndLeftToTheNextInTheC
     EXPECT_NE(screenAs<DressUp>(), nullptr);
 }
 
+// Left alone, an unfinished activity points at what is left; a stray tap does not take the hint
+// away, the useful act does, and a finished activity points at nothing.
+TEST_F(BubblesTest, IdleGuidancePointsAtWhatIsLeftUntilTheChildActs) {
+    SplashActivity::MainScreenScene = [] {
+        Navigation::shared() = NavigationWithBubbles();
+        return Navigation::shared().activityScene(4);
+    };
+    boot();
+    frames(2);
+    Bubbles* bubbles = screenAs<Bubbles>();
+    ASSERT_NE(bubbles, nullptr);
+    seconds(ActivityScreen::kIdleHintSeconds - 0.5);
+    EXPECT_TRUE(dump()["screen"]["idleHint"].is_null());
+    EXPECT_EQ(bubbles->bubble->getNumberOfRunningActions(), 0u);
+    seconds(1);
+    EXPECT_EQ(dump()["screen"]["idleHint"], "bubble");
+    EXPECT_GT(bubbles->bubble->getNumberOfRunningActions(), 0u);
+
+    tap(5, 5);  // nowhere useful
+    frames(2);
+    EXPECT_EQ(dump()["screen"]["idleHint"], "bubble");
+
+    tapAt(bubbles, bubbles->bubble);
+    EXPECT_TRUE(bubbles->finished());
+    EXPECT_TRUE(dump()["screen"]["idleHint"].is_null());
+    EXPECT_EQ(bubbles->bubble->getNumberOfRunningActions(), 0u);
+    seconds(2 * ActivityScreen::kIdleHintSeconds);
+    EXPECT_TRUE(dump()["screen"]["idleHint"].is_null());
+}
+
 TEST_F(BubblesTest, TheSelectionOfTheGamesOwnChainHasItsFourTiles) {
     ActivitySelection* level = levelScreen();
     ASSERT_NE(level, nullptr);

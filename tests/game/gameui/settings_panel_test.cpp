@@ -46,15 +46,15 @@ protected:
 
 TEST_F(SettingsPanelTest, SevenButtonsWithTheirTagsPicturesAndPlaces) {
     ASSERT_NE(bootToTitle(), nullptr);
+    // Previous and next stand where every activity has them unless it gives its own places.
     struct Case {
         int level;
         bool tallPhone;
         Vec2 prev, next;
     };
     const Case cases[] = {{1, false, {199, 580}, {820, 711}},
-                          {3, false, {199, 580}, {820, 723}},
-                          {4, false, {300, 612}, {820, 711}},
-                          {4, true, {199, 600}, {820, 711}}};
+                          {3, false, {199, 580}, {820, 711}},
+                          {4, true, {199, 580}, {820, 711}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Cur_Level " << c.level << (c.tallPhone ? " i5" : ""));
         Cur_Level = c.level;
@@ -125,6 +125,7 @@ TEST_F(SettingsPanelTest, ShowingAndHidingTheButtons) {
 TEST_F(SettingsPanelTest, TheSettingsButtonSlidesTheSideButtonsOutAndBack) {
     SettingsPanel* panel = titlePanel();
     ASSERT_NE(panel, nullptr);
+    panel->placeChainButtons({.previous = {300, 612}, .next = {820, 723}});
     forgetCalls();
     tapButton(panel->settingButton);
     EXPECT_EQ(panel->isPanelOpen, 1);
@@ -152,6 +153,7 @@ TEST_F(SettingsPanelTest, TheSettingsButtonSlidesTheSideButtonsOutAndBack) {
     for (MenuItemImage* b :
          {panel->menuButton, panel->musicButton, panel->sfxButton, panel->shareButton})
         EXPECT_EQ(b->getPosition(), Vec2(199, 725));
+    EXPECT_EQ(panel->nextButton->getPosition(), Vec2(820, 723)) << "the place it was given";
     // Each click stops the one before.
     auto clicks = audioCalls("playEffect", kOtherButtonSound);
     ASSERT_EQ(clicks.size(), 2u);

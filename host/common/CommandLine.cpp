@@ -210,6 +210,9 @@ std::string usageText(HostKind kind) {
            "                          it on standard output, in one line\n"
            "  expect-scene CLASS      stop with exit 1 unless CLASS is the screen on show: the\n"
            "                          first layer of a plain Scene, else the scene's class\n"
+           "  expect-dump POINTER VALUE\n"
+           "                          stop with exit 1 unless the dump's member at the JSON\n"
+           "                          pointer POINTER (/screen/idleHint) is the JSON VALUE\n"
            "Blank lines are skipped; '#' at the start of a line or after a blank starts a "
            "comment.\n"
            "The script starts right after the launch step, before the first frame. The whole\n"
@@ -218,7 +221,8 @@ std::string usageText(HostKind kind) {
            "  {\"line\":N,\"ok\":true,\"frame\":F,\"time\":T} (blank and comment lines too),\n"
            "  with \"dump\":{...} for dump -, or {\"line\":N,\"error\":\"...\"}; an error ends\n"
            "  nothing, the end of the input ends the session (exit 0).\n\n"
-           "exit status: 0 done; 1 an expect-scene failed; 2 a bad option, script line or file\n"
+           "exit status: 0 done; 1 an expect-scene or expect-dump failed; 2 a bad option, script "
+           "line or file\n"
            "(\"line N: ...\" on stderr); 3 the application did not start.\n";
 }
 

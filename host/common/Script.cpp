@@ -9,6 +9,8 @@
 #include <iostream>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/FrameClock.h"
 #include "host/common/CommandLine.h"
 #include "host/common/HostSession.h"
@@ -202,6 +204,25 @@ public:
             if (!count(w, 2, "expect-scene CLASS")) return false;
             cmd.kind = Kind::ExpectScene;
             cmd.text = w[1];
+            return true;
+        }
+        if (name == "expect-dump") {
+            // The value is the rest of the line, so a string may hold blanks.
+            auto [pointer, value] = splitWord(rest);
+            if (pointer.empty() || value.empty())
+                return fail("expected: expect-dump POINTER VALUE");
+            if (pointer.front() != '/')
+                return fail("dump pointer " + quote(pointer) + " does not start with /");
+            try {
+                nlohmann::json::json_pointer check{std::string(pointer)};
+            } catch (const nlohmann::json::exception&) {
+                return fail("bad dump pointer " + quote(pointer));
+            }
+            if (!nlohmann::json::accept(value))
+                return fail("expected value " + quote(value) + " is not JSON");
+            cmd.kind = Kind::ExpectDump;
+            cmd.text = pointer;
+            cmd.args = {std::string(value)};
             return true;
         }
         return fail("unknown command " + quote(name));
@@ -488,6 +509,21 @@ CommandOutcome runCommand(HostSession& session, const ScriptCommand& cmd) {
                 return {kScriptExpectationFailed,
                         "expected scene " + quote(cmd.text) + ", running " +
                             (running.empty() ? std::string("none") : quote(running)),
+                        {}};
+            break;
+        }
+        case Kind::ExpectDump: {
+            const nlohmann::json dump = session.dump();
+            const nlohmann::json expected = nlohmann::json::parse(cmd.args.at(0));
+            std::string found = "nothing";
+            try {
+                found = dump.at(nlohmann::json::json_pointer(cmd.text)).dump();
+            } catch (const nlohmann::json::exception&) {
+                // No such member or element: "nothing" was found there.
+            }
+            if (found != expected.dump())
+                return {kScriptExpectationFailed,
+                        "expected " + cmd.text + " to be " + expected.dump() + ", found " + found,
                         {}};
             break;
         }

@@ -30,6 +30,7 @@ struct ScriptCommand {
         Screenshot,   // screenshot FILE.png
         Dump,         // dump FILE.json | dump - (standard output; a serve answer)
         ExpectScene,  // expect-scene CLASS
+        ExpectDump,   // expect-dump POINTER VALUE
     };
 
     Kind kind = Kind::Frames;
@@ -38,8 +39,11 @@ struct ScriptCommand {
     engine::TouchPhase phase = engine::TouchPhase::Began;  // Touch, TwoFingers
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;                  // design coordinates
     int steps = 0;                                         // Drag
-    std::string text;  // Host: the callback; Screenshot, Dump: the path; ExpectScene: the class
-    std::vector<std::string> args;  // Host: the argument, when one was given
+    // Host: the callback; Screenshot, Dump: the path; ExpectScene: the class; ExpectDump: the
+    // JSON pointer into the dump
+    std::string text;
+    // Host: the argument, when one was given; ExpectDump: the expected value as JSON text
+    std::vector<std::string> args;
 };
 
 // A run stops at the first failure; `line` is the script line (0: not tied to a line).
@@ -109,7 +113,7 @@ bool resolveCommandFile(ScriptCommand& command, const std::string& outDir, Scrip
 // Exit codes of a script run (and of plumora-headless).
 enum ScriptExit : int {
     kScriptOk = 0,
-    kScriptExpectationFailed = 1,  // expect-scene saw another screen
+    kScriptExpectationFailed = 1,  // expect-scene saw another screen, expect-dump another value
     kScriptBad = 2,                // a bad line, option or file
     kScriptLaunchFailed = 3,       // the application did not start
 };

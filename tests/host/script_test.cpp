@@ -133,6 +133,12 @@ TEST(ScriptParser, ABadLineNamesItsNumberAndTheFault) {
         {"dump", "expected: dump FILE.json"},
         {"expect-scene", "expected: expect-scene CLASS"},
         {"expect-scene A B", "too many arguments"},
+        {"expect-dump", "expected: expect-dump POINTER VALUE"},
+        {"expect-dump /screen", "expected: expect-dump POINTER VALUE"},
+        {"expect-dump screen 1", "dump pointer \"screen\" does not start with /"},
+        {"expect-dump /a~2 1", "bad dump pointer \"/a~2\""},
+        {"expect-dump /screen {\"a\":", "is not JSON"},
+        {"expect-dump /screen hand", "is not JSON"},
     };
     for (const Case& c : cases) {
         Script script;

@@ -398,6 +398,12 @@ TEST_F(DemoSession, AScriptTextRunsAsItsParsedCommandsDo) {
          "line 2: expected scene \"Main_screen\", running \"EngineDemoLayer\"\n", 1, 0},
         {"frames 1\nscreenshot no-such-folder/a.png\nframes 1", host::kScriptBad,
          "line 2: cannot write", 1, 0},
+        {"frames 1\nexpect-dump /scene/children/0/class \"EngineDemoLayer\"\ndump -",
+         host::kScriptOk, "", 1, 1},
+        {"expect-dump /scene/class \"Main_screen\"\ndump -", host::kScriptExpectationFailed,
+         "line 1: expected /scene/class to be \"Main_screen\", found \"Scene\"\n", 0, 0},
+        {"expect-dump /log/999999999 null", host::kScriptExpectationFailed,
+         "line 1: expected /log/999999999 to be null, found nothing\n", 0, 0},
     };
     for (const Case& c : cases) {
         const long start = engine::FrameClock::frame();

@@ -601,7 +601,7 @@ void DressUp::donePressed() {
 void DressUp::sharePressed() {
     PlayEffect(kOtherButtonSound);
     EntryActions::EntryAction(shareButton, 0.2f, 0, PressShrink);
-    SaveAndShareScreen(this, {shareButton, doneButton, settingPanel});
+    SaveAndShareScreen(this, {shareButton, doneButton, settingPanel}, *shareButton);
 }
 
 // ---- touches -------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/media/Audio.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/RenderTexture.h"
+#include "gameui/PictureTaken.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/JellyEffects.h"
 #include "toolkit/ParticleSetup.h"
@@ -247,10 +248,10 @@ void SettingsPanel::openMenuScreen() {
 void SettingsPanel::shareScreen() {
     EntryActions::EntryAction(shareButton, kWobbleStep, 0, JellyWobble);
     restartClick();
-    SaveAndShareScreen(getParent(), {this});
+    SaveAndShareScreen(getParent(), {this}, *shareButton);
 }
 
-bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
+bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden, const Node& button) {
     Size win = Director::shared().getWinSize();
     RenderTexture* picture = RenderTexture::create(static_cast<int>(std::floor(win.width)),
                                                    static_cast<int>(std::floor(win.height)));
@@ -279,8 +280,12 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden) {
     // A host request that was waiting is applied here, without its animation.
     if (screen) screen->setScaleY(std::fabs(ScalePixels) / 100);
     IsScaleWithAnimation = false;
-    if (!saving) WarnNothingShared();
-    return saving;
+    if (!saving) {
+        WarnNothingShared();
+        return false;
+    }
+    ShowPictureTaken(picture, button);
+    return true;
 }
 
 void SettingsPanel::moveAlongChain(MenuItemImage* button, int level) {

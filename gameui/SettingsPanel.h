@@ -108,9 +108,11 @@ private:
 // layer, may be null) at its full height, puts both back (a waiting host view scale applied at
 // once) and saves the picture as "Image_Save.png" in the writable directory off the frame; at
 // the next frame boundary, once the file is whole and in place, the host's share sheet is asked
-// for it. When the picture cannot be written it warns and shares nothing; false when that is
-// known at once.
-bool SaveAndShareScreen(engine::Node* screen, std::initializer_list<engine::Node*> hidden);
+// for it. The child sees the picture taken: it flies into `button`, the share button that was
+// tapped (ShowPictureTaken). When the picture cannot be written it warns and shares nothing;
+// false, with nothing shown, when that is known at once.
+bool SaveAndShareScreen(engine::Node* screen, std::initializer_list<engine::Node*> hidden,
+                        const engine::Node& button);
 
 // A whole activity done: the phase-complete burst of `burst` at `at` after `delay` seconds, and
 // the panel's next button pulses for as long as the screen lives, until the player taps it.

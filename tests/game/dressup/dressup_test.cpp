@@ -524,14 +524,15 @@ TEST_F(DressUpTest, SharingSavesTheGirlAndPutsTheButtonsBack) {
     ASSERT_EQ(saved.height, 1024);
     // The picture is the screen at full height without its buttons, in this same frame.
     view->setScaleY(1);
-    for (Node* n : {static_cast<Node*>(view->doneButton), static_cast<Node*>(view->shareButton)})
-        n->setVisible(false);
+    std::vector<Node*> hidden = overScreen(view);  // the picture taken, flying off
+    EXPECT_EQ(hidden.size(), 2u);
+    hidden.insert(hidden.end(), {view->doneButton, view->shareButton});
+    for (Node* n : hidden) n->setVisible(false);
     RenderTexture* reference = RenderTexture::create(768, 1024);
     ASSERT_NE(reference, nullptr);
     reference->renderScene();
     Picture expected(reference->getSurface());
-    for (Node* n : {static_cast<Node*>(view->doneButton), static_cast<Node*>(view->shareButton)})
-        n->setVisible(true);
+    for (Node* n : hidden) n->setVisible(true);
     view->setScaleY(0.9f);
     // Compared where nothing moves in the frame that passed: the two buttons' corners (the room
     // under them) and her feet.

@@ -6,6 +6,7 @@
 #include "engine/core/BackgroundWork.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/RenderTexture.h"
+#include "gameui/PictureTaken.h"
 #include "tests/game/screens/Picture.h"
 #include "tests/game/screens/ScreensTest.h"
 #include "tests/support/TestSupport.h"
@@ -261,12 +262,17 @@ TEST_F(SettingsPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScal
     ASSERT_EQ(saved.height, 1024) << "the window, not the shrunk layer";
     // What the screen looks like unshrunk and without the panel, in this same frame: the bottom
     // left corner (the button bar's end over the floor, nothing animated there) is the same.
+    // The child sees the picture taken: a flash and the picture over the screen, which go.
+    std::vector<Node*> answer = overScreen(title);
+    ASSERT_EQ(answer.size(), 2u);
     panel->setVisible(false);
     title->setScaleY(1);
+    for (Node* node : answer) node->setVisible(false);
     RenderTexture* reference = RenderTexture::create(768, 1024);
     ASSERT_NE(reference, nullptr);
     reference->renderScene();
     Picture expected(reference->getSurface());
+    for (Node* node : answer) node->setVisible(true);
     title->setScaleY(0.9f);
     panel->setVisible(true);
     int differing = 0;
@@ -282,6 +288,8 @@ TEST_F(SettingsPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScal
     EXPECT_EQ(title->getNumberOfRunningActions(), 0u) << "no animation back to 90 %";
     EXPECT_FALSE(IsScaleWithAnimation);
     EXPECT_TRUE(panel->isVisible());
+    seconds(kFlashSeconds / 2 + kFlySeconds + 0.1);
+    EXPECT_TRUE(overScreen(title).empty()) << "the picture has flown into the share button";
     auto shares = hostCalls("SaveImageAndroidJNI");
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0].cls, "com/plumora/app/NativeBridge");

@@ -105,6 +105,14 @@ protected:
         tap(world.x, world.y);
     }
 
+    // What the running scene shows over `screen`: its other children.
+    static std::vector<engine::Node*> overScreen(const engine::Node* screen) {
+        std::vector<engine::Node*> over;
+        for (engine::Node* node : screen->getParent()->getChildren())
+            if (node != screen) over.push_back(node);
+        return over;
+    }
+
     // How many nodes of a dumped scene tree show the settings panel's next button pulsing.
     static int PulsingNextButtons(const nlohmann::json& scene) {
         int pulsing = 0;

@@ -1,5 +1,7 @@
 #include "app/GameState.h"
 
+namespace plumora {
+
 engine::Size My_ScreenSize;
 bool isIphone;
 bool isIphone5;
@@ -19,7 +21,7 @@ bool IsScaleWithAnimation;
 bool isMainScreen;
 bool isLevelScreen;
 bool isMultiLanguagePopupOpen;
-plumora::SettingsPanel* MainScreen_Setting;
+SettingsPanel* MainScreen_Setting;
 
 int Wh_Hair;
 int Wh_EyeColor;
@@ -67,3 +69,5 @@ void ResetGameState() {
     ColorCode_G = 71;
     ColorCode_B = 182;
 }
+
+}  // namespace plumora

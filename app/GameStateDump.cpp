@@ -2,6 +2,8 @@
 
 #include "app/GameState.h"
 
+namespace plumora {
+
 nlohmann::json DescribeGameState() {
     return {
         {"My_ScreenSize", {My_ScreenSize.width, My_ScreenSize.height}},
@@ -43,3 +45,5 @@ nlohmann::json DescribeGameState() {
         {"ColorCode_B", ColorCode_B},
     };
 }
+
+}  // namespace plumora

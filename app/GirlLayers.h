@@ -6,6 +6,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // One of the girl's layers as an activity builds her: the member that keeps it, its picture,
 // its design point in the character layer, its scale, z-order and first visibility. Every
 // picture is drawn for the point it stands on (one registered figure), so the layers line up
@@ -36,3 +38,5 @@ void AddGirlLayers(Owner& owner, engine::Node* characterLayer,
         owner.*row.sprite = layer;
     }
 }
+
+}  // namespace plumora

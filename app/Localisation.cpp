@@ -6,6 +6,8 @@
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 
+namespace plumora {
+
 const std::array<const char*, kLanguageCount> kLanguageCodes = {
     "ad", "af", "ar", "be", "bg", "bn", "bs", "ca", "cs", "da", "de",  // 0-10
     "el", "em", "en", "eo", "es", "et", "fa", "fi", "fr", "he", "hi",  // 11-21
@@ -48,3 +50,5 @@ std::string OrvMultiLanguageString(const std::string& key) {
     if (!table) return {};
     return (*table)[key].at(static_cast<size_t>(LanguageID)).asString();
 }
+
+}  // namespace plumora

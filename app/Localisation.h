@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+namespace plumora {
+
 // The 55 languages: a language id is the position of its code in this table.
 inline constexpr int kLanguageCount = 55;
 inline constexpr int kEnglishLanguageID = 13;
@@ -22,3 +24,5 @@ int CurrentLanguageChoice();
 // The current language's text for `key` in "MultiLanguage.plist"; also refreshes LanguageID by
 // the rule of CurrentLanguageChoice. Empty when the table, the key or the entry is missing.
 std::string OrvMultiLanguageString(const std::string& key);
+
+}  // namespace plumora

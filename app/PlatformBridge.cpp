@@ -12,6 +12,8 @@
 #include "engine/platform/NativeCallbacks.h"
 #include "engine/platform/UserDefault.h"
 
+namespace plumora {
+
 using engine::HostCalls;
 namespace hc = host_classes;
 
@@ -115,3 +117,5 @@ void RegisterNativeCallbacks() {
     engine::NativeCallbacks::registerCallback("AdColonyVideoShown",
                                               [](const Args&) { OnAdColonyVideoShown(); });
 }
+
+}  // namespace plumora

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace plumora {
+
 // Advertising, promotion, sharing and language calls to the host shell. Every call goes through
 // the engine's host-call facade; a method the host does not have means the service does not
 // happen, nothing more.
@@ -47,3 +49,5 @@ void RegisterNativeCallbacks();
 
 // The file the share sheet sends.
 inline constexpr const char* kSharedPictureFile = "Image_Save.png";
+
+}  // namespace plumora

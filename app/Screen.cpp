@@ -15,6 +15,8 @@
 #include "engine/platform/NotificationCenter.h"
 #include "engine/runtime/Director.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -212,3 +214,5 @@ std::string Numbered(const char* pattern, int n) {
     std::snprintf(name, sizeof name, pattern, n);
     return name;
 }
+
+}  // namespace plumora

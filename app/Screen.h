@@ -11,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // What builds a scene, called only when the scene is wanted.
 using SceneBuilder = std::function<engine::Scene*()>;
 
@@ -144,3 +146,5 @@ void SwitchSoundEffects();
 std::string Numbered(const char* pattern, int n);
 // The sound of menu-type buttons.
 inline constexpr const char* kOtherButtonSound = "Other button.mp3";
+
+}  // namespace plumora

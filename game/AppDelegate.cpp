@@ -12,6 +12,8 @@
 #include "game/GameNavigation.h"
 #include "game/SplashActivity.h"
 
+namespace plumora {
+
 #ifndef PLUMORA_ANALYTICS_TRACKING_ID
 #define PLUMORA_ANALYTICS_TRACKING_ID "UA-00000000-0"
 #endif
@@ -36,7 +38,7 @@ std::string AppDelegate::AnalyticsTrackingId() {
     return configured && *configured ? configured : PLUMORA_ANALYTICS_TRACKING_ID;
 }
 
-int AppDelegate::getCurrentLanguageID() { return ::getCurrentLanguageID(); }
+int AppDelegate::getCurrentLanguageID() { return plumora::getCurrentLanguageID(); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director& director = Director::shared();
@@ -83,3 +85,5 @@ void AppDelegate::applicationWillEnterForeground() {
     if (sfx == 1) Audio::shared().setEffectsVolume(1.0f);
     if (music == 1) Audio::shared().setMusicVolume(1.0f);
 }
+
+}  // namespace plumora

@@ -4,6 +4,8 @@
 
 #include "engine/runtime/Application.h"
 
+namespace plumora {
+
 // The game's application object: the launch steps, and muting while in the background.
 class AppDelegate : public engine::Application {
 public:
@@ -20,3 +22,5 @@ public:
     // The analytics tracking id: $PLUMORA_TRACKING_ID when set, else the build's configured id.
     static std::string AnalyticsTrackingId();
 };
+
+}  // namespace plumora

@@ -11,6 +11,8 @@
 #include "screens/title/TitleScreen.h"
 #include "spa/Spa.h"
 
+namespace plumora {
+
 Navigation GameNavigation() {
     Navigation navigation;
     navigation.title = &TitleScreen::scene;
@@ -29,3 +31,5 @@ Navigation GameNavigation() {
     };
     return navigation;
 }
+
+}  // namespace plumora

@@ -12,6 +12,8 @@
 #include "engine/runtime/Director.h"
 #include "toolkit/ToolkitDemo.h"
 
+namespace plumora {
+
 using namespace engine;
 
 std::function<Scene*()> SplashActivity::DefaultMainScreenScene() {
@@ -66,3 +68,5 @@ void SplashActivity::ScaleMyViewTopAds(float) {
     runAction(ScaleTo::create(0.5f, 1, s));
     IsScaleWithAnimation = false;
 }
+
+}  // namespace plumora

@@ -5,6 +5,8 @@
 #include "app/Screen.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // The first scene: the launch picture over the whole window, replaced by the main screen on its
 // first running frame.
 class SplashActivity : public Screen {
@@ -41,3 +43,5 @@ inline constexpr const char* kToolkitDemoName = "toolkit-demo";
 // When PLUMORA_START_SCENE is "toolkit-demo", the splash hands over to the toolkit demo instead of
 // the main screen. Returns whether it did. Called once at launch.
 bool RegisterToolkitDemo();
+
+}  // namespace plumora

@@ -6,9 +6,9 @@
 #include "app/Screen.h"
 #include "engine/scene/Menu.h"
 
-class ParticleSetup;
-
 namespace plumora {
+
+class ParticleSetup;
 
 // The settings panel that the title screen and every activity put on top of their content: one
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound

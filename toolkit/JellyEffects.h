@@ -2,6 +2,8 @@
 
 #include "engine/scene/Node.h"
 
+namespace plumora {
+
 // Effects that draw the eye to a node.
 class JellyEffects {
 public:
@@ -10,3 +12,5 @@ public:
     // ignored.
     static void Indication_Circle(engine::Node* node, float duration, float delay);
 };
+
+}  // namespace plumora

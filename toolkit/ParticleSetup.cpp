@@ -5,6 +5,8 @@
 #include "engine/media/Audio.h"
 #include "toolkit/EntryActions.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -68,3 +70,5 @@ ParticleSystem* ParticleSetup::burst(bool withSound) {
     system->resetSystem();
     return system;
 }
+
+}  // namespace plumora

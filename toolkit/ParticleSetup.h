@@ -5,6 +5,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 
+namespace plumora {
+
 // The celebration layer of a screen: a small burst with a chime when a tool or item has done its
 // job (tool complete) and a larger one when a phase is finished (phase complete). The layer sees
 // touches without consuming them.
@@ -39,3 +41,5 @@ public:
 private:
     engine::ParticleSystem* burst(bool withSound);
 };
+
+}  // namespace plumora

@@ -12,6 +12,8 @@
 #include "toolkit/JellyEffects.h"
 #include "toolkit/SoundCueAction.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -150,3 +152,5 @@ void ToolkitDemo::rowPicked(Node* row) {
     particleLayer->ResetParticle1(false,
                                   row->convertToWorldSpace({size.width / 2, size.height / 2}), 0);
 }
+
+}  // namespace plumora

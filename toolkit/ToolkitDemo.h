@@ -8,6 +8,8 @@
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/VEScrollView.h"
 
+namespace plumora {
+
 // A screen that shows every toolkit effect on a few sprites, for looking at them on a host and
 // for tests: four buttons sliding in from each side (one then breathing, one wobbling, one
 // shaking, one leaving and coming back), a picture swapped back and forth by image changes, a
@@ -43,3 +45,5 @@ private:
     bool travellerAway_ = false;
     engine::Vec2 downAt_;
 };
+
+}  // namespace plumora

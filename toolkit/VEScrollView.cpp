@@ -8,6 +8,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 
+namespace plumora {
+
 using namespace engine;
 
 bool VEScrollView::barAnchorAtTop = true;
@@ -368,3 +370,5 @@ void VEScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorl
     Layer::visit(renderer, parentToWorld, parentOpacity);
     renderer.popClip();
 }
+
+}  // namespace plumora

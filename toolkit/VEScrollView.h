@@ -6,6 +6,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 
+namespace plumora {
+
 // A clipped, touch-driven list: cells (any nodes) stacked without gaps in one direction inside a
 // view rectangle centred on the scroll view's position. The content follows the finger with a
 // rubber-band resistance beyond either end, glides on after release, eases back when it was
@@ -114,3 +116,5 @@ private:
 
     int dragTouchId_ = 0;  // the finger of the drag in progress
 };
+
+}  // namespace plumora

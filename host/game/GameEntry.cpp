@@ -9,14 +9,14 @@ namespace host {
 
 std::unique_ptr<engine::Application> createDefaultApplication() {
     // A session is a process starting: the game's globals begin at their load-time values.
-    ResetGameState();
-    return std::make_unique<AppDelegate>();
+    plumora::ResetGameState();
+    return std::make_unique<plumora::AppDelegate>();
 }
 
-nlohmann::json defaultApplicationState() { return DescribeGameState(); }
+nlohmann::json defaultApplicationState() { return plumora::DescribeGameState(); }
 
 nlohmann::json defaultApplicationScreen(const engine::Scene& scene) {
-    return DescribeScreenIn(scene);
+    return plumora::DescribeScreenIn(scene);
 }
 
 }  // namespace host

@@ -18,7 +18,7 @@ namespace jni_host {
 namespace {
 
 // Lives from the first renderer initialisation until the process ends.
-std::unique_ptr<AppDelegate> application;
+std::unique_ptr<plumora::AppDelegate> application;
 std::unique_ptr<engine::SdlRenderer> renderer;
 JniHostBridge* bridge = nullptr;  // owned by HostCalls
 
@@ -48,12 +48,12 @@ void RendererInit(int width, int height) {
         director.setFrameSize({float(width), float(height)});
         if (bridge) {
             std::string code =
-                bridge->callStaticString(host_classes::kEngineActivity, "getCurrentLanguage");
+                bridge->callStaticString(plumora::host_classes::kEngineActivity, "getCurrentLanguage");
             if (!code.empty()) engine::Device::setCurrentLanguageCode(code);
         }
         renderer = engine::SdlRenderer::createSoftware(width, height);
         director.setRenderer(renderer.get());
-        application = std::make_unique<AppDelegate>();
+        application = std::make_unique<plumora::AppDelegate>();
         application->run();
         return;
     }
@@ -87,6 +87,6 @@ void Resume() {
     if (application) application->applicationWillEnterForeground();
 }
 
-std::string StateJson() { return DescribeGameState().dump(); }
+std::string StateJson() { return plumora::DescribeGameState().dump(); }
 
 }  // namespace jni_host

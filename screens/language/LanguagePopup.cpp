@@ -14,6 +14,8 @@
 #include "engine/scene/Label.h"
 #include "toolkit/EntryActions.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -179,3 +181,5 @@ nlohmann::json LanguagePopup::describeState() const {
     Vec2 offset = scrollView->getContentOffset();
     return {{"rows", scrollView->getAllCells().size()}, {"contentOffset", {offset.x, offset.y}}};
 }
+
+}  // namespace plumora

@@ -7,6 +7,8 @@
 #include "engine/scene/Sprite.h"
 #include "toolkit/VEScrollView.h"
 
+namespace plumora {
+
 // The popup in which the player picks one of the 55 languages: a framed, scrolling list of rows
 // (flag, code, name) and a close button. The title screen and the activity selection screen add
 // it over themselves. A pick stores the choice, tells the host and opens the title screen in the
@@ -68,3 +70,5 @@ private:
 
     Screen** openedSlot = nullptr;
 };
+
+}  // namespace plumora

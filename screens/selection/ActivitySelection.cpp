@@ -14,6 +14,8 @@
 #include "toolkit/EntryActions.h"
 #include "toolkit/ParticleSetup.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -197,3 +199,5 @@ void ActivitySelection::onKeyBackClicked() {
 nlohmann::json ActivitySelection::describeState() const {
     return {{"languagePopup", Navigation::shared().describeLanguagePopup(*this)}};
 }
+
+}  // namespace plumora

@@ -8,6 +8,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 class ParticleSetup;
 
 // The activity selection screen: over a sky with drifting clouds, sparkles and swaying trees, an
@@ -67,3 +69,5 @@ private:
     void openLanguagePopup();
     void closeLanguagePopup();
 };
+
+}  // namespace plumora

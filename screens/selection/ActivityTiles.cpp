@@ -5,6 +5,8 @@
 #include "engine/action/Actions.h"
 #include "toolkit/Blink.h"
 
+namespace plumora {
+
 using namespace engine;
 
 Sprite* AddScenery(Node* parent, const char* file, Vec2 at, int z) {
@@ -75,3 +77,5 @@ ActivityTile DressUpTile(Node* selection) {
     AddTilePart(tile, "LS_dressdress.png", {588, 246}, 5);
     return tile;
 }
+
+}  // namespace plumora

@@ -5,6 +5,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // The activity selection's tiles, each added to the selection `selection`, and the steps they are
 // made of. Positions are design points, stretched with the window (POSX, POSY) as the pictures are.
 
@@ -27,3 +29,5 @@ ActivityTile HairSalonTile(engine::Node* selection);
 ActivityTile SpaTile(engine::Node* selection);
 ActivityTile MakeUpTile(engine::Node* selection);
 ActivityTile DressUpTile(engine::Node* selection);
+
+}  // namespace plumora

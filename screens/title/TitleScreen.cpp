@@ -16,9 +16,9 @@
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
 
-using namespace engine;
+namespace plumora {
 
-using namespace plumora;
+using namespace engine;
 
 namespace {
 constexpr const char* kLoadSceneKey = "Load_Scene";
@@ -333,3 +333,5 @@ nlohmann::json TitleScreen::describeState() const {
             {"languagePopup", Navigation::shared().describeLanguagePopup(*this)},
             {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()}};
 }
+
+}  // namespace plumora

@@ -4,10 +4,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
-class ParticleSetup;
 namespace plumora {
+
+class ParticleSetup;
 class SettingsPanel;
-}
 
 // The title screen: the game's title (a picture for eleven languages, a blue text label for the
 // others), the girl with an animated comb and scissors, the play button, the music switch, the
@@ -45,7 +45,7 @@ public:
     engine::Sprite* background = nullptr;
     ParticleSetup* particleLayer = nullptr;
     Screen* languagePopup = nullptr;  // while the popup is open
-    plumora::SettingsPanel* settingPanel = nullptr;
+    SettingsPanel* settingPanel = nullptr;
 
     engine::Sprite* buttonPanel = nullptr;
     engine::Sprite* playShadow = nullptr;
@@ -86,3 +86,5 @@ private:
     void play();
     void closeLanguagePopup();
 };
+
+}  // namespace plumora

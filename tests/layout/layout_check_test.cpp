@@ -14,6 +14,8 @@
 #include "tests/layout/LayoutCheck.h"
 #include "game/SplashActivity.h"
 
+using namespace plumora;
+
 namespace {
 
 struct Session {

@@ -21,6 +21,7 @@
 #include "tests/harness/HostFixture.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

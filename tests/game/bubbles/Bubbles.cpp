@@ -8,9 +8,9 @@
 #include "gameui/SettingsPanel.h"
 #include "toolkit/ParticleSetup.h"
 
-using namespace engine;
+namespace plumora {
 
-using namespace plumora;
+using namespace engine;
 
 bool Bubbles::init() {
     if (!Layer::init()) return false;
@@ -39,3 +39,5 @@ void Bubbles::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 nlohmann::json Bubbles::describeProgress() const { return {{"popped", popped}}; }
+
+}  // namespace plumora

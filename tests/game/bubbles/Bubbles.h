@@ -7,12 +7,14 @@
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
 
+namespace plumora {
+
 class ParticleSetup;
 
 // A small activity the tests add to the chain, to show what a new one needs: one bubble in the
 // hair salon's room; a tap pops it, and the visit is complete (a burst and the settings panel's
 // next button pulsing, once). It takes its place in the chain from the navigation by its name.
-class Bubbles : public plumora::ActivityScreen {
+class Bubbles : public ActivityScreen {
 public:
     static constexpr const char* kName = "bubbles";
 
@@ -28,3 +30,5 @@ public:
 protected:
     nlohmann::json describeProgress() const override;
 };
+
+}  // namespace plumora

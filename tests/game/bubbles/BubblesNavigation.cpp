@@ -4,6 +4,8 @@
 #include "screens/selection/ActivityTiles.h"
 #include "tests/game/bubbles/Bubbles.h"
 
+namespace plumora {
+
 Navigation NavigationWithBubbles() {
     Navigation navigation = GameNavigation();
     auto tile = [](engine::Node* selection) {
@@ -12,3 +14,5 @@ Navigation NavigationWithBubbles() {
     navigation.chain.insert(navigation.chain.end() - 1, {Bubbles::kName, &Bubbles::scene, tile});
     return navigation;
 }
+
+}  // namespace plumora

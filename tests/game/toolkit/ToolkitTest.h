@@ -19,8 +19,8 @@
 class ToolkitTest : public harness::HostFixture {
 protected:
     void SetUp() override {
-        savedMainScreen = SplashActivity::MainScreenScene;
-        SplashActivity::MainScreenScene = [this] {
+        savedMainScreen = plumora::SplashActivity::MainScreenScene;
+        plumora::SplashActivity::MainScreenScene = [this] {
             engine::Scene* next = engine::Scene::create();
             layer = engine::Layer::create();
             next->addChild(layer);
@@ -33,8 +33,8 @@ protected:
         startFrame = engine::FrameClock::frame();
     }
     void TearDown() override {
-        SplashActivity::MainScreenScene = savedMainScreen;
-        VEScrollView::barAnchorAtTop = true;
+        plumora::SplashActivity::MainScreenScene = savedMainScreen;
+        plumora::VEScrollView::barAnchorAtTop = true;
         HostFixture::TearDown();
     }
 

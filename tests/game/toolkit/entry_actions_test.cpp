@@ -11,6 +11,7 @@
 #include "toolkit/JellyEffects.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "toolkit/VEScrollView.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "tests/game/screens/ScreensTest.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

@@ -12,8 +12,10 @@
 #include "gameui/ActivityScreen.h"
 #include "toolkit/EyeFollow.h"
 
+namespace plumora {
 class HintAnimation;
 class ParticleSetup;
+}  // namespace plumora
 
 // The make-up, activity 3. A bar along the bottom edge shows the nine categories (blush, earrings,
 // lipstick, eye colour, eye shadow, eyelashes, eyebrows, hairstyle, hair dye) on four pages;
@@ -28,8 +30,8 @@ class ParticleSetup;
 // Timeline after building: touches off for 2.75 s; 1.0 s welcome voice; 1.5 s back key armed.
 class MakeUp : public plumora::ActivityScreen {
 public:
-    static MakeUp* create() { return CreateScreen<MakeUp>(); }
-    static engine::Scene* scene() { return SceneWithScreen<MakeUp>(); }
+    static MakeUp* create() { return plumora::CreateScreen<MakeUp>(); }
+    static engine::Scene* scene() { return plumora::SceneWithScreen<MakeUp>(); }
     bool init() override;
     const char* className() const override { return "MakeUp_View"; }
 
@@ -84,8 +86,8 @@ public:
     static constexpr const char* kEntrySound = "entry effect.mp3";
 
     // ---- nodes ----
-    ParticleSetup* particleLayer = nullptr;
-    HintAnimation* hintLayer = nullptr;
+    plumora::ParticleSetup* particleLayer = nullptr;
+    plumora::HintAnimation* hintLayer = nullptr;
     engine::Sprite* homeButton = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* hairBackSprite = nullptr;
@@ -106,7 +108,7 @@ public:
     engine::Sprite* blushSprite = nullptr;
     engine::Sprite* earringSprite = nullptr;
     engine::Sprite* sprayTool = nullptr;
-    EyeFollow eyeFollow;  // the lens looks towards a moving finger
+    plumora::EyeFollow eyeFollow;  // the lens looks towards a moving finger
     float clickLockBase = 0.5f;
 
     engine::Sprite* bottomPanel = nullptr;

@@ -10,7 +10,9 @@
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
 
+namespace plumora {
 class ParticleSetup;
+}  // namespace plumora
 
 // The tools, in the value `currentTool` holds while one is in the hand (0: none).
 enum SpaTool : int {
@@ -44,8 +46,8 @@ inline constexpr int kSpaToolCount = 14;
 // layer and the scene; only the pimples are converted.
 class Spa : public plumora::ActivityScreen {
 public:
-    static Spa* create() { return CreateScreen<Spa>(); }
-    static engine::Scene* scene() { return SceneWithScreen<Spa>(); }
+    static Spa* create() { return plumora::CreateScreen<Spa>(); }
+    static engine::Scene* scene() { return plumora::SceneWithScreen<Spa>(); }
     bool init() override;
     const char* className() const override { return "Spa_View"; }
 
@@ -84,8 +86,8 @@ public:
     void pimpleRemoverMove();
 
     // ---- nodes ----
-    ParticleSetup* stepSparkles = nullptr;
-    ParticleSetup* finalSparkles = nullptr;
+    plumora::ParticleSetup* stepSparkles = nullptr;
+    plumora::ParticleSetup* finalSparkles = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* menuButton = nullptr;
     engine::Sprite* bottomPanel = nullptr;

@@ -21,7 +21,6 @@ bool IsScaleWithAnimation;
 bool isMainScreen;
 bool isLevelScreen;
 bool isMultiLanguagePopupOpen;
-SettingsPanel* MainScreen_Setting;
 
 int Wh_Hair;
 int Wh_EyeColor;
@@ -63,7 +62,6 @@ void ResetGameState() {
     ScalePixels = 100.0f;
     IsScaleWithAnimation = false;
     isMainScreen = isLevelScreen = isMultiLanguagePopupOpen = false;
-    MainScreen_Setting = nullptr;
     ClearMakeoverSelections();
     ColorCode_R = 139;
     ColorCode_G = 71;

@@ -8,8 +8,6 @@
 
 namespace plumora {
 
-class SettingsPanel;
-
 // ---- device and design space (written at launch)
 // -------------------------------------------------
 extern engine::Size My_ScreenSize;
@@ -37,7 +35,6 @@ extern bool IsScaleWithAnimation;
 extern bool isMainScreen;
 extern bool isLevelScreen;
 extern bool isMultiLanguagePopupOpen;
-extern SettingsPanel* MainScreen_Setting;
 
 // ---- makeover selections: 0 = nothing chosen, n = item n
 // -----------------------------------------

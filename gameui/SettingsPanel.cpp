@@ -37,11 +37,6 @@ void WarnNothingShared() {
 
 }  // namespace
 
-SettingsPanel::~SettingsPanel() {
-    // The title screen's pointer to its panel must not outlive the panel.
-    if (MainScreen_Setting == this) MainScreen_Setting = nullptr;
-}
-
 bool SettingsPanel::init() {
     if (!Layer::init()) return false;
     TouchOn();

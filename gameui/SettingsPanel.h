@@ -79,9 +79,6 @@ public:
     // How long the side buttons slide; they take touches again when they arrive.
     static constexpr float kSlideSeconds = 1.0f;
 
-protected:
-    ~SettingsPanel() override;
-
 private:
     engine::MenuItemImage* makeButton(int tag, const char* file, float x, float y);
     // The side buttons, in order: menu, music, sound effects, share.

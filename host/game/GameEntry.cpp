@@ -1,6 +1,6 @@
 // The game as the application the hosts and the test harness run.
 #include "app/GameState.h"
-#include "app/GameStateDump.h"
+#include "game/GameStateDump.h"
 #include "app/Screen.h"
 #include "game/AppDelegate.h"
 #include "host/common/DefaultApplication.h"

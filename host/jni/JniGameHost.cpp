@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/GameStateDump.h"
+#include "game/GameStateDump.h"
 #include "app/HostClasses.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"

@@ -54,6 +54,13 @@ void Blink(Sprite* open, Sprite* closed, float a, float b) {
 }
 }  // namespace
 
+SettingsPanel* TitleScreen::shownPanel_ = nullptr;
+
+TitleScreen::~TitleScreen() {
+    // The panel goes with the screen; a title screen built since keeps its own.
+    if (shownPanel_ == settingPanel) shownPanel_ = nullptr;
+}
+
 const char* TitleScreen::TitlePicture(int languageId) {
     switch (languageId) {
         case 2:
@@ -102,7 +109,7 @@ bool TitleScreen::init() {
     }
 
     settingPanel = SettingsPanel::create();
-    MainScreen_Setting = settingPanel;
+    shownPanel_ = settingPanel;
     addChild(settingPanel, kSettingPanelZOrder);
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();

@@ -77,7 +77,15 @@ public:
     // The title picture of a language id, or null when that language has a text title.
     static const char* TitlePicture(int languageId);
 
+    // The settings panel of the title screen built last, while that screen lives; null otherwise.
+    static SettingsPanel* shownPanel() { return shownPanel_; }
+
+protected:
+    ~TitleScreen() override;
+
 private:
+    static SettingsPanel* shownPanel_;
+
     void startTitlePulse();
     // The bottom edge of the settings group's row, in this layer's space.
     float SettingsRowBottom() const;

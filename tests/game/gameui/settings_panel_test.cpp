@@ -380,7 +380,7 @@ TEST_F(SettingsPanelTest, TheMenuButtonLeadsToTheActivitySelection) {
     EXPECT_NE(panel->menuButton->getScaleX(), wobble);
     seconds(1.45);
     ASSERT_NE(screenAs<ActivitySelection>(), nullptr);
-    EXPECT_EQ(MainScreen_Setting, nullptr) << "no pointer to a panel that is gone";
+    EXPECT_EQ(TitleScreen::shownPanel(), nullptr) << "no pointer to a panel that is gone";
 
     // Closing the popup over the activity selection does not bring the home-screen popup.
     auto* level = screenAs<ActivitySelection>();

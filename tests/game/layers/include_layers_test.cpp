@@ -10,9 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Messages(const std::vector<WrongInclude>& wrong) {
+std::string Messages(const std::vector<WrongReference>& wrong) {
     std::string all;
-    for (const WrongInclude& include : wrong) all += include.message + "\n";
+    for (const WrongReference& include : wrong) all += include.message + "\n";
     return all;
 }
 
@@ -28,10 +28,12 @@ TEST(IncludeLayersTest, EveryIncludeOfTheGameLooksDownItsLayers) {
         EXPECT_TRUE(layers.contains(folder)) << folder;
     EXPECT_EQ(layers.at("app"), std::set<std::string>{"engine"});
     int filesRead = 0;
-    const std::vector<WrongInclude> wrong =
+    const std::vector<WrongReference> wrong =
         FindWrongIncludes(layers, PLUMORA_SOURCE_DIR, &filesRead);
     EXPECT_GT(filesRead, 100);
     EXPECT_TRUE(wrong.empty()) << Messages(wrong);
+    const std::vector<WrongReference> declared = FindWrongDeclarations(layers, PLUMORA_SOURCE_DIR);
+    EXPECT_TRUE(declared.empty()) << Messages(declared);
 }
 
 TEST(IncludeLayersTest, EachIncludeThatRunsUpSidewaysOrOutIsNamedWithItsFileAndLine) {
@@ -64,7 +66,7 @@ TEST(IncludeLayersTest, EachIncludeThatRunsUpSidewaysOrOutIsNamedWithItsFileAndL
     write("unlisted/Other.cpp", "#include \"root/Root.h\"\n");  // in no layer: not read
 
     int filesRead = 0;
-    const std::vector<WrongInclude> wrong = FindWrongIncludes(layers, root, &filesRead);
+    const std::vector<WrongReference> wrong = FindWrongIncludes(layers, root, &filesRead);
     EXPECT_EQ(filesRead, 4);
     EXPECT_EQ(Messages(wrong),
               "engine/core/Ref.cpp:2: includes ui/Panel.h, from ui, a layer above engine (an "
@@ -77,5 +79,43 @@ TEST(IncludeLayersTest, EachIncludeThatRunsUpSidewaysOrOutIsNamedWithItsFileAndL
               "layers\n"
               "screens/one/One.cpp:8: includes root/Root.h, from root, a layer above screens/one "
               "(an include that runs up)\n");
+    fs::remove_all(root);
+}
+
+TEST(IncludeLayersTest, EachForwardDeclarationOfATypeFromAboveOrBesideIsNamedWithItsFileAndLine) {
+    const fs::path root = fs::path(testing::TempDir()) / "plumora-declared-layers";
+    fs::remove_all(root);
+    auto write = [&root](const std::string& name, const std::string& text) {
+        fs::create_directories((root / name).parent_path());
+        std::ofstream(root / name) << text;
+    };
+    std::istringstream map(
+        "app\n"
+        "ui app\n"
+        "screens/one ui\n"
+        "screens/two ui\n");
+    const LayerLinks layers = ReadLayerLinks(map);
+    write("app/Frame.h", "struct Frame {};\nclass Base\n    : public Other {};\n");
+    write("ui/Panel.h",
+          "namespace game {\nclass Panel final : public Base {\n};\n}\n"
+          "template <typename T>\nstruct Row {\n};\n");
+    write("screens/two/Two.h", "class Two {\n};\n");
+    write("app/State.h",
+          "namespace game { class Panel; }\n"  // above
+          "struct Frame;\n"                     // its own
+          "class Texture;\n"                    // no layer's: a library's
+          "enum class Row;\n"                   // an enumeration
+          "// class Two; in a comment\n"
+          "extern Panel* shown;\n");
+    write("screens/one/One.h",
+          "class Base;\n"   // below
+          "class Panel;\n"  // below
+          "struct Outer {\n    class Two;  class Row;\n};\n");  // beside, below
+    const std::vector<WrongReference> wrong = FindWrongDeclarations(layers, root);
+    EXPECT_EQ(Messages(wrong),
+              "app/State.h:1: declares Panel, a type of ui, a layer above app (a declaration "
+              "that runs up)\n"
+              "screens/one/One.h:4: declares Two, a type of screens/two, a layer beside "
+              "screens/one (a declaration that runs sideways)\n");
     fs::remove_all(root);
 }

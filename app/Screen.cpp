@@ -166,7 +166,10 @@ bool Screen::LeaveScreen(const SceneBuilder& next, const Leave& leave) {
     outgoing->stopOnLeave();
     if (Node* parent = getParent(); parent && leave.stopActions)
         for (Node* node : parent->getChildren()) node->stopAllActions();
-    director.replaceSceneWithFade(scene, kSceneFadeSeconds);
+    if (leave.fade)
+        director.replaceSceneWithFade(scene, kSceneFadeSeconds);
+    else
+        director.replaceScene(scene);
     return true;
 }
 

@@ -68,7 +68,7 @@ protected:
     // Leaving for another screen: every way out of every screen takes this one path. The leave's
     // own feedback comes first (the steps below that a screen asks for), then the next scene is
     // built, and only when it was built is this screen torn down and the next one faded to in
-    // 1.5 s: this screen always loses its touches and its back key, and the outgoing screen (this
+    // 1.5 s (or shown at once): this screen always loses its touches and its back key, and the outgoing screen (this
     // one, or the screen this panel is on) its timers and its own actions, so nothing it scheduled
     // (a voice cue, a sparkle) starts during the fade. Returns whether it left: while a transition
     // runs leaving is refused, and when the next scene cannot be built this screen carries on (its
@@ -82,6 +82,7 @@ protected:
         bool purgeTextures = false;
         bool stopEffects = false;
         bool click = false;  // "Other button.mp3", after the effects were stopped
+        bool fade = true;    // false: the next scene takes this one's place at once
     };
     bool LeaveScreen(const SceneBuilder& next, const Leave& leave);
     // What else of its own the outgoing screen stops when it is left, with its timers and

@@ -24,10 +24,10 @@ Navigation GameNavigation() {
         .openingPictures = &LanguagePopup::OpeningPictures,
     };
     navigation.chain = {
-        {"hair salon", &HairSalon::scene, &HairSalonTile},
-        {"spa", &Spa::scene, &SpaTile},
-        {"make-up", &MakeUp::scene, &MakeUpTile},
-        {"dress-up", &DressUp::scene, &DressUpTile},
+        {"hair salon", &HairSalon::scene, TileBuilder(kHairSalonTile)},
+        {"spa", &Spa::scene, TileBuilder(kSpaTile)},
+        {"make-up", &MakeUp::scene, TileBuilder(kMakeUpTile)},
+        {"dress-up", &DressUp::scene, TileBuilder(kDressUpTile)},
     };
     return navigation;
 }

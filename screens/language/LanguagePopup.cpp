@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "toolkit/EntryActions.h"
 
@@ -136,8 +135,9 @@ void LanguagePopup::scrollTouchHandler(Node* cell) {
     settings.setInt(kKeyMyMultiLanguageID, id);
     settings.flush();
     demoClass::My_LanguageCodeIs(LanguageID);
+    // The title in the new language takes the place of the screen under the popup at once.
+    LeaveScreen(Navigation::shared().title, {.fade = false});
     closeItself();
-    Director::shared().replaceScene(Navigation::shared().titleScene());
 }
 
 void LanguagePopup::closeItself() {

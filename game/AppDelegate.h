@@ -16,11 +16,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // The device language id (the host's current-language code through the language table).
-    static int getCurrentLanguageID();
-
     // The analytics tracking id: $PLUMORA_TRACKING_ID when set, else the build's configured id.
-    static std::string AnalyticsTrackingId();
+    static std::string analyticsTrackingId();
 };
 
 }  // namespace plumora

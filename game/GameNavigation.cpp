@@ -18,10 +18,10 @@ Navigation GameNavigation() {
     navigation.title = &TitleScreen::scene;
     navigation.selection = &ActivitySelection::scene;
     navigation.languagePopup = {
-        .openOver = &LanguagePopup::OpenOver,
-        .closeOver = &LanguagePopup::CloseOver,
-        .describeOver = &LanguagePopup::DescribeOver,
-        .openingPictures = &LanguagePopup::OpeningPictures,
+        .openOver = &LanguagePopup::openOver,
+        .closeOver = &LanguagePopup::closeOver,
+        .describeOver = &LanguagePopup::describeOver,
+        .openingPictures = &LanguagePopup::openingPictures,
     };
     navigation.chain = {
         {"hair salon", &HairSalon::scene, TileBuilder(kHairSalonTile)},

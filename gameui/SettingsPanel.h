@@ -14,7 +14,7 @@ class ParticleSetup;
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
 // effects, share) out and back; previous and next move along the chain of activities by
 // Cur_Level. Which buttons a screen shows is the screen's choice (ReAlignPanel, HideButtons,
-// HideNext_Prev, ShowSettingPanel, HideSettingPanel).
+// hidePreviousAndNext, ShowSettingPanel, HideSettingPanel).
 //
 // Every button does nothing while the language popup is open or while the share button still
 // wobbles from the last share.
@@ -25,7 +25,7 @@ public:
     const char* className() const override { return "SettingPanel"; }
     nlohmann::json describeState() const override;
 
-    void create_SettingPanel();
+    void buildButtons();
     // placementFlag 0: the menu at the top left (side buttons open rightwards); otherwise at the
     // bottom right.
     void ReAlignPanel();
@@ -36,19 +36,19 @@ public:
     // The settings button and the side buttons go off-screen; previous and next stay.
     void HideButtons();
     // Previous goes off-screen; next becomes invisible and disabled.
-    void HideNext_Prev();
+    void hidePreviousAndNext();
     // All seven visible; in the first activity the previous button is hidden again.
     void ShowSettingPanel();
     void HideSettingPanel();
     // The four side buttons take touches again / no longer.
-    void EnabledPanel();
-    void DisabledPanel();
+    void enableSideButtons();
+    void disableSideButtons();
     // A clean makeover: the sixteen selections and the dye index back to 0.
     void resetplayAreaThings();
     // The seven buttons' handler, by the button's tag.
-    void ActionOnSettingPanel(engine::MenuItem* button);
+    void pressButton(engine::MenuItem* button);
     // Only the normal pictures: the pressed ones keep what they showed when the panel was built.
-    void ShowSoundSwitches() override;
+    void showSoundSwitches() override;
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }

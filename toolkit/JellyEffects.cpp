@@ -8,7 +8,7 @@ namespace plumora {
 
 using namespace engine;
 
-void JellyEffects::Indication_Circle(Node* node, float duration, float delay) {
+void JellyEffects::breathe(Node* node, float duration, float delay) {
     if (!node) return;
     duration = ToolkitSeconds(duration);
     delay = ToolkitSeconds(delay);

@@ -24,8 +24,6 @@ public:
     void ResetParticle(bool phaseComplete, engine::Vec2 position, float delay);
     // The same without the sound.
     void ResetParticle1(bool phaseComplete, engine::Vec2 position, float delay);
-    void ResetTimer(float elapsed);
-    void ResetTimer1(float elapsed);
     // Forgets the bursts still waiting for their time; bursts already shown play out.
     void CancelPending();
 

@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
 
 namespace plumora {
 
@@ -37,7 +37,7 @@ public:
     engine::Sprite* traveller = nullptr;   // leaves and comes back
     HintAnimation* hintLayer = nullptr;
     ParticleSetup* particleLayer = nullptr;
-    VEScrollView* list = nullptr;
+    ScrollView* list = nullptr;
     int picks = 0;
 
 private:

@@ -1,8 +1,8 @@
 // The game as the application the hosts and the test harness run.
 #include "app/GameState.h"
-#include "game/GameStateDump.h"
 #include "app/Screen.h"
 #include "game/AppDelegate.h"
+#include "game/GameStateDump.h"
 #include "host/common/DefaultApplication.h"
 
 namespace host {

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "game/GameStateDump.h"
 #include "app/HostClasses.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -12,6 +11,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 #include "game/AppDelegate.h"
+#include "game/GameStateDump.h"
 #include "host/jni/JniHostBridge.h"
 
 namespace jni_host {
@@ -47,8 +47,8 @@ void RendererInit(int width, int height) {
     if (!director.hasView()) {
         director.setFrameSize({float(width), float(height)});
         if (bridge) {
-            std::string code =
-                bridge->callStaticString(plumora::host_classes::kEngineActivity, "getCurrentLanguage");
+            std::string code = bridge->callStaticString(plumora::host_classes::kEngineActivity,
+                                                        "getCurrentLanguage");
             if (!code.empty()) engine::Device::setCurrentLanguageCode(code);
         }
         renderer = engine::SdlRenderer::createSoftware(width, height);

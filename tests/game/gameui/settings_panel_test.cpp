@@ -111,9 +111,9 @@ TEST_F(SettingsPanelTest, ShowingAndHidingTheButtons) {
     EXPECT_FALSE(panel->prevButton->isVisible()) << "the first activity has no previous one";
     EXPECT_TRUE(panel->nextButton->isVisible());
     EXPECT_TRUE(panel->settingButton->isVisible());
-    panel->EnabledPanel();
+    panel->enableSideButtons();
     EXPECT_TRUE(panel->shareButton->isEnabled());
-    panel->DisabledPanel();
+    panel->disableSideButtons();
     EXPECT_FALSE(panel->menuButton->isEnabled());
     Wh_Hair = 2;
     isDyeApply = 1;
@@ -292,7 +292,7 @@ TEST_F(SettingsPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScal
     frames(1);
     ASSERT_TRUE(hostCallback("ScaleMyView", "79"));
     touchUp(box.midX(), box.midY());
-    frames(1);  // the share comes first in the frame, before the screen's ScaleMyView
+    frames(1);  // the share comes first in the frame, before the screen's followHostViewScale
     BackgroundWork::shared().finishAll();
     ASSERT_EQ(hostCalls("SaveImageAndroidJNI").size(), 2u);
     EXPECT_FLOAT_EQ(title->getScaleY(), 0.8f);

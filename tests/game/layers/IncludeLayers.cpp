@@ -41,7 +41,8 @@ std::map<std::string, std::set<std::string>> AllBelow(const LayerLinks& layers) 
 
 // How `target` lies from `layer`, which does not reach it, for `what` ("an include").
 std::string Direction(const std::map<std::string, std::set<std::string>>& below,
-                      const std::string& layer, const std::string& target, const std::string& what) {
+                      const std::string& layer, const std::string& target,
+                      const std::string& what) {
     return below.at(target).contains(layer)
                ? "a layer above " + layer + " (" + what + " that runs up)"
                : "a layer beside " + layer + " (" + what + " that runs sideways)";
@@ -116,8 +117,7 @@ std::vector<WrongReference> FindWrongIncludes(const LayerLinks& layers, const fs
     return wrong;
 }
 
-std::vector<WrongReference> FindWrongDeclarations(const LayerLinks& layers,
-                                                  const fs::path& root) {
+std::vector<WrongReference> FindWrongDeclarations(const LayerLinks& layers, const fs::path& root) {
     // A type's definition starts a line: `class X {`, `struct X : Base`, `class X final`, the head
     // alone (its base list or body on the next line), also after a template head.
     static const std::regex definition(

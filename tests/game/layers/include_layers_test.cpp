@@ -102,14 +102,14 @@ TEST(IncludeLayersTest, EachForwardDeclarationOfATypeFromAboveOrBesideIsNamedWit
     write("screens/two/Two.h", "class Two {\n};\n");
     write("app/State.h",
           "namespace game { class Panel; }\n"  // above
-          "struct Frame;\n"                     // its own
-          "class Texture;\n"                    // no layer's: a library's
-          "enum class Row;\n"                   // an enumeration
+          "struct Frame;\n"                    // its own
+          "class Texture;\n"                   // no layer's: a library's
+          "enum class Row;\n"                  // an enumeration
           "// class Two; in a comment\n"
           "extern Panel* shown;\n");
     write("screens/one/One.h",
-          "class Base;\n"   // below
-          "class Panel;\n"  // below
+          "class Base;\n"                                       // below
+          "class Panel;\n"                                      // below
           "struct Outer {\n    class Two;  class Row;\n};\n");  // beside, below
     const std::vector<WrongReference> wrong = FindWrongDeclarations(layers, root);
     EXPECT_EQ(Messages(wrong),

@@ -23,7 +23,7 @@
 #include "tests/game/ChainBuilder.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
 
 // How a test boots: the device language, the window, a language choice already stored.
 struct Boot {
@@ -39,11 +39,11 @@ class ScreensTest : public harness::HostFixture {
 protected:
     void SetUp() override {
         // Another suite of this process may have left a stand-in in the splash's hook.
-        plumora::SplashActivity::MainScreenScene = plumora::SplashActivity::DefaultMainScreenScene();
+        plumora::SplashActivity::MainScreenScene = plumora::SplashActivity::defaultHandOverScene();
     }
     void TearDown() override {
-        plumora::SplashActivity::MainScreenScene = plumora::SplashActivity::DefaultMainScreenScene();
-        plumora::VEScrollView::barAnchorAtTop = true;
+        plumora::SplashActivity::MainScreenScene = plumora::SplashActivity::defaultHandOverScene();
+        plumora::ScrollView::barAnchorAtTop = true;
         HostFixture::TearDown();
     }
 

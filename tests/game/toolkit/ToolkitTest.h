@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/SplashActivity.h"
 #include "tests/harness/HostFixture.h"
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
 
 // The game booted as a host boots it, its splash handing over to a scene with one plain layer on
 // which a test puts its nodes. Frames are exactly 1/60 s; the audio log starts empty.
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         plumora::SplashActivity::MainScreenScene = savedMainScreen;
-        plumora::VEScrollView::barAnchorAtTop = true;
+        plumora::ScrollView::barAnchorAtTop = true;
         HostFixture::TearDown();
     }
 

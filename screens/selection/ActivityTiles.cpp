@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPartFrameSeconds = 0.5f;
 
-void AddPart(ActivityTile& tile, const TilePart& part) {
+void AddPart(ActivityTile& tile, const TileLook::Part& part) {
     Sprite* sprite = AddScenery(tile.tileLayer, part.file, part.at, part.z);
     tile.parts.push_back(sprite);
     if (!part.otherFrame) return;
@@ -22,7 +22,7 @@ void AddPart(ActivityTile& tile, const TilePart& part) {
         Animation::createWithFiles({part.otherFrame, part.file}, kPartFrameSeconds))));
 }
 
-void AddGirl(ActivityTile& tile, const TileGirl& girl) {
+void AddGirl(ActivityTile& tile, const TileLook::Girl& girl) {
     tile.girl = AddScenery(tile.tileLayer, girl.open, girl.at, girl.z);
     tile.girlEyesClosed = AddScenery(tile.tileLayer, girl.closed, girl.at, girl.z);
     tile.girlEyesClosed->setVisible(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/ActivityTile.h"
@@ -12,36 +13,36 @@ namespace plumora {
 // The activity selection's tiles: one builder over a table of what each tile shows. Positions are
 // design points, stretched with the window (POSX, POSY) as the pictures are.
 
-// A picture of a tile's moving parts, on the tile's layer.
-struct TilePart {
-    const char* file;
-    engine::Vec2 at;
-    int z;
-    // A picture shown in turn with `file`, 0.5 s each, for ever, with the part at the uniform
-    // scale m; null for a still part, stretched with the window.
-    const char* otherFrame = nullptr;
-};
-
-// The tile's girl, her eyes open (`open`) and closed (`closed`) in turn: closed for 0.5 s after a
-// random 3 to `blinkRange` seconds, then open for a random 1 to `blinkRange` seconds, for ever.
-struct TileGirl {
-    const char* open;
-    const char* closed;
-    engine::Vec2 at;
-    int z;
-    float blinkRange;
-};
-
 // What a tile shows: its background at `at` (z-order `backgroundZ` in the selection), its layer
 // of moving parts (at `layerZ`) with the parts in order and the girl after the first
 // `partsUnderGirl` of them, so that those are drawn under her where their z-orders are equal.
 struct TileLook {
+    // A picture of the tile's moving parts, on the tile's layer.
+    struct Part {
+        const char* file;
+        engine::Vec2 at;
+        int z;
+        // A picture shown in turn with `file`, 0.5 s each, for ever, with the part at the uniform
+        // scale m; null for a still part, stretched with the window.
+        const char* otherFrame = nullptr;
+    };
+    // The tile's girl, her eyes open (`open`) and closed (`closed`) in turn: closed for 0.5 s
+    // after a random 3 to `blinkRange` seconds, then open for a random 1 to `blinkRange` seconds,
+    // for ever.
+    struct Girl {
+        const char* open;
+        const char* closed;
+        engine::Vec2 at;
+        int z;
+        float blinkRange;
+    };
+
     const char* background;
     engine::Vec2 at;
     int backgroundZ;
     int layerZ;
-    TileGirl girl = {};  // none when `girl.open` is null
-    std::vector<TilePart> parts = {};
+    Girl girl = {};  // none when `girl.open` is null
+    std::vector<Part> parts = {};
     size_t partsUnderGirl = 0;
 };
 

@@ -66,6 +66,19 @@ std::vector<std::string> LayerFiles(const LayerLinks& layers, const fs::path& ro
     return files;
 }
 
+// Calls `visit(number, text)` for each line of the file `name` under `root`, counted from 1.
+template <typename Visit>
+void ForEachLine(const fs::path& root, const std::string& name, Visit visit) {
+    std::ifstream in(root / name);
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) visit(number, text);
+}
+
+// The fault `what` at line `number` of the file `name`.
+WrongReference Fault(const std::string& name, int number, const std::string& what) {
+    return {name, number, name + ":" + std::to_string(number) + ": " + what};
+}
+
 }  // namespace
 
 LayerLinks ReadLayerLinks(std::istream& in) {
@@ -90,13 +103,9 @@ std::vector<WrongReference> FindWrongIncludes(const LayerLinks& layers, const fs
     std::vector<WrongReference> wrong;
     for (const std::string& name : files) {
         const std::string layer = LayerOf(layers, name);
-        std::ifstream in(root / name);
-        std::string text;
-        int number = 0;
-        while (std::getline(in, text)) {
-            ++number;
+        ForEachLine(root, name, [&](int number, const std::string& text) {
             std::smatch match;
-            if (!std::regex_search(text, match, include)) continue;
+            if (!std::regex_search(text, match, include)) return;
             const bool quoted = match[1] == "\"";
             const std::string header = match[2];
             const std::string target = LayerOf(layers, header);
@@ -107,11 +116,9 @@ std::vector<WrongReference> FindWrongIncludes(const LayerLinks& layers, const fs
             } else if (target != layer && !below.at(layer).contains(target)) {
                 why = "from " + target + ", " + Direction(below, layer, target, "an include");
             }
-            if (why.empty()) continue;
-            wrong.push_back(
-                {name, number,
-                 name + ":" + std::to_string(number) + ": includes " + header + ", " + why});
-        }
+            if (!why.empty())
+                wrong.push_back(Fault(name, number, "includes " + header + ", " + why));
+        });
     }
     if (filesRead) *filesRead = static_cast<int>(files.size());
     return wrong;
@@ -130,22 +137,17 @@ std::vector<WrongReference> FindWrongDeclarations(const LayerLinks& layers, cons
     std::map<std::string, std::set<std::string>> definedIn;  // type name -> layers
     for (const std::string& name : files) {
         if (!name.ends_with(".h")) continue;
-        std::ifstream in(root / name);
-        std::string text;
-        std::smatch match;
-        while (std::getline(in, text))
+        ForEachLine(root, name, [&](int, const std::string& text) {
+            std::smatch match;
             if (std::regex_search(text, match, definition))
                 definedIn[match[1]].insert(LayerOf(layers, name));
+        });
     }
 
     std::vector<WrongReference> wrong;
     for (const std::string& name : files) {
         const std::string layer = LayerOf(layers, name);
-        std::ifstream in(root / name);
-        std::string text;
-        int number = 0;
-        while (std::getline(in, text)) {
-            ++number;
+        ForEachLine(root, name, [&](int number, const std::string& text) {
             const std::string code = text.substr(0, text.find("//"));
             for (auto it = std::sregex_iterator(code.begin(), code.end(), declaration);
                  it != std::sregex_iterator(); ++it) {
@@ -161,12 +163,11 @@ std::vector<WrongReference> FindWrongDeclarations(const LayerLinks& layers, cons
                 });
                 if (reachable) continue;
                 const std::string& owner = *owners.begin();
-                wrong.push_back({name, number,
-                                 name + ":" + std::to_string(number) + ": declares " + type +
-                                     ", a type of " + owner + ", " +
-                                     Direction(below, layer, owner, "a declaration")});
+                wrong.push_back(Fault(name, number,
+                                      "declares " + type + ", a type of " + owner + ", " +
+                                          Direction(below, layer, owner, "a declaration")));
             }
-        }
+        });
     }
     return wrong;
 }

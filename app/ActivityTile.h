@@ -7,6 +7,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // How the activity selection shows one activity of the chain: a background, which is the tile's
 // touch area, and a layer over it holding the tile's moving parts, squeezed when the tile is
 // tapped. The girl and the other parts are kept for those who look at the tile.
@@ -20,3 +22,5 @@ struct ActivityTile {
 
 // What adds an activity's tile to the activity selection `selection`.
 using ActivityTileBuilder = std::function<ActivityTile(engine::Node* selection)>;
+
+}  // namespace plumora

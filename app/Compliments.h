@@ -1,5 +1,7 @@
 #pragma once
 
+namespace plumora {
+
 // The compliments the make-up and the dress-up may speak after a pick, with how long each is
 // heard: the time that keeps other praise quiet meanwhile.
 struct Compliment {
@@ -20,3 +22,5 @@ inline constexpr Compliment kCompliments[] = {
 // Half the time a compliment picked at random, else null: two draws of the engine's random
 // source, the first picking the compliment, the second deciding whether one is spoken.
 const Compliment* RandomCompliment();
+
+}  // namespace plumora

@@ -1,5 +1,7 @@
 #include "app/DeviceClass.h"
 
+namespace plumora {
+
 namespace {
 
 constexpr int kTallPhoneInset = 44;
@@ -30,3 +32,5 @@ DeviceClass ClassifyDevice(int width, int height) {
     }
     return device;
 }
+
+}  // namespace plumora

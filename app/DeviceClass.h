@@ -1,5 +1,7 @@
 #pragma once
 
+namespace plumora {
+
 // What the window size in pixels says about the device.
 struct DeviceClass {
     bool isIphone = false;   // small phone
@@ -12,3 +14,5 @@ struct DeviceClass {
 
 // Exact pixel sizes decide; portrait when width <= height.
 DeviceClass ClassifyDevice(int width, int height);
+
+}  // namespace plumora

@@ -1,5 +1,7 @@
 #include "app/GameState.h"
 
+namespace plumora {
+
 engine::Size My_ScreenSize;
 bool isIphone;
 bool isIphone5;
@@ -19,7 +21,6 @@ bool IsScaleWithAnimation;
 bool isMainScreen;
 bool isLevelScreen;
 bool isMultiLanguagePopupOpen;
-plumora::SettingsPanel* MainScreen_Setting;
 
 int Wh_Hair;
 int Wh_EyeColor;
@@ -61,9 +62,10 @@ void ResetGameState() {
     ScalePixels = 100.0f;
     IsScaleWithAnimation = false;
     isMainScreen = isLevelScreen = isMultiLanguagePopupOpen = false;
-    MainScreen_Setting = nullptr;
     ClearMakeoverSelections();
     ColorCode_R = 139;
     ColorCode_G = 71;
     ColorCode_B = 182;
 }
+
+}  // namespace plumora

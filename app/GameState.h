@@ -7,8 +7,6 @@
 #include "engine/core/Geometry.h"
 
 namespace plumora {
-class SettingsPanel;
-}
 
 // ---- device and design space (written at launch)
 // -------------------------------------------------
@@ -37,7 +35,6 @@ extern bool IsScaleWithAnimation;
 extern bool isMainScreen;
 extern bool isLevelScreen;
 extern bool isMultiLanguagePopupOpen;
-extern plumora::SettingsPanel* MainScreen_Setting;
 
 // ---- makeover selections: 0 = nothing chosen, n = item n
 // -----------------------------------------
@@ -76,3 +73,5 @@ void ClearMakeoverSelections();
 
 // Every variable back to its value at library load (a fresh process; for hosts and tests).
 void ResetGameState();
+
+}  // namespace plumora

@@ -8,6 +8,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // One of the girl's layers as an activity builds her: the member that keeps it, her own picture,
 // its design point in the character layer, its scale, z-order and first visibility, and for a
 // layer the player dresses, the stored choice it shows. Every picture is drawn for the point it
@@ -57,3 +59,5 @@ const GirlLayerRow<Owner>* FindGirlLayer(std::span<const GirlLayerRow<Owner>> ro
         if (row.sprite == sprite) return &row;
     return nullptr;
 }
+
+}  // namespace plumora

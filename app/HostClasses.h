@@ -2,7 +2,7 @@
 
 // The Java classes of the host shell that the game calls, in one place. A host shell must offer
 // these classes with the methods the bridge names.
-namespace host_classes {
+namespace plumora::host_classes {
 
 inline constexpr const char* kHostActivity = "com/plumora/app/PlumoraActivity";
 inline constexpr const char* kEngineActivity = "com/plumora/engine/EngineActivity";
@@ -16,4 +16,4 @@ inline constexpr const char* kReturnsHostActivity = "()Lcom/plumora/app/PlumoraA
 inline constexpr const char* kTakesString = "(Ljava/lang/String;)V";
 inline constexpr const char* kNoArguments = "()V";
 
-}  // namespace host_classes
+}  // namespace plumora::host_classes

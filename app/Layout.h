@@ -3,6 +3,8 @@
 #include "app/GameState.h"
 #include "engine/core/Geometry.h"
 
+namespace plumora {
+
 // Layout factors of the 768 × 1024 design space over My_ScreenSize. With the launch values all
 // three are 1; screens still place everything through them.
 inline float POSX() {
@@ -17,3 +19,5 @@ inline float POSY() {
 inline float MeanScale() { return (POSX() + POSY()) / 2; }
 // A design point placed through the factors.
 inline engine::Vec2 DesignPoint(float x, float y) { return {x * POSX(), y * POSY()}; }
+
+}  // namespace plumora

@@ -6,6 +6,8 @@
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
 
+namespace plumora {
+
 const std::array<const char*, kLanguageCount> kLanguageCodes = {
     "ad", "af", "ar", "be", "bg", "bn", "bs", "ca", "cs", "da", "de",  // 0-10
     "el", "em", "en", "eo", "es", "et", "fa", "fi", "fr", "he", "hi",  // 11-21
@@ -20,11 +22,11 @@ int LanguageIdForCode(const std::string& code) {
     return kEnglishLanguageID;
 }
 
-int getCurrentLanguageID() { return LanguageIdForCode(engine::Device::currentLanguageCode()); }
+int DeviceLanguageId() { return LanguageIdForCode(engine::Device::currentLanguageCode()); }
 
 int CurrentLanguageChoice() {
     engine::UserDefault& settings = engine::UserDefault::shared();
-    if (!settings.getBool(kKeyIsLocalAppLanguage, false)) return getCurrentLanguageID();
+    if (!settings.getBool(kKeyIsLocalAppLanguage, false)) return DeviceLanguageId();
     // Only what a pick stores counts: an integer id of the table. Anything else (a settings file
     // damaged or edited outside the game, a save cut short) is no choice at all.
     const engine::PlistValue& stored = settings.entries()[kKeyMyMultiLanguageID];
@@ -37,10 +39,10 @@ int CurrentLanguageChoice() {
         kKeyMyMultiLanguageID, kLanguageCount - 1);
     // Forgotten in the store (a later save writes that too), so the warning comes once.
     settings.setBool(kKeyIsLocalAppLanguage, false);
-    return getCurrentLanguageID();
+    return DeviceLanguageId();
 }
 
-std::string OrvMultiLanguageString(const std::string& key) {
+std::string LocalisedString(const std::string& key) {
     LanguageID = CurrentLanguageChoice();
     // A missing or unreadable table is reported by the loader.
     std::optional<engine::PlistValue> table =
@@ -48,3 +50,5 @@ std::string OrvMultiLanguageString(const std::string& key) {
     if (!table) return {};
     return (*table)[key].at(static_cast<size_t>(LanguageID)).asString();
 }
+
+}  // namespace plumora

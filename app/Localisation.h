@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+namespace plumora {
+
 // The 55 languages: a language id is the position of its code in this table.
 inline constexpr int kLanguageCount = 55;
 inline constexpr int kEnglishLanguageID = 13;
@@ -12,7 +14,7 @@ extern const std::array<const char*, kLanguageCount> kLanguageCodes;
 int LanguageIdForCode(const std::string& code);
 
 // The device language id: the host's current-language code through the table.
-int getCurrentLanguageID();
+int DeviceLanguageId();
 
 // The language that counts now: the stored choice when the player made one, else the device
 // language. A stored choice that is not an integer id of the table counts as none: one warning,
@@ -21,4 +23,6 @@ int CurrentLanguageChoice();
 
 // The current language's text for `key` in "MultiLanguage.plist"; also refreshes LanguageID by
 // the rule of CurrentLanguageChoice. Empty when the table, the key or the entry is missing.
-std::string OrvMultiLanguageString(const std::string& key);
+std::string LocalisedString(const std::string& key);
+
+}  // namespace plumora

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -63,3 +65,5 @@ std::vector<std::string> Navigation::languagePopupPictures() const {
     return languagePopup.openingPictures ? languagePopup.openingPictures()
                                          : std::vector<std::string>();
 }
+
+}  // namespace plumora

@@ -12,6 +12,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // Where the screens lead: the title, the activity selection, the language popup and the chain of
 // activities. The game's composition root fills it when the application is made; a screen asks it
 // for the way to another screen, so that no screen depends on another one. Every way that is not
@@ -67,3 +69,5 @@ public:
 private:
     const Activity* activity(int level) const;
 };
+
+}  // namespace plumora

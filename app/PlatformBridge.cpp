@@ -12,59 +12,42 @@
 #include "engine/platform/NativeCallbacks.h"
 #include "engine/platform/UserDefault.h"
 
+namespace plumora {
+
 using engine::HostCalls;
 namespace hc = host_classes;
 
 namespace {
 
-constexpr const char* kAnalyticsLogTag = "GoogleAnalyticsJni";
-
 void callHostActivity(const char* method) {
     HostCalls::callStatic(hc::kHostActivity, method, hc::kReturnsHostActivity);
 }
 
-void callAnalytics(const char* method, const std::string& argument) {
-    if (!HostCalls::hasStaticMethod(hc::kAnalytics, method, hc::kTakesString)) {
-        engine::Log::tagged(kAnalyticsLogTag, "Failed to find static method of %s", method);
-        return;
-    }
-    HostCalls::callStatic(hc::kAnalytics, method, hc::kTakesString, {argument});
-}
-
 }  // namespace
 
-void demoClass::ORVPromotion_ShowMoreButton() { callHostActivity("showMore"); }
+void demoClass::showMoreButton() { callHostActivity("showMore"); }
 
-void demoClass::ORVPromotion_HideMoreButton() { callHostActivity("hideMore"); }
+void demoClass::hideMoreButton() { callHostActivity("hideMore"); }
 
 void demoClass::ORVPromotion_ShowHomeScreenPopup(bool show) {
     callHostActivity(show ? "mainScreenTrue" : "mainScreenFalse");
 }
 
-void demoClass::My_LanguageCodeIs(int id) {
+void demoClass::tellHostLanguage(int id) {
     HostCalls::callStatic(hc::kHostActivity, "call_multilang", hc::kTakesString,
                           {std::to_string(id)});
 }
 
-void demoClass::Open_Share_Sheet() {
+void demoClass::openShareSheet() {
     HostCalls::callStatic(hc::kNativeBridge, "SaveImageAndroidJNI", hc::kTakesString,
                           {kSharedPictureFile});
 }
 
-void demoClass::ShowFullScreenAd() {
+void demoClass::showFullScreenAd() {
     HostCalls::callStatic(hc::kEngineActivity, "showInterstitialAd", hc::kNoArguments);
 }
 
-void demoClass::GetHostActivityInstance() { callHostActivity("getInstance"); }
-
-void GoogleAnalytics::setTrackerWithTrackingId(const std::string& trackingId) {
-    callAnalytics("setTrackerWithTrackingId", trackingId);
-}
-
-void GoogleAnalytics::sendScreen(const std::string& screenName) {
-    engine::Log::tagged(kAnalyticsLogTag, "called");
-    callAnalytics("sendScreen", screenName);
-}
+void demoClass::handBackKeyToHost() { callHostActivity("getInstance"); }
 
 int ParseViewScaleNumber(const std::string& text) {
     size_t i = 0;
@@ -115,3 +98,5 @@ void RegisterNativeCallbacks() {
     engine::NativeCallbacks::registerCallback("AdColonyVideoShown",
                                               [](const Args&) { OnAdColonyVideoShown(); });
 }
+
+}  // namespace plumora

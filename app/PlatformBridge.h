@@ -2,29 +2,21 @@
 
 #include <string>
 
+namespace plumora {
+
 // Advertising, promotion, sharing and language calls to the host shell. Every call goes through
 // the engine's host-call facade; a method the host does not have means the service does not
 // happen, nothing more.
 class demoClass {
 public:
-    static void ORVPromotion_ShowMoreButton();
-    static void ORVPromotion_HideMoreButton();
+    static void showMoreButton();
+    static void hideMoreButton();
     static void ORVPromotion_ShowHomeScreenPopup(bool show);
-    static void My_LanguageCodeIs(int id);
-    static void Open_Share_Sheet();
-    static void ShowFullScreenAd();
+    static void tellHostLanguage(int id);
+    static void openShareSheet();
+    static void showFullScreenAd();
     // The title screen's back key: hands the host its activity (the host decides to leave).
-    static void GetHostActivityInstance();
-    // Start-up calls that have nothing to do on this platform.
-    static void Initialize_AdmobBanner() {}
-    static void LoadORVPromotion() {}
-};
-
-// Analytics reports to the host's tracker.
-class GoogleAnalytics {
-public:
-    static void setTrackerWithTrackingId(const std::string& trackingId);
-    static void sendScreen(const std::string& screenName);
+    static void handBackKeyToHost();
 };
 
 // The host's view-scale number: leading white space, an optional sign and digits; anything else
@@ -47,3 +39,5 @@ void RegisterNativeCallbacks();
 
 // The file the share sheet sends.
 inline constexpr const char* kSharedPictureFile = "Image_Save.png";
+
+}  // namespace plumora

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Analytics.h"
 #include "app/GameState.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
@@ -14,6 +15,8 @@
 #include "engine/media/Texture.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/runtime/Director.h"
+
+namespace plumora {
 
 using namespace engine;
 
@@ -30,18 +33,18 @@ bool InRunningScene(const Node* node) {
 }
 }  // namespace
 
-void Screen::TouchOn() { setTouchEnabled(true); }
+void Screen::enableTouches() { setTouchEnabled(true); }
 
-void Screen::TouchOff() { setTouchEnabled(false); }
+void Screen::disableTouches() { setTouchEnabled(false); }
 
 void Screen::TouchActiveDelay(float seconds) {
-    TouchOff();
+    disableTouches();
     unschedule(kTouchOnKey);
     scheduleOnce(
-        kTouchOnKey, [this](float) { TouchOn(); }, seconds);
+        kTouchOnKey, [this](float) { enableTouches(); }, seconds);
 }
 
-void Screen::EnabledKeyBack() { setKeypadEnabled(true); }
+void Screen::enableBackKey() { setKeypadEnabled(true); }
 
 void Screen::applyViewScale(Vec2 anchor, float scaleY, bool animated) {
     setAnchorPoint(anchor);
@@ -52,9 +55,9 @@ void Screen::applyViewScale(Vec2 anchor, float scaleY, bool animated) {
     IsScaleWithAnimation = false;
 }
 
-void Screen::ScaleMyView_Init() { applyViewScale({0.5f, 1}, ScalePixels / 100, false); }
+void Screen::applyHostViewScale() { applyViewScale({0.5f, 1}, ScalePixels / 100, false); }
 
-void Screen::ScaleMyView(float) {
+void Screen::followHostViewScale(float) {
     // A screen fading out leaves the host's request to the screen coming in.
     if (IsScaleWithAnimation && InRunningScene(this))
         applyViewScale({0.5f, 1}, ScalePixels / 100, true);
@@ -63,7 +66,7 @@ void Screen::ScaleMyView(float) {
 void Screen::onEnter() {
     Layer::onEnter();
     NotificationCenter::shared().addObserver(this, kSoundSwitched,
-                                             [this](void*) { ShowSoundSwitches(); });
+                                             [this](void*) { showSoundSwitches(); });
 }
 
 void Screen::onExit() {
@@ -119,11 +122,11 @@ void Screen::FinishScreen(const Finish& finish) {
         else
             setPositionY(getPositionY() + static_cast<float>(I5_Height));
     }
-    if (!finish.analyticsName.empty()) GoogleAnalytics::sendScreen(finish.analyticsName);
-    schedule("ScaleMyView", [this](float dt) { ScaleMyView(dt); });
-    if (finish.applyViewScaleNow) ScaleMyView_Init();
+    if (!finish.analyticsName.empty()) Analytics::sendScreen(finish.analyticsName);
+    schedule("ScaleMyView", [this](float dt) { followHostViewScale(dt); });
+    if (finish.applyViewScaleNow) applyHostViewScale();
     scheduleOnce(
-        "EnabledKeyBack", [this](float) { EnabledKeyBack(); }, kBackKeyDelay);
+        "EnabledKeyBack", [this](float) { enableBackKey(); }, kBackKeyDelay);
 }
 
 Screen* Screen::outgoingScreen() {
@@ -133,7 +136,7 @@ Screen* Screen::outgoingScreen() {
     return outgoing;
 }
 
-bool Screen::LeaveScreen(const SceneBuilder& next, const Leave& leave) {
+bool Screen::leaveScreen(const SceneBuilder& next, const Leave& leave) {
     Director& director = Director::shared();
     if (director.isInTransition()) {
         Log::warning("%s cannot leave while a scene transition runs", className());
@@ -145,18 +148,18 @@ bool Screen::LeaveScreen(const SceneBuilder& next, const Leave& leave) {
     // it shows; the purge only empties the cache, so the incoming screen's pictures stay in it.
     const bool flagWasRaised = leave.flagToClear && *leave.flagToClear;
     if (leave.flagToClear) *leave.flagToClear = false;
-    if (leave.hideMoreButton) demoClass::ORVPromotion_HideMoreButton();
+    if (leave.hideMoreButton) demoClass::hideMoreButton();
     if (leave.purgeTextures) TextureCache::shared().removeAllTextures();
     if (leave.stopEffects) Audio::shared().stopAllEffects();
     if (leave.click) PlayEffect(kOtherButtonSound);
     Scene* scene = next ? next() : nullptr;
     if (!scene) {
         if (leave.flagToClear) *leave.flagToClear = flagWasRaised;
-        if (leave.hideMoreButton) demoClass::ORVPromotion_ShowMoreButton();
+        if (leave.hideMoreButton) demoClass::showMoreButton();
         Log::warning("%s: the next scene could not be built; the screen stays", className());
         return false;
     }
-    TouchOff();
+    disableTouches();
     setKeypadEnabled(false);
     Screen* outgoing = outgoingScreen();
     outgoing->unscheduleAllCallbacks();
@@ -164,12 +167,15 @@ bool Screen::LeaveScreen(const SceneBuilder& next, const Leave& leave) {
     outgoing->stopOnLeave();
     if (Node* parent = getParent(); parent && leave.stopActions)
         for (Node* node : parent->getChildren()) node->stopAllActions();
-    director.replaceSceneWithFade(scene, kSceneFadeSeconds);
+    if (leave.fade)
+        director.replaceSceneWithFade(scene, kSceneFadeSeconds);
+    else
+        director.replaceScene(scene);
     return true;
 }
 
 bool Screen::LeaveActivity(const SceneBuilder& next, bool withClick) {
-    return LeaveScreen(
+    return leaveScreen(
         next,
         {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = withClick});
 }
@@ -212,3 +218,5 @@ std::string Numbered(const char* pattern, int n) {
     std::snprintf(name, sizeof name, pattern, n);
     return name;
 }
+
+}  // namespace plumora

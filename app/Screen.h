@@ -11,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // What builds a scene, called only when the scene is wanted.
 using SceneBuilder = std::function<engine::Scene*()>;
 
@@ -22,24 +24,24 @@ public:
     // its own sprites).
     engine::Vec2 touchPoint;
 
-    void TouchOn();
-    void TouchOff();
-    // TouchOff now, forget a pending TouchOn, and TouchOn again after `seconds`.
+    void enableTouches();
+    void disableTouches();
+    // disableTouches now, forget a pending enableTouches, and enableTouches again after `seconds`.
     void TouchActiveDelay(float seconds);
     void Touch_Enabled(float seconds) { TouchActiveDelay(seconds); }
-    void EnabledKeyBack();
+    void enableBackKey();
 
     // Applies ScalePixels at once, anchored at the top edge.
-    void ScaleMyView_Init();
+    void applyHostViewScale();
     // Every frame: a new ScalePixels waiting to be applied runs a 0.5 s scale, top edge fixed.
-    void ScaleMyView(float dt);
+    void followHostViewScale(float dt);
 
     // The screen's tap sound (activities set the file).
     void TapSound();
     // Shows the music and sound-effects switches as `music` and `sfx` now say. Every screen in a
     // running scene is told when a button flips one (SwitchMusic, SwitchSoundEffects), so that
     // all the buttons showing a switch agree. None by default.
-    virtual void ShowSoundSwitches() {}
+    virtual void showSoundSwitches() {}
 
     void onEnter() override;
     void onExit() override;
@@ -55,22 +57,23 @@ protected:
     // Steps of building, in order: BeginScreen first, then the screen's nodes, then FinishScreen.
     struct Finish {
         bool shiftByInset = false;       // menu screens move the whole layer by the inset once
-        std::string analyticsName;       // reported through GoogleAnalytics::sendScreen
-        bool applyViewScaleNow = false;  // ScaleMyView_Init
+        std::string analyticsName;       // reported through Analytics::sendScreen
+        bool applyViewScaleNow = false;  // applyHostViewScale
     };
     // Back key off, touches as given, texture cache purged.
     void BeginScreen(bool touchesEnabled);
-    // Inset shift, analytics, ScaleMyView every frame, the back key armed 1.5 s later.
+    // Inset shift, analytics, followHostViewScale every frame, the back key armed 1.5 s later.
     void FinishScreen(const Finish& finish);
 
     // Leaving for another screen: every way out of every screen takes this one path. The leave's
     // own feedback comes first (the steps below that a screen asks for), then the next scene is
     // built, and only when it was built is this screen torn down and the next one faded to in
-    // 1.5 s: this screen always loses its touches and its back key, and the outgoing screen (this
-    // one, or the screen this panel is on) its timers and its own actions, so nothing it scheduled
-    // (a voice cue, a sparkle) starts during the fade. Returns whether it left: while a transition
-    // runs leaving is refused, and when the next scene cannot be built this screen carries on (its
-    // flag and the host's more button as they were); either way with a warning.
+    // 1.5 s (or shown at once): this screen always loses its touches and its back key, and the
+    // outgoing screen (this one, or the screen this panel is on) its timers and its own actions, so
+    // nothing it scheduled (a voice cue, a sparkle) starts during the fade. Returns whether it
+    // left: while a transition runs leaving is refused, and when the next scene cannot be built
+    // this screen carries on (its flag and the host's more button as they were); either way with a
+    // warning.
     struct Leave {
         bool* flagToClear = nullptr;  // isMainScreen, isLevelScreen
         bool hideMoreButton = false;
@@ -80,8 +83,9 @@ protected:
         bool purgeTextures = false;
         bool stopEffects = false;
         bool click = false;  // "Other button.mp3", after the effects were stopped
+        bool fade = true;    // false: the next scene takes this one's place at once
     };
-    bool LeaveScreen(const SceneBuilder& next, const Leave& leave);
+    bool leaveScreen(const SceneBuilder& next, const Leave& leave);
     // What else of its own the outgoing screen stops when it is left, with its timers and
     // actions: nothing by default.
     virtual void stopOnLeave() {}
@@ -135,7 +139,7 @@ float RandomClosed(float lo, float hi);
 // Plays a sound effect once.
 unsigned PlayEffect(const std::string& file);
 // The two switches, whichever button flips them: `music` (or `sfx`) goes from 1 to 0 or back,
-// its volume follows, and every running screen shows the new state (ShowSoundSwitches).
+// its volume follows, and every running screen shows the new state (showSoundSwitches).
 void SwitchMusic();
 void SwitchSoundEffects();
 
@@ -144,3 +148,5 @@ void SwitchSoundEffects();
 std::string Numbered(const char* pattern, int n);
 // The sound of menu-type buttons.
 inline constexpr const char* kOtherButtonSound = "Other button.mp3";
+
+}  // namespace plumora

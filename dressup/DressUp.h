@@ -12,7 +12,9 @@
 #include "gameui/ActivityScreen.h"
 #include "toolkit/EyeFollow.h"
 
+namespace plumora {
 class ParticleSetup;
+}  // namespace plumora
 
 // The dress-up, activity 4 and the end of the makeover chain. The girl arrives with the look the
 // earlier activities left in the shared selections (face, hair and dye from the make-up, clothes
@@ -29,8 +31,8 @@ class DressUp : public plumora::ActivityScreen {
 public:
     // Its name in the chain of activities.
     static constexpr const char* kName = "dress-up";
-    static DressUp* create() { return CreateScreen<DressUp>(); }
-    static engine::Scene* scene() { return SceneWithScreen<DressUp>(); }
+    static DressUp* create() { return plumora::CreateScreen<DressUp>(); }
+    static engine::Scene* scene() { return plumora::SceneWithScreen<DressUp>(); }
     bool init() override;
     const char* className() const override { return "DressupView"; }
 
@@ -76,7 +78,7 @@ public:
     bool sharing() const override;
 
     // ---- nodes ----
-    ParticleSetup* particleLayer = nullptr;
+    plumora::ParticleSetup* particleLayer = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* doneButton = nullptr;
     engine::Sprite* shareButton = nullptr;
@@ -105,7 +107,7 @@ public:
     engine::Sprite* topSprite = nullptr;
     engine::Sprite* dressSprite = nullptr;
     std::array<engine::Sprite*, 11> flyingItems{};  // by category 1..10; [0] unused
-    EyeFollow eyeFollow;                            // the lens looks towards a moving finger
+    plumora::EyeFollow eyeFollow;                   // the lens looks towards a moving finger
 
     std::array<engine::Sprite*, 11> categoryButtons{};  // by category 1..10; [0] unused
     engine::Sprite* categoryUpArrow = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/Analytics.h"
 #include "app/DeviceClass.h"
 #include "app/GameState.h"
 #include "app/Localisation.h"
@@ -11,6 +12,8 @@
 #include "engine/runtime/Director.h"
 #include "game/GameNavigation.h"
 #include "game/SplashActivity.h"
+
+namespace plumora {
 
 #ifndef PLUMORA_ANALYTICS_TRACKING_ID
 #define PLUMORA_ANALYTICS_TRACKING_ID "UA-00000000-0"
@@ -31,16 +34,14 @@ AppDelegate::AppDelegate() {
 
 AppDelegate::~AppDelegate() = default;
 
-std::string AppDelegate::AnalyticsTrackingId() {
+std::string AppDelegate::analyticsTrackingId() {
     const char* configured = std::getenv("PLUMORA_TRACKING_ID");
     return configured && *configured ? configured : PLUMORA_ANALYTICS_TRACKING_ID;
 }
 
-int AppDelegate::getCurrentLanguageID() { return ::getCurrentLanguageID(); }
-
 bool AppDelegate::applicationDidFinishLaunching() {
     Director& director = Director::shared();
-    GoogleAnalytics::setTrackerWithTrackingId(AnalyticsTrackingId());
+    Analytics::setTrackerWithTrackingId(analyticsTrackingId());
 
     // The host attached its view already: no design resolution yet, so this is the frame size.
     engine::Size window = director.getWinSize();
@@ -60,15 +61,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Audio::shared().setMusicVolume(0);
 
     LanguageID = CurrentLanguageChoice();
-    demoClass::My_LanguageCodeIs(LanguageID);
+    demoClass::tellHostLanguage(LanguageID);
 
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     RegisterToolkitDemo();  // only with PLUMORA_START_SCENE=toolkit-demo
     director.runWithScene(SplashActivity::scene());
 
-    demoClass::Initialize_AdmobBanner();
-    demoClass::LoadORVPromotion();
     return true;
 }
 
@@ -83,3 +82,5 @@ void AppDelegate::applicationWillEnterForeground() {
     if (sfx == 1) Audio::shared().setEffectsVolume(1.0f);
     if (music == 1) Audio::shared().setMusicVolume(1.0f);
 }
+
+}  // namespace plumora

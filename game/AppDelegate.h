@@ -4,6 +4,8 @@
 
 #include "engine/runtime/Application.h"
 
+namespace plumora {
+
 // The game's application object: the launch steps, and muting while in the background.
 class AppDelegate : public engine::Application {
 public:
@@ -14,9 +16,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // The device language id (the host's current-language code through the language table).
-    static int getCurrentLanguageID();
-
     // The analytics tracking id: $PLUMORA_TRACKING_ID when set, else the build's configured id.
-    static std::string AnalyticsTrackingId();
+    static std::string analyticsTrackingId();
 };
+
+}  // namespace plumora

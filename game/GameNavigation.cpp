@@ -11,21 +11,25 @@
 #include "screens/title/TitleScreen.h"
 #include "spa/Spa.h"
 
+namespace plumora {
+
 Navigation GameNavigation() {
     Navigation navigation;
     navigation.title = &TitleScreen::scene;
     navigation.selection = &ActivitySelection::scene;
     navigation.languagePopup = {
-        .openOver = &LanguagePopup::OpenOver,
-        .closeOver = &LanguagePopup::CloseOver,
-        .describeOver = &LanguagePopup::DescribeOver,
-        .openingPictures = &LanguagePopup::OpeningPictures,
+        .openOver = &LanguagePopup::openOver,
+        .closeOver = &LanguagePopup::closeOver,
+        .describeOver = &LanguagePopup::describeOver,
+        .openingPictures = &LanguagePopup::openingPictures,
     };
     navigation.chain = {
-        {HairSalon::kName, &HairSalon::scene, &HairSalonTile},
-        {Spa::kName, &Spa::scene, &SpaTile},
-        {MakeUp::kName, &MakeUp::scene, &MakeUpTile},
-        {DressUp::kName, &DressUp::scene, &DressUpTile},
+        {HairSalon::kName, &HairSalon::scene, TileBuilder(kHairSalonTile)},
+        {Spa::kName, &Spa::scene, TileBuilder(kSpaTile)},
+        {MakeUp::kName, &MakeUp::scene, TileBuilder(kMakeUpTile)},
+        {DressUp::kName, &DressUp::scene, TileBuilder(kDressUpTile)},
     };
     return navigation;
 }
+
+}  // namespace plumora

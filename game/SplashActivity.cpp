@@ -12,13 +12,15 @@
 #include "engine/runtime/Director.h"
 #include "toolkit/ToolkitDemo.h"
 
+namespace plumora {
+
 using namespace engine;
 
-std::function<Scene*()> SplashActivity::DefaultMainScreenScene() {
+std::function<Scene*()> SplashActivity::defaultHandOverScene() {
     return [] { return Navigation::shared().titleScene(); };
 }
 
-std::function<Scene*()> SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+std::function<Scene*()> SplashActivity::MainScreenScene = SplashActivity::defaultHandOverScene();
 
 bool SplashActivity::init() {
     if (!Layer::init()) return false;
@@ -26,7 +28,7 @@ bool SplashActivity::init() {
     setKeypadEnabled(true);
     setTouchEnabled(true);
     windowSize = Director::shared().getWinSize();
-    demoClass::ORVPromotion_HideMoreButton();
+    demoClass::hideMoreButton();
     float w = windowSize.width, h = windowSize.height;
     if (w != h) {
         scaleX = h > w ? w / 768 : w / 1024;
@@ -37,7 +39,7 @@ bool SplashActivity::init() {
         addChild(picture);
     }
     schedule("redirect", [this](float dt) { redirect(dt); });
-    schedule("ScaleMyViewTopAds", [this](float dt) { ScaleMyViewTopAds(dt); });
+    schedule("ScaleMyViewTopAds", [this](float dt) { scaleViewFromBottom(dt); });
     return true;
 }
 
@@ -59,10 +61,12 @@ bool RegisterToolkitDemo() {
     return true;
 }
 
-void SplashActivity::ScaleMyViewTopAds(float) {
+void SplashActivity::scaleViewFromBottom(float) {
     if (!IsScaleWithAnimation) return;
     setAnchorPoint({0.5f, 0});
     float s = std::floor(std::fabs(ScalePixels)) / 100.0f;
     runAction(ScaleTo::create(0.5f, 1, s));
     IsScaleWithAnimation = false;
 }
+
+}  // namespace plumora

@@ -5,6 +5,8 @@
 #include "app/Screen.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // The first scene: the launch picture over the whole window, replaced by the main screen on its
 // first running frame.
 class SplashActivity : public Screen {
@@ -17,7 +19,7 @@ public:
     // Replaces the running scene by the main screen, at once.
     void redirect(float dt);
     // The splash's view scaling: anchored at the bottom edge.
-    void ScaleMyViewTopAds(float dt);
+    void scaleViewFromBottom(float dt);
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
@@ -28,10 +30,10 @@ public:
     engine::Sprite* picture = nullptr;
     float scaleX = 1, scaleY = 1;
 
-    // Builds the scene the splash hands over to: the title screen's (DefaultMainScreenScene)
+    // Builds the scene the splash hands over to: the title screen's (defaultHandOverScene)
     // unless a test puts another in.
     static std::function<engine::Scene*()> MainScreenScene;
-    static std::function<engine::Scene*()> DefaultMainScreenScene();
+    static std::function<engine::Scene*()> defaultHandOverScene();
 };
 
 // The environment variable and value that make the splash hand over to the toolkit demo.
@@ -41,3 +43,5 @@ inline constexpr const char* kToolkitDemoName = "toolkit-demo";
 // When PLUMORA_START_SCENE is "toolkit-demo", the splash hands over to the toolkit demo instead of
 // the main screen. Returns whether it did. Called once at launch.
 bool RegisterToolkitDemo();
+
+}  // namespace plumora

@@ -38,28 +38,23 @@ void WarnNothingShared() {
 
 }  // namespace
 
-SettingsPanel::~SettingsPanel() {
-    // The title screen's pointer to its panel must not outlive the panel.
-    if (MainScreen_Setting == this) MainScreen_Setting = nullptr;
-}
-
 bool SettingsPanel::init() {
     if (!Layer::init()) return false;
-    TouchOn();
-    create_SettingPanel();
+    enableTouches();
+    buildButtons();
     return true;
 }
 
 MenuItemImage* SettingsPanel::makeButton(int tag, const char* file, float x, float y) {
-    MenuItemImage* button = MenuItemImage::create(
-        file, file, [this](MenuItem* sender) { ActionOnSettingPanel(sender); });
+    MenuItemImage* button =
+        MenuItemImage::create(file, file, [this](MenuItem* sender) { pressButton(sender); });
     button->setScale(MeanScale());
     button->setTag(tag);
     button->setPosition(DesignPoint(x, y));
     return button;
 }
 
-void SettingsPanel::create_SettingPanel() {
+void SettingsPanel::buildButtons() {
     placementFlag = 1;
     settingButton = makeButton(kSettingTag, "Setting_setting.png", kStackX, kStackY);
     menuButton = makeButton(kMenuTag, "Setting_menu.png", kStackX, kStackY);
@@ -78,7 +73,7 @@ void SettingsPanel::create_SettingPanel() {
     addChild(menu);
     menu->setPosition(DesignPoint(780, 10));
 
-    DisabledPanel();
+    disableSideButtons();
     isPanelOpen = 0;
 }
 
@@ -112,7 +107,7 @@ void SettingsPanel::HideButtons() {
     for (MenuItemImage* button : sideButtons()) button->setPosition(kOffScreenX, kOffScreenY);
 }
 
-void SettingsPanel::HideNext_Prev() {
+void SettingsPanel::hidePreviousAndNext() {
     prevButton->setPosition(kOffScreenX, kOffScreenY);
     nextButton->setVisible(false);
     nextButton->setEnabled(false);
@@ -136,11 +131,11 @@ void SettingsPanel::HideSettingPanel() {
     nextButton->setVisible(false);
 }
 
-void SettingsPanel::EnabledPanel() {
+void SettingsPanel::enableSideButtons() {
     for (MenuItemImage* button : sideButtons()) button->setEnabled(true);
 }
 
-void SettingsPanel::DisabledPanel() {
+void SettingsPanel::disableSideButtons() {
     for (MenuItemImage* button : sideButtons()) button->setEnabled(false);
 }
 
@@ -152,12 +147,12 @@ unsigned SettingsPanel::restartClick() {
     return clickSoundId;
 }
 
-void SettingsPanel::ShowSoundSwitches() {
+void SettingsPanel::showSoundSwitches() {
     musicButton->setNormalImage(musicPicture());
     sfxButton->setNormalImage(sfxPicture());
 }
 
-void SettingsPanel::ActionOnSettingPanel(MenuItem* button) {
+void SettingsPanel::pressButton(MenuItem* button) {
     if (!button || isMultiLanguagePopupOpen) return;
     if (shareButton->getNumberOfRunningActions() > 0) return;
     switch (button->getTag()) {
@@ -213,10 +208,10 @@ void SettingsPanel::toggleSlide() {
     EntryActions::EntryAction(settingButton, kWobbleStep, 0, JellyWobble);
     restartClick();
     isPanelOpen = 1;
-    DisabledPanel();
+    disableSideButtons();
     unschedule(kEnabledPanelKey);
     scheduleOnce(
-        kEnabledPanelKey, [this](float) { EnabledPanel(); }, kSlideSeconds);
+        kEnabledPanelKey, [this](float) { enableSideButtons(); }, kSlideSeconds);
     int i = 1;
     for (MenuItemImage* button : sideButtons()) {
         button->stopAllActions();
@@ -235,14 +230,14 @@ void SettingsPanel::openMenuScreen() {
     menuButton->stopAllActions();
     EntryActions::EntryAction(menuButton, kWobbleStep, 0, JellyWobble);
     // Whichever screen carried the panel, the title screen is no longer showing.
-    if (!LeaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
+    if (!leaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
                                                       .stopActions = true,
                                                       .purgeTextures = true,
                                                       .stopEffects = true,
                                                       .click = true}))
         return;
     menu->setTouchEnabled(false);
-    DisabledPanel();
+    disableSideButtons();
 }
 
 void SettingsPanel::shareScreen() {
@@ -270,7 +265,7 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden, const
         // that is not this screen (an older one, or none).
         saving = picture->savePngInBackground(kSharedPictureFile, [](bool saved) {
             if (saved)
-                demoClass::Open_Share_Sheet();
+                demoClass::openShareSheet();
             else
                 WarnNothingShared();
         });
@@ -296,7 +291,7 @@ void SettingsPanel::moveAlongChain(MenuItemImage* button, int level) {
         return;
     }
     if (level == 4) Log::debug("isDyeApply=%d", isDyeApply);
-    if (LeaveScreen(
+    if (leaveScreen(
             [level] { return Navigation::shared().activityScene(level); },
             {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = true}))
         menu->setTouchEnabled(false);
@@ -310,7 +305,7 @@ nlohmann::json SettingsPanel::describeState() const {
 
 void CelebrateActivityDone(ParticleSetup& burst, SettingsPanel& panel, Vec2 at, float delay) {
     burst.ResetParticle(true, at, delay);
-    JellyEffects::Indication_Circle(panel.nextButton, 0.2f, 0);
+    JellyEffects::breathe(panel.nextButton, 0.2f, 0);
 }
 
 }  // namespace plumora

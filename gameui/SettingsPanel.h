@@ -6,15 +6,15 @@
 #include "app/Screen.h"
 #include "engine/scene/Menu.h"
 
-class ParticleSetup;
-
 namespace plumora {
+
+class ParticleSetup;
 
 // The settings panel that the title screen and every activity put on top of their content: one
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
 // effects, share) out and back; previous and next move along the chain of activities from
 // Cur_Level. Which buttons a screen shows is the screen's choice (ReAlignPanel, HideButtons,
-// HideNext_Prev, ShowSettingPanel, HideSettingPanel).
+// hidePreviousAndNext, ShowSettingPanel, HideSettingPanel).
 //
 // Every button does nothing while the language popup is open or while the share button still
 // wobbles from the last share.
@@ -25,7 +25,7 @@ public:
     const char* className() const override { return "SettingPanel"; }
     nlohmann::json describeState() const override;
 
-    void create_SettingPanel();
+    void buildButtons();
     // Where the previous and next buttons stand, in design points (an activity may give its own
     // places, before it hides any of the two).
     struct ChainButtonPlaces {
@@ -43,19 +43,19 @@ public:
     // The settings button and the side buttons go off-screen; previous and next stay.
     void HideButtons();
     // Previous goes off-screen; next becomes invisible and disabled.
-    void HideNext_Prev();
+    void hidePreviousAndNext();
     // All seven visible; in the first activity the previous button is hidden again.
     void ShowSettingPanel();
     void HideSettingPanel();
     // The four side buttons take touches again / no longer.
-    void EnabledPanel();
-    void DisabledPanel();
+    void enableSideButtons();
+    void disableSideButtons();
     // A clean makeover: the sixteen selections and the dye index back to 0.
     void resetplayAreaThings();
     // The seven buttons' handler, by the button's tag.
-    void ActionOnSettingPanel(engine::MenuItem* button);
+    void pressButton(engine::MenuItem* button);
     // Only the normal pictures: the pressed ones keep what they showed when the panel was built.
-    void ShowSoundSwitches() override;
+    void showSoundSwitches() override;
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
@@ -85,9 +85,6 @@ public:
     static constexpr float kOffScreenX = 1454465408.0f, kOffScreenY = 454454.0f;
     // How long the side buttons slide; they take touches again when they arrive.
     static constexpr float kSlideSeconds = 1.0f;
-
-protected:
-    ~SettingsPanel() override;
 
 private:
     engine::MenuItemImage* makeButton(int tag, const char* file, float x, float y);

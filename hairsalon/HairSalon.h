@@ -14,8 +14,10 @@
 #include "gameui/ActivityScreen.h"
 #include "toolkit/EyeFollow.h"
 
+namespace plumora {
 class HintAnimation;
 class ParticleSetup;
+}  // namespace plumora
 
 // The hair salon, activity 1 and the start of a new makeover. The girl sits in a salon chair
 // under a cape; six tools on two panel pages wash her hair (shower, shampoo and a rubbing hand,
@@ -33,8 +35,8 @@ class HairSalon : public plumora::ActivityScreen {
 public:
     // Its name in the chain of activities.
     static constexpr const char* kName = "hair salon";
-    static HairSalon* create() { return CreateScreen<HairSalon>(); }
-    static engine::Scene* scene() { return SceneWithScreen<HairSalon>(); }
+    static HairSalon* create() { return plumora::CreateScreen<HairSalon>(); }
+    static engine::Scene* scene() { return plumora::SceneWithScreen<HairSalon>(); }
     bool init() override;
     const char* className() const override { return "HairSalon"; }
 
@@ -79,8 +81,8 @@ public:
     nlohmann::json describeProgress() const override;
 
     // ---- nodes ----
-    ParticleSetup* particleLayer = nullptr;
-    HintAnimation* hintLayer = nullptr;
+    plumora::ParticleSetup* particleLayer = nullptr;
+    plumora::HintAnimation* hintLayer = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* homeButton = nullptr;
     engine::Sprite* bodySprite = nullptr;
@@ -107,7 +109,7 @@ public:
     engine::Sprite* showerArea = nullptr;
     engine::ParticleSystem* showerParticle = nullptr;
     engine::Sprite* rubHand = nullptr;
-    EyeFollow eyeFollow;  // the lens looks towards a moving finger
+    plumora::EyeFollow eyeFollow;  // the lens looks towards a moving finger
 
     engine::Layer* panelLayer = nullptr;
     engine::Sprite* panelSprite = nullptr;
@@ -165,7 +167,7 @@ public:
     void StartGuardedSound(SoundGuard guard);
     void StopGuardedSound(SoundGuard guard);
 
-    using GirlLayerRow = ::GirlLayerRow<HairSalon>;
+    using GirlLayerRow = plumora::GirlLayerRow<HairSalon>;
 
 private:
     engine::Sprite* addEffect(const char* file, engine::Vec2 at, float rotation, int z);

@@ -12,8 +12,10 @@
 #include "gameui/ActivityScreen.h"
 #include "toolkit/EyeFollow.h"
 
+namespace plumora {
 class HintAnimation;
 class ParticleSetup;
+}  // namespace plumora
 
 // The make-up, activity 3. A bar along the bottom edge shows the nine categories (blush, earrings,
 // lipstick, eye colour, eye shadow, eyelashes, eyebrows, hairstyle, hair dye) on four pages;
@@ -30,8 +32,8 @@ class MakeUp : public plumora::ActivityScreen {
 public:
     // Its name in the chain of activities.
     static constexpr const char* kName = "make-up";
-    static MakeUp* create() { return CreateScreen<MakeUp>(); }
-    static engine::Scene* scene() { return SceneWithScreen<MakeUp>(); }
+    static MakeUp* create() { return plumora::CreateScreen<MakeUp>(); }
+    static engine::Scene* scene() { return plumora::SceneWithScreen<MakeUp>(); }
     bool init() override;
     const char* className() const override { return "MakeUp_View"; }
 
@@ -86,8 +88,8 @@ public:
     static constexpr const char* kEntrySound = "entry effect.mp3";
 
     // ---- nodes ----
-    ParticleSetup* particleLayer = nullptr;
-    HintAnimation* hintLayer = nullptr;
+    plumora::ParticleSetup* particleLayer = nullptr;
+    plumora::HintAnimation* hintLayer = nullptr;
     engine::Sprite* homeButton = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* hairBackSprite = nullptr;
@@ -108,7 +110,7 @@ public:
     engine::Sprite* blushSprite = nullptr;
     engine::Sprite* earringSprite = nullptr;
     engine::Sprite* sprayTool = nullptr;
-    EyeFollow eyeFollow;  // the lens looks towards a moving finger
+    plumora::EyeFollow eyeFollow;  // the lens looks towards a moving finger
     float clickLockBase = 0.5f;
 
     engine::Sprite* bottomPanel = nullptr;

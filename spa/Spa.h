@@ -10,7 +10,9 @@
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
 
+namespace plumora {
 class ParticleSetup;
+}  // namespace plumora
 
 // The tools, in the value `currentTool` holds while one is in the hand (0: none).
 enum SpaTool : int {
@@ -46,8 +48,8 @@ class Spa : public plumora::ActivityScreen {
 public:
     // Its name in the chain of activities.
     static constexpr const char* kName = "spa";
-    static Spa* create() { return CreateScreen<Spa>(); }
-    static engine::Scene* scene() { return SceneWithScreen<Spa>(); }
+    static Spa* create() { return plumora::CreateScreen<Spa>(); }
+    static engine::Scene* scene() { return plumora::SceneWithScreen<Spa>(); }
     bool init() override;
     const char* className() const override { return "Spa_View"; }
 
@@ -86,8 +88,8 @@ public:
     void pimpleRemoverMove();
 
     // ---- nodes ----
-    ParticleSetup* stepSparkles = nullptr;
-    ParticleSetup* finalSparkles = nullptr;
+    plumora::ParticleSetup* stepSparkles = nullptr;
+    plumora::ParticleSetup* finalSparkles = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* menuButton = nullptr;
     engine::Sprite* bottomPanel = nullptr;

@@ -2,6 +2,8 @@
 
 #include "engine/action/Actions.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -19,3 +21,5 @@ void Blink(Node* closed, std::initializer_list<Node*> open, float wait, float re
     closed->runAction(Loop(wait, Show::create(), Hide::create(), rest));
     for (Node* eye : open) eye->runAction(Loop(wait, Hide::create(), Show::create(), rest));
 }
+
+}  // namespace plumora

@@ -7,6 +7,8 @@
 #include "app/Layout.h"
 #include "engine/action/Actions.h"
 
+namespace plumora {
+
 using namespace engine;
 
 float ToolkitSeconds(float seconds) { return std::isfinite(seconds) ? seconds : 0.0f; }
@@ -120,3 +122,5 @@ void EntryActions::run(Node* node, float duration, float delay, ActionEffects ki
             break;
     }
 }
+
+}  // namespace plumora

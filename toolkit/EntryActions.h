@@ -3,6 +3,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // The canned animations every screen puts on its panels, buttons and items. Values outside 0..11
 // are accepted and do nothing, so the enumeration has a fixed underlying type that holds any int.
 enum ActionEffects : int {
@@ -64,3 +66,5 @@ private:
 // Durations and delays as the action classes take them: NaN and infinities become 0, so a bad
 // value gives an instant step rather than an action that never ends.
 float ToolkitSeconds(float seconds);
+
+}  // namespace plumora

@@ -1,5 +1,7 @@
 #include "toolkit/EyeFollow.h"
 
+namespace plumora {
+
 using namespace engine;
 
 EyeFollow::EyeFollow(Node* lens, Vec2 centre, float factor)
@@ -12,3 +14,5 @@ void EyeFollow::look(Vec2 finger) const {
 void EyeFollow::rest() const {
     if (lens_) lens_->setPosition(home_);
 }
+
+}  // namespace plumora

@@ -3,6 +3,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/scene/Node.h"
 
+namespace plumora {
+
 // An eye's lens that looks towards a finger: while the finger moves, the lens stands off its rest
 // place by `factor` times the finger's offset from `centre`; when the finger lifts, it is back at
 // rest.
@@ -21,3 +23,5 @@ private:
     engine::Vec2 home_, centre_;
     float factor_ = 0;
 };
+
+}  // namespace plumora

@@ -5,6 +5,8 @@
 #include "engine/media/Audio.h"
 #include "engine/scene/Node.h"
 
+namespace plumora {
+
 // A sound that touch moves would start on every move. It starts only while its guard is down,
 // raises the guard and keeps its id; the guard comes down again by the one-shot callback
 // `resetKey` of the owner after `resetSeconds` (the sound plays on), or, with no reset time,
@@ -37,3 +39,5 @@ void StopGuardedSound(engine::Node& owner, Flag& guard, unsigned id, const char*
     owner.unschedule(resetKey);
     engine::Audio::shared().stopEffect(id);
 }
+
+}  // namespace plumora

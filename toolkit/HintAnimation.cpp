@@ -4,6 +4,8 @@
 #include "engine/action/Actions.h"
 #include "toolkit/EntryActions.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -85,3 +87,5 @@ void HintAnimation::RoundHint(Vec2 point, float delay) {
         Sequence::create({ScaleTo::create(0.5f, 0.3f * m), DelayTime::create(0.01f),
                           ScaleTo::create(0.5f, 0.8f * m), DelayTime::create(0.01f)})));
 }
+
+}  // namespace plumora

@@ -5,6 +5,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 // The "what to do next" layer of an activity: one pointing hand and one pulsing ring. A hidden
 // sprite is parked far off-screen at opacity 0 (not made invisible). Every show operation first
 // cancels what its sprite was doing, so a screen simply calls the hint it needs. The layer sees
@@ -41,3 +43,5 @@ public:
 private:
     void park(engine::Sprite* sprite);
 };
+
+}  // namespace plumora

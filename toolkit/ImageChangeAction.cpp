@@ -6,6 +6,8 @@
 #include "engine/scene/Node.h"
 #include "toolkit/EntryActions.h"
 
+namespace plumora {
+
 using namespace engine;
 
 ImageChangeAction* ImageChangeAction::create(const std::string& fileName, float duration) {
@@ -33,3 +35,5 @@ void ImageChangeAction::startWithTarget(Node* target) {
 void ImageChangeAction::stop() { ActionInterval::stop(); }
 
 ImageChangeAction* ImageChangeAction::clone() const { return create(fileName, getDuration()); }
+
+}  // namespace plumora

@@ -4,6 +4,8 @@
 
 #include "engine/action/Action.h"
 
+namespace plumora {
+
 // A timed step that swaps a sprite's picture inside an action sequence. When started on a sprite
 // it runs on that sprite, as an action of its own, "wait for the duration, then show the whole
 // picture `fileName`" (a one-frame animation of 0.1 s that keeps the new picture). Begun from
@@ -30,3 +32,5 @@ public:
 protected:
     std::string fileName;
 };
+
+}  // namespace plumora

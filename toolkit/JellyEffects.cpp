@@ -4,9 +4,11 @@
 #include "engine/action/Actions.h"
 #include "toolkit/EntryActions.h"
 
+namespace plumora {
+
 using namespace engine;
 
-void JellyEffects::Indication_Circle(Node* node, float duration, float delay) {
+void JellyEffects::breathe(Node* node, float duration, float delay) {
     if (!node) return;
     duration = ToolkitSeconds(duration);
     delay = ToolkitSeconds(delay);
@@ -14,3 +16,5 @@ void JellyEffects::Indication_Circle(Node* node, float duration, float delay) {
         {DelayTime::create(delay), ScaleTo::create(duration, 1.05f * POSX(), 1.05f * POSY()),
          ScaleTo::create(duration, POSX(), POSY())})));
 }
+
+}  // namespace plumora

@@ -5,11 +5,13 @@
 #include "engine/media/Audio.h"
 #include "toolkit/EntryActions.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
-constexpr const char* kTimerKey = "ResetTimer";
-constexpr const char* kTimer1Key = "ResetTimer1";
+constexpr const char* kBurstKey = "ResetTimer";
+constexpr const char* kSilentBurstKey = "ResetTimer1";
 }  // namespace
 
 ParticleSetup* ParticleSetup::create() { return makeAutoreleased<ParticleSetup>(); }
@@ -25,24 +27,20 @@ void ParticleSetup::ResetParticle(bool phaseComplete, Vec2 position, float delay
     burstPosition = position;
     // The scheduler keeps a pending key's first timing, which is the behaviour wanted here.
     scheduleOnce(
-        kTimerKey, [this](float dt) { ResetTimer(dt); }, ToolkitSeconds(delay));
+        kBurstKey, [this](float) { burst(true); }, ToolkitSeconds(delay));
 }
 
 void ParticleSetup::ResetParticle1(bool phaseComplete, Vec2 position, float delay) {
     isPhaseComplete = phaseComplete;
     burstPosition = position;
     scheduleOnce(
-        kTimer1Key, [this](float dt) { ResetTimer1(dt); }, ToolkitSeconds(delay));
+        kSilentBurstKey, [this](float) { burst(false); }, ToolkitSeconds(delay));
 }
-
-void ParticleSetup::ResetTimer(float) { burst(true); }
 
 void ParticleSetup::CancelPending() {
-    unschedule(kTimerKey);
-    unschedule(kTimer1Key);
+    unschedule(kBurstKey);
+    unschedule(kSilentBurstKey);
 }
-
-void ParticleSetup::ResetTimer1(float) { burst(false); }
 
 ParticleSystem* ParticleSetup::burst(bool withSound) {
     ParticleSystem* system = nullptr;
@@ -68,3 +66,5 @@ ParticleSystem* ParticleSetup::burst(bool withSound) {
     system->resetSystem();
     return system;
 }
+
+}  // namespace plumora

@@ -5,6 +5,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 
+namespace plumora {
+
 // The celebration layer of a screen: a small burst with a chime when a tool or item has done its
 // job (tool complete) and a larger one when a phase is finished (phase complete). The layer sees
 // touches without consuming them.
@@ -22,8 +24,6 @@ public:
     void ResetParticle(bool phaseComplete, engine::Vec2 position, float delay);
     // The same without the sound.
     void ResetParticle1(bool phaseComplete, engine::Vec2 position, float delay);
-    void ResetTimer(float elapsed);
-    void ResetTimer1(float elapsed);
     // Forgets the bursts still waiting for their time; bursts already shown play out.
     void CancelPending();
 
@@ -39,3 +39,5 @@ public:
 private:
     engine::ParticleSystem* burst(bool withSound);
 };
+
+}  // namespace plumora

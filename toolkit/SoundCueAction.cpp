@@ -3,6 +3,8 @@
 #include "engine/media/Audio.h"
 #include "toolkit/EntryActions.h"
 
+namespace plumora {
+
 using namespace engine;
 
 SoundCueAction* SoundCueAction::create(const std::string& fileName, float duration) {
@@ -32,3 +34,5 @@ void SoundCueAction::stop() {
 SoundCueAction* SoundCueAction::reverse() const { return create(fileName, getDuration()); }
 
 SoundCueAction* SoundCueAction::clone() const { return create(fileName, getDuration()); }
+
+}  // namespace plumora

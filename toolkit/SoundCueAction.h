@@ -5,6 +5,8 @@
 
 #include "engine/action/Action.h"
 
+namespace plumora {
+
 // A timed step that plays a sound effect inside an action sequence: the effect starts (once, not
 // looping) when the step starts and is stopped when the step stops — at the end of its duration
 // or when it or its sequence is stopped early — so the duration bounds how long it is heard.
@@ -32,3 +34,5 @@ protected:
 private:
     bool playing_ = false;  // soundId is ours to stop
 };
+
+}  // namespace plumora

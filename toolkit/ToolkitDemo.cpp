@@ -12,6 +12,8 @@
 #include "toolkit/JellyEffects.h"
 #include "toolkit/SoundCueAction.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -52,7 +54,7 @@ bool ToolkitDemo::init() {
     }
     caption(this, "entries, press, wobble, pulse, shake", {384, 790});
     scheduleOnce(
-        "pulse", [this](float) { JellyEffects::Indication_Circle(buttons[2], 0.2f, 0); }, 2.0f);
+        "pulse", [this](float) { JellyEffects::breathe(buttons[2], 0.2f, 0); }, 2.0f);
     scheduleOnce(
         "wobble", [this](float) { EntryActions::EntryAction(buttons[1], 0.2f, JellyWobble); },
         2.2f);
@@ -81,8 +83,8 @@ bool ToolkitDemo::init() {
     caption(this, "exit and entry", {600, 420});
 
     // A flag list, tapped rows burst.
-    list = VEScrollView::create();
-    list->scrollType = VEScrollView::kVertical;
+    list = ScrollView::create();
+    list->scrollType = ScrollView::kVertical;
     list->setViewSize({260 * POSX(), 520 * POSY()});
     list->setPosition(DesignPoint(170, 480));
     list->setTapHandler(this, &ToolkitDemo::rowPicked);
@@ -136,8 +138,8 @@ void ToolkitDemo::onTouchesBegan(const std::vector<Touch*>& touches) {
 
 void ToolkitDemo::onTouchesEnded(const std::vector<Touch*>& touches) {
     Vec2 at = ReadTouch(touches);
-    if (at.distance(downAt_) >= VEScrollView::kTapSlop) return;  // a drag, not a tap
-    if (list->boundingBoxContains(at)) return;                   // the list handles its own taps
+    if (at.distance(downAt_) >= ScrollView::kTapSlop) return;  // a drag, not a tap
+    if (list->boundingBoxContains(at)) return;                 // the list handles its own taps
     for (Sprite* button : buttons)
         if (button->boundingBoxContains(at)) return;
     particleLayer->ResetParticle(false, at, 0);
@@ -150,3 +152,5 @@ void ToolkitDemo::rowPicked(Node* row) {
     particleLayer->ResetParticle1(false,
                                   row->convertToWorldSpace({size.width / 2, size.height / 2}), 0);
 }
+
+}  // namespace plumora

@@ -6,7 +6,9 @@
 #include "engine/scene/Sprite.h"
 #include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
+
+namespace plumora {
 
 // A screen that shows every toolkit effect on a few sprites, for looking at them on a host and
 // for tests: four buttons sliding in from each side (one then breathing, one wobbling, one
@@ -35,7 +37,7 @@ public:
     engine::Sprite* traveller = nullptr;   // leaves and comes back
     HintAnimation* hintLayer = nullptr;
     ParticleSetup* particleLayer = nullptr;
-    VEScrollView* list = nullptr;
+    ScrollView* list = nullptr;
     int picks = 0;
 
 private:
@@ -43,3 +45,5 @@ private:
     bool travellerAway_ = false;
     engine::Vec2 downAt_;
 };
+
+}  // namespace plumora

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/GameStateDump.h"
 #include "app/HostClasses.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -12,13 +11,14 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 #include "game/AppDelegate.h"
+#include "game/GameStateDump.h"
 #include "host/jni/JniHostBridge.h"
 
 namespace jni_host {
 namespace {
 
 // Lives from the first renderer initialisation until the process ends.
-std::unique_ptr<AppDelegate> application;
+std::unique_ptr<plumora::AppDelegate> application;
 std::unique_ptr<engine::SdlRenderer> renderer;
 JniHostBridge* bridge = nullptr;  // owned by HostCalls
 
@@ -47,13 +47,13 @@ void RendererInit(int width, int height) {
     if (!director.hasView()) {
         director.setFrameSize({float(width), float(height)});
         if (bridge) {
-            std::string code =
-                bridge->callStaticString(host_classes::kEngineActivity, "getCurrentLanguage");
+            std::string code = bridge->callStaticString(plumora::host_classes::kEngineActivity,
+                                                        "getCurrentLanguage");
             if (!code.empty()) engine::Device::setCurrentLanguageCode(code);
         }
         renderer = engine::SdlRenderer::createSoftware(width, height);
         director.setRenderer(renderer.get());
-        application = std::make_unique<AppDelegate>();
+        application = std::make_unique<plumora::AppDelegate>();
         application->run();
         return;
     }
@@ -87,6 +87,6 @@ void Resume() {
     if (application) application->applicationWillEnterForeground();
 }
 
-std::string StateJson() { return DescribeGameState().dump(); }
+std::string StateJson() { return plumora::DescribeGameState().dump(); }
 
 }  // namespace jni_host

@@ -72,10 +72,10 @@ jstring nativeStateJson(JNIEnv* env, jclass) {
 
 // ---- the game's callbacks on the native-bridge class -------------------------------------------
 
-void scaleMyView(JNIEnv* env, jclass, jstring text) { OnScaleMyView(toString(env, text)); }
-void saveShareCallback(JNIEnv*, jclass) { OnSaveShareCallback(); }
-void isAdColonyAdAvailable(JNIEnv*, jclass) { OnAdColonyAdAvailable(); }
-void adColonyVideoShown(JNIEnv*, jclass) { OnAdColonyVideoShown(); }
+void scaleMyView(JNIEnv* env, jclass, jstring text) { plumora::OnScaleMyView(toString(env, text)); }
+void saveShareCallback(JNIEnv*, jclass) { plumora::OnSaveShareCallback(); }
+void isAdColonyAdAvailable(JNIEnv*, jclass) { plumora::OnAdColonyAdAvailable(); }
+void adColonyVideoShown(JNIEnv*, jclass) { plumora::OnAdColonyVideoShown(); }
 
 #define NATIVE(name, signature, function)                                                        \
     JNINativeMethod {                                                                            \
@@ -126,7 +126,7 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
     jni_host::OnLoad(vm);
-    registerNatives(env, host_classes::kEngineRenderer, kRendererNatives);
-    registerNatives(env, host_classes::kNativeBridge, kBridgeNatives);
+    registerNatives(env, plumora::host_classes::kEngineRenderer, kRendererNatives);
+    registerNatives(env, plumora::host_classes::kNativeBridge, kBridgeNatives);
     return JNI_VERSION_1_4;
 }

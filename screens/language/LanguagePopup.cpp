@@ -10,9 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "toolkit/EntryActions.h"
+
+namespace plumora {
 
 using namespace engine;
 
@@ -23,9 +24,9 @@ constexpr float kRowFontSize = 30;
 
 bool LanguagePopup::init() {
     if (!Layer::init()) return false;
-    demoClass::ORVPromotion_HideMoreButton();
+    demoClass::hideMoreButton();
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
-    TouchOn();
+    enableTouches();
     isMultiLanguagePopupOpen = true;
     Log::debug("lang_1");
 
@@ -47,7 +48,7 @@ bool LanguagePopup::init() {
     closeButton = Sprite::create(kClosePicture);
     closeButton->setScale(m);
     closeButton->setTag(kCloseTag);
-    scrollView = VEScrollView::create();
+    scrollView = ScrollView::create();
     scrollView->setPosition(W / 2, H / 2);
     if (W <= H) {
         closeButton->setPosition(DesignPoint(700, 800));
@@ -57,8 +58,8 @@ bool LanguagePopup::init() {
         scrollView->setViewSize({600 * POSX(), H - 200 * POSY()});
     }
     addChild(closeButton, kCloseZOrder);
-    scrollView->scrollType = VEScrollView::kVertical;
-    scrollView->setTapHandler(this, &LanguagePopup::scrollTouchHandler);
+    scrollView->scrollType = ScrollView::kVertical;
+    scrollView->setTapHandler(this, &LanguagePopup::pickLanguage);
     Log::debug("lang_3");
 
     addRows();
@@ -81,7 +82,7 @@ void LanguagePopup::addRows() {
         cell->setColor(kRowColour);
         Size size = cell->getContentSize();
 
-        Sprite* flag = Sprite::create(FlagPicture(i));
+        Sprite* flag = Sprite::create(flagPicture(i));
         flag->setPosition(size.width / 7.5f, size.height / 2);
         flag->setScale(0.7f);
         cell->addChild(flag);
@@ -100,25 +101,25 @@ void LanguagePopup::addRows() {
     }
 }
 
-std::vector<std::string> LanguagePopup::OpeningPictures() {
+std::vector<std::string> LanguagePopup::openingPictures() {
     // The big ones first: a popup opened before all are read ahead finds those ready.
     std::vector<std::string> pictures = {kBackgroundPicture, kBoxPicture, kRowPicture,
                                          kClosePicture};
-    for (int i = 0; i < kLanguageCount; ++i) pictures.push_back(FlagPicture(i));
+    for (int i = 0; i < kLanguageCount; ++i) pictures.push_back(flagPicture(i));
     return pictures;
 }
 
 void LanguagePopup::onTouchesBegan(const std::vector<Touch*>& touches) {
     Vec2 point = ReadTouch(touches);
     if (touches.empty() || !closeButton->boundingBoxContains(point)) return;
-    demoClass::ORVPromotion_ShowMoreButton();
+    demoClass::showMoreButton();
     isMultiLanguagePopupOpen = false;
     PlayEffect(kOtherButtonSound);
     closeItself();
     if (isMainScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
 }
 
-void LanguagePopup::scrollTouchHandler(Node* cell) {
+void LanguagePopup::pickLanguage(Node* cell) {
     if (!cell) return;
     int id = cell->getTag() - kRowTagBase;
     if (id < 0 || id >= kLanguageCount) return;
@@ -133,9 +134,10 @@ void LanguagePopup::scrollTouchHandler(Node* cell) {
     settings.setBool(kKeyIsLocalAppLanguage, true);
     settings.setInt(kKeyMyMultiLanguageID, id);
     settings.flush();
-    demoClass::My_LanguageCodeIs(LanguageID);
+    demoClass::tellHostLanguage(LanguageID);
+    // The title in the new language takes the place of the screen under the popup at once.
+    leaveScreen(Navigation::shared().title, {.fade = false});
     closeItself();
-    Director::shared().replaceScene(Navigation::shared().titleScene());
 }
 
 void LanguagePopup::closeItself() {
@@ -146,11 +148,11 @@ void LanguagePopup::closeItself() {
     removeFromParent();
 }
 
-void LanguagePopup::OpenOver(Node* screen, Sprite* languageButton, Screen** slot) {
+void LanguagePopup::openOver(Node* screen, Sprite* languageButton, Screen** slot) {
     PlayEffect(kOtherButtonSound);
     EntryActions::EntryAction(languageButton, 0.2f, 0, PressShrink);
     isMultiLanguagePopupOpen = true;
-    demoClass::ORVPromotion_HideMoreButton();
+    demoClass::hideMoreButton();
     LanguagePopup* popup = create();
     if (popup) {
         popup->openedSlot = slot;
@@ -159,18 +161,18 @@ void LanguagePopup::OpenOver(Node* screen, Sprite* languageButton, Screen** slot
     *slot = popup;
 }
 
-void LanguagePopup::CloseOver(Node* screen) {
-    if (LanguagePopup* popup = FindOver(*screen)) screen->removeChild(popup);
+void LanguagePopup::closeOver(Node* screen) {
+    if (LanguagePopup* popup = findOver(*screen)) screen->removeChild(popup);
 }
 
-LanguagePopup* LanguagePopup::FindOver(const Node& screen) {
+LanguagePopup* LanguagePopup::findOver(const Node& screen) {
     for (Node* child : screen.getChildren())
         if (auto* popup = dynamic_cast<LanguagePopup*>(child)) return popup;
     return nullptr;
 }
 
-nlohmann::json LanguagePopup::DescribeOver(const Node& screen) {
-    const LanguagePopup* popup = FindOver(screen);
+nlohmann::json LanguagePopup::describeOver(const Node& screen) {
+    const LanguagePopup* popup = findOver(screen);
     return popup ? popup->describe() : nlohmann::json();
 }
 
@@ -179,3 +181,5 @@ nlohmann::json LanguagePopup::describeState() const {
     Vec2 offset = scrollView->getContentOffset();
     return {{"rows", scrollView->getAllCells().size()}, {"contentOffset", {offset.x, offset.y}}};
 }
+
+}  // namespace plumora

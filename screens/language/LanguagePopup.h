@@ -5,7 +5,9 @@
 
 #include "app/Screen.h"
 #include "engine/scene/Sprite.h"
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
+
+namespace plumora {
 
 // The popup in which the player picks one of the 55 languages: a framed, scrolling list of rows
 // (flag, code, name) and a close button. The title screen and the activity selection screen add
@@ -21,21 +23,21 @@ public:
     // Opens the popup over `screen` (at the popups' z-order) after the press of its language
     // button and stores it in `slot`; the popup clears `slot` when it closes itself (close
     // button, pick), so the screen never holds a removed popup. Null when it could not be built.
-    static void OpenOver(engine::Node* screen, engine::Sprite* languageButton, Screen** slot);
+    static void openOver(engine::Node* screen, engine::Sprite* languageButton, Screen** slot);
     // Removes the popup from `screen` if it is still there. Looked up among the children rather
     // than through a stored pointer: the popup's own close button may have removed it already.
-    static void CloseOver(engine::Node* screen);
+    static void closeOver(engine::Node* screen);
     // The popup open over `screen`, found the same way; null when there is none.
-    static LanguagePopup* FindOver(const engine::Node& screen);
+    static LanguagePopup* findOver(const engine::Node& screen);
     // describe() of the popup open over `screen`; null when there is none.
-    static nlohmann::json DescribeOver(const engine::Node& screen);
+    static nlohmann::json describeOver(const engine::Node& screen);
 
     // The pictures the popup shows as it opens (its frame, box, close button, row and every
     // row's flag), so that the screens with a language button can have them read ahead.
-    static std::vector<std::string> OpeningPictures();
+    static std::vector<std::string> openingPictures();
 
     // A row was tapped: its tag is 10000 + the language id.
-    void scrollTouchHandler(engine::Node* cell);
+    void pickLanguage(engine::Node* cell);
 
     // The close button.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
@@ -43,7 +45,7 @@ public:
     // The rows and the list's scroll offset.
     nlohmann::json describeState() const override;
 
-    VEScrollView* scrollView = nullptr;
+    ScrollView* scrollView = nullptr;
     engine::Sprite* popupBackground = nullptr;
     engine::Sprite* closeButton = nullptr;
 
@@ -59,7 +61,7 @@ public:
     static constexpr const char* kClosePicture = "PopUp_Close.png";
     static constexpr const char* kRowPicture = "RoundBox.png";
     // The flag of the language with id `id` (0 to kLanguageCount - 1).
-    static std::string FlagPicture(int id) { return "FlagNo_" + std::to_string(id + 1) + ".png"; }
+    static std::string flagPicture(int id) { return "FlagNo_" + std::to_string(id + 1) + ".png"; }
 
 private:
     void addRows();
@@ -68,3 +70,5 @@ private:
 
     Screen** openedSlot = nullptr;
 };
+
+}  // namespace plumora

@@ -14,6 +14,8 @@
 #include "toolkit/EntryActions.h"
 #include "toolkit/ParticleSetup.h"
 
+namespace plumora {
+
 using namespace engine;
 
 namespace {
@@ -105,7 +107,7 @@ bool ActivitySelection::init() {
         tiles.push_back(activity.tile ? activity.tile(this) : ActivityTile{});
 
     scheduleOnce(
-        kLoadSceneKey, [this](float dt) { Load_Scene(dt); }, kLoadSceneDelay);
+        kLoadSceneKey, [this](float dt) { startMusicAndPromotion(dt); }, kLoadSceneDelay);
     FinishScreen(
         {.shiftByInset = true, .analyticsName = "Plumora_Level_Screen", .applyViewScaleNow = true});
     // Drawn at 85 % of the height (the anchor stays at the top centre); the background is
@@ -115,18 +117,18 @@ bool ActivitySelection::init() {
     return true;
 }
 
-void ActivitySelection::Load_Scene(float) {
+void ActivitySelection::startMusicAndPromotion(float) {
     Audio& audio = Audio::shared();
     audio.setMusicVolume(0);
     audio.stopMusic();
     audio.playMusic(kLevelMusic, true);
     if (music == 1) audio.setMusicVolume(1);
-    demoClass::ORVPromotion_ShowMoreButton();
-    demoClass::ShowFullScreenAd();
+    demoClass::showMoreButton();
+    demoClass::showFullScreenAd();
 }
 
-void ActivitySelection::Off_Func(const SceneBuilder& activity) {
-    LeaveScreen(activity, {.flagToClear = &isLevelScreen,
+void ActivitySelection::leaveToActivity(const SceneBuilder& activity) {
+    leaveScreen(activity, {.flagToClear = &isLevelScreen,
                            .hideMoreButton = true,
                            .stopActions = true,
                            .purgeTextures = true});
@@ -158,13 +160,13 @@ void ActivitySelection::openTile(int number) {
     particleLayer->ResetParticle(false, tile.background->getPosition(), 0);
     // An activity the chain cannot build: the press and the burst, and the screen stays.
     if (!Navigation::shared().activityAvailable(number)) return;
-    Off_Func([number] { return Navigation::shared().activityScene(number); });
+    leaveToActivity([number] { return Navigation::shared().activityScene(number); });
 }
 
 void ActivitySelection::goHome() {
     EntryActions::EntryAction(homeButton, kPressSeconds, 0, PressShrink);
     // isLevelScreen stays set: the title screen switches the music back by it.
-    LeaveScreen(Navigation::shared().title,
+    leaveScreen(Navigation::shared().title,
                 {.flagToClear = &isMainScreen, .hideMoreButton = true, .click = true});
 }
 
@@ -185,15 +187,17 @@ void ActivitySelection::onTouchesEnded(const std::vector<Touch*>& touches) {
 void ActivitySelection::onKeyBackClicked() {
     if (isMultiLanguagePopupOpen) {
         isMultiLanguagePopupOpen = false;
-        demoClass::ORVPromotion_ShowMoreButton();
+        demoClass::showMoreButton();
         demoClass::ORVPromotion_ShowHomeScreenPopup(false);
         closeLanguagePopup();
         return;
     }
-    LeaveScreen(Navigation::shared().title,
+    leaveScreen(Navigation::shared().title,
                 {.flagToClear = &isMainScreen, .hideMoreButton = true, .stopEffects = true});
 }
 
 nlohmann::json ActivitySelection::describeState() const {
     return {{"languagePopup", Navigation::shared().describeLanguagePopup(*this)}};
 }
+
+}  // namespace plumora

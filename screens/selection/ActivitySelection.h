@@ -8,6 +8,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
+namespace plumora {
+
 class ParticleSetup;
 
 // The activity selection screen: over a sky with drifting clouds, sparkles and swaying trees, an
@@ -17,7 +19,7 @@ class ParticleSetup;
 // The whole screen is drawn at 85 % of its height, anchored at the top.
 //
 // Timeline after building: touches on at once, buttons popping in; 1.0 s level music, "more"
-// button, full-screen advertisement (Load_Scene); 1.5 s back key armed.
+// button, full-screen advertisement (startMusicAndPromotion); 1.5 s back key armed.
 class ActivitySelection : public Screen {
 public:
     static ActivitySelection* create() { return CreateScreen<ActivitySelection>(); }
@@ -28,9 +30,9 @@ public:
     nlohmann::json describeState() const override;
 
     // The delayed start, once 1.0 s after building.
-    void Load_Scene(float dt);
+    void startMusicAndPromotion(float dt);
     // Shuts the screen down and fades to the activity that `activity` builds.
-    void Off_Func(const SceneBuilder& activity);
+    void leaveToActivity(const SceneBuilder& activity);
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
@@ -67,3 +69,5 @@ private:
     void openLanguagePopup();
     void closeLanguagePopup();
 };
+
+}  // namespace plumora

@@ -16,9 +16,9 @@
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
 
-using namespace engine;
+namespace plumora {
 
-using namespace plumora;
+using namespace engine;
 
 namespace {
 constexpr const char* kLoadSceneKey = "Load_Scene";
@@ -54,7 +54,14 @@ void Blink(Sprite* open, Sprite* closed, float a, float b) {
 }
 }  // namespace
 
-const char* TitleScreen::TitlePicture(int languageId) {
+SettingsPanel* TitleScreen::shownPanel_ = nullptr;
+
+TitleScreen::~TitleScreen() {
+    // The panel goes with the screen; a title screen built since keeps its own.
+    if (shownPanel_ == settingPanel) shownPanel_ = nullptr;
+}
+
+const char* TitleScreen::titlePicture(int languageId) {
     switch (languageId) {
         case 2:
             return "Arabic.png";
@@ -102,28 +109,28 @@ bool TitleScreen::init() {
     }
 
     settingPanel = SettingsPanel::create();
-    MainScreen_Setting = settingPanel;
+    shownPanel_ = settingPanel;
     addChild(settingPanel, kSettingPanelZOrder);
     settingPanel->placementFlag = 0;
     settingPanel->ReAlignPanel();
-    settingPanel->HideNext_Prev();
+    settingPanel->hidePreviousAndNext();
     settingPanel->KeepTopRowInWindow();
 
-    Set_Sprite();
-    create_character();
-    Title_Create();
+    addButtons();
+    addGirl();
+    addTitle();
 
     scheduleOnce(
-        kTitleEffectKey, [this](float dt) { title_effect(dt); }, kTouchDelay);
+        kTitleEffectKey, [this](float dt) { resumeTouches(dt); }, kTouchDelay);
     scheduleOnce(
-        kLoadSceneKey, [this](float dt) { Load_Scene(dt); }, kLoadSceneDelay);
+        kLoadSceneKey, [this](float dt) { startMusicAndPromotion(dt); }, kLoadSceneDelay);
     // The title starts at full size: only host values arriving while it shows are applied.
     FinishScreen(
         {.shiftByInset = true, .analyticsName = "Plumora_Main_screen", .applyViewScaleNow = false});
     return true;
 }
 
-void TitleScreen::Set_Sprite() {
+void TitleScreen::addButtons() {
     const float m = MeanScale();
     // The bottom row keeps its place at the bottom edge on tall phones.
     buttonPanel = addSprite(this, "MS_panel.png", KeptInPlace(382, 72), kButtonZOrder);
@@ -155,7 +162,7 @@ void TitleScreen::Set_Sprite() {
     IdlePulse(sfxButton, m, RandomOpen(2, 3));
 }
 
-void TitleScreen::create_character() {
+void TitleScreen::addGirl() {
     const float m = MeanScale();
     girl = addSprite(this, "MS_charcter.png", DesignPoint(406, 388), 1);
     girl->setScale(POSX(), 0.85f * POSY());
@@ -187,10 +194,10 @@ void TitleScreen::startTitlePulse() {
         {to(0.85f), to(1), to(0.85f), to(1), to(1.2f), to(1), DelayTime::create(1.5f)})));
 }
 
-void TitleScreen::Title_Create() {
+void TitleScreen::addTitle() {
     // Under the settings group, which keeps its place at the top edge, the title keeps its place
     // too on tall phones.
-    if (const char* picture = TitlePicture(LanguageID)) {
+    if (const char* picture = titlePicture(LanguageID)) {
         title = addSprite(this, picture, KeptInPlace(376, 843), kTitleZOrder);
         title->setScale(POSX(), POSY());
         startTitlePulse();
@@ -198,7 +205,7 @@ void TitleScreen::Title_Create() {
     }
     textTitle = true;
     const float m = MeanScale();
-    titleLabel = Label::create(OrvMultiLanguageString("Plumora"), "Arial", isIphone5 ? 100 : 80);
+    titleLabel = Label::create(LocalisedString("Plumora"), "Arial", isIphone5 ? 100 : 80);
     titleLabel->setPosition(KeptInPlace(395.0977f, 896.3594f));
     titleLabel->setScale(m);
     addChild(titleLabel, kTitleZOrder);
@@ -208,7 +215,7 @@ void TitleScreen::Title_Create() {
     titleLabel->setColor({0, 0, 255});
     // Text is taller than the title pictures (more so on tall phones, and in two lines): it is
     // lowered, if need be, until its top is under the settings group's row, which opens over it.
-    const float lowered = std::max(0.0f, titleLabel->getBoundingBox().maxY() - SettingsRowBottom());
+    const float lowered = std::max(0.0f, titleLabel->getBoundingBox().maxY() - settingsRowBottom());
     titleLabel->setPositionY(titleLabel->getPositionY() - lowered);
     // The picture is not seen; it is where a finger taps the title.
     title = addSprite(this, "title.png", KeptInPlace(376, 863) - Vec2(0, lowered), kTitleZOrder);
@@ -216,18 +223,18 @@ void TitleScreen::Title_Create() {
     title->setVisible(false);
 }
 
-float TitleScreen::SettingsRowBottom() const {
+float TitleScreen::settingsRowBottom() const {
     const Node* menu = settingPanel->menu;
     const float bottom = settingPanel->settingButton->getBoundingBox().minY();
     return convertToNodeSpace(menu->convertToWorldSpace({0, bottom})).y;
 }
 
-void TitleScreen::Load_Scene(float) {
+void TitleScreen::startMusicAndPromotion(float) {
     if (isMainScreen && !isLevelScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
     Audio& audio = Audio::shared();
     audio.setMusicVolume(0);
     if (music == 1) audio.setMusicVolume(1);
-    demoClass::ORVPromotion_ShowMoreButton();
+    demoClass::showMoreButton();
     if (!isLevelScreen) {
         // From the splash, or after a language was picked here.
         PlayEffect(kTitleVoice);
@@ -242,9 +249,9 @@ void TitleScreen::Load_Scene(float) {
     demoClass::ORVPromotion_ShowHomeScreenPopup(true);
 }
 
-void TitleScreen::title_effect(float) {
+void TitleScreen::resumeTouches(float) {
     isMultiLanguagePopupOpen = false;
-    TouchOn();
+    enableTouches();
     if (!titleTapped) return;
     titleTapped = false;
     title->stopAllActions();
@@ -281,16 +288,16 @@ void TitleScreen::play() {
     EntryActions::EntryAction(playButton, kPressSeconds, 0, PressShrink);
     // The burst's chime is the only sound of the play button.
     particleLayer->ResetParticle(false, playButton->getPosition(), 0);
-    LeaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
+    leaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
                                                  .hideMoreButton = true,
                                                  .stopActions = true,
                                                  .purgeTextures = true});
 }
 
 void TitleScreen::tapTitle() {
-    TouchOff();
+    disableTouches();
     scheduleOnce(
-        kTitleEffectKey, [this](float dt) { title_effect(dt); }, kTouchDelay);
+        kTitleEffectKey, [this](float dt) { resumeTouches(dt); }, kTouchDelay);
     titleTapped = true;
     Audio::shared().stopAllEffects();
     PlayEffect(kTitleVoice);
@@ -310,7 +317,7 @@ void TitleScreen::closeLanguagePopup() {
     languagePopup = nullptr;
 }
 
-void TitleScreen::ShowSoundSwitches() {
+void TitleScreen::showSoundSwitches() {
     musicButton->setTexture(musicPicture());
     sfxButton->setTexture(sfxPicture());
 }
@@ -318,13 +325,13 @@ void TitleScreen::ShowSoundSwitches() {
 void TitleScreen::onKeyBackClicked() {
     if (isMultiLanguagePopupOpen) {
         demoClass::ORVPromotion_ShowHomeScreenPopup(true);
-        demoClass::ORVPromotion_ShowMoreButton();
+        demoClass::showMoreButton();
         isMultiLanguagePopupOpen = false;
         closeLanguagePopup();
         return;
     }
     // What the back key does on the title is the host's business.
-    demoClass::GetHostActivityInstance();
+    demoClass::handBackKeyToHost();
 }
 
 nlohmann::json TitleScreen::describeState() const {
@@ -333,3 +340,5 @@ nlohmann::json TitleScreen::describeState() const {
             {"languagePopup", Navigation::shared().describeLanguagePopup(*this)},
             {"settingPanel", settingPanel ? settingPanel->describe() : nlohmann::json()}};
 }
+
+}  // namespace plumora

@@ -4,18 +4,18 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
-class ParticleSetup;
 namespace plumora {
+
+class ParticleSetup;
 class SettingsPanel;
-}
 
 // The title screen: the game's title (a picture for eleven languages, a blue text label for the
 // others), the girl with an animated comb and scissors, the play button, the music switch, the
 // language button and the settings panel at the top. Building it starts a new makeover.
 //
 // Timeline after building: touches off, buttons popping in; 1.0 s music turned up, promotion
-// shown, title voice (Load_Scene); 1.5 s back key armed; 3.1 s touches on (title_effect). A title
-// tap turns touches off for another 3.1 s.
+// shown, title voice (startMusicAndPromotion); 1.5 s back key armed; 3.1 s touches on
+// (resumeTouches). A title tap turns touches off for another 3.1 s.
 class TitleScreen : public Screen {
 public:
     static TitleScreen* create() { return CreateScreen<TitleScreen>(); }
@@ -26,13 +26,13 @@ public:
     nlohmann::json describeState() const override;
 
     // The buttons; the girl, comb and scissors; the title.
-    void Set_Sprite();
-    void create_character();
-    void Title_Create();
+    void addButtons();
+    void addGirl();
+    void addTitle();
     // The delayed start, once 1.0 s after building.
-    void Load_Scene(float dt);
+    void startMusicAndPromotion(float dt);
     // Touches back on, once 3.1 s after building and after each title tap.
-    void title_effect(float dt);
+    void resumeTouches(float dt);
 
     // Only touches that begin count; moves and ends update the touch point.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
@@ -40,12 +40,12 @@ public:
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
     // Closes the language popup; otherwise the host decides (getInstance).
     void onKeyBackClicked() override;
-    void ShowSoundSwitches() override;
+    void showSoundSwitches() override;
 
     engine::Sprite* background = nullptr;
     ParticleSetup* particleLayer = nullptr;
     Screen* languagePopup = nullptr;  // while the popup is open
-    plumora::SettingsPanel* settingPanel = nullptr;
+    SettingsPanel* settingPanel = nullptr;
 
     engine::Sprite* buttonPanel = nullptr;
     engine::Sprite* playShadow = nullptr;
@@ -75,14 +75,24 @@ public:
     static constexpr const char* kMenuMusic = "MAIN  SCREEN.mp3";
 
     // The title picture of a language id, or null when that language has a text title.
-    static const char* TitlePicture(int languageId);
+    static const char* titlePicture(int languageId);
+
+    // The settings panel of the title screen built last, while that screen lives; null otherwise.
+    static SettingsPanel* shownPanel() { return shownPanel_; }
+
+protected:
+    ~TitleScreen() override;
 
 private:
+    static SettingsPanel* shownPanel_;
+
     void startTitlePulse();
     // The bottom edge of the settings group's row, in this layer's space.
-    float SettingsRowBottom() const;
+    float settingsRowBottom() const;
     void tapTitle();
     void openLanguagePopup();
     void play();
     void closeLanguagePopup();
 };
+
+}  // namespace plumora

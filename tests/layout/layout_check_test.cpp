@@ -8,11 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/SplashActivity.h"
 #include "host/common/DefaultApplication.h"
 #include "host/common/HostSession.h"
 #include "host/common/Script.h"
 #include "tests/layout/LayoutCheck.h"
-#include "game/SplashActivity.h"
+
+using namespace plumora;
 
 namespace {
 

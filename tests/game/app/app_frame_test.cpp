@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Analytics.h"
 #include "app/DeviceClass.h"
 #include "app/GameState.h"
 #include "app/Localisation.h"
@@ -21,6 +22,7 @@
 #include "tests/harness/HostFixture.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 
@@ -28,7 +30,7 @@ namespace {
 class AppFrameTest : public harness::HostFixture {
 protected:
     void TearDown() override {
-        SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+        SplashActivity::MainScreenScene = SplashActivity::defaultHandOverScene();
         HostFixture::TearDown();
     }
     void bootGame(int width = 768, int height = 1024, const std::string& language = "en",
@@ -112,7 +114,7 @@ TEST_F(AppFrameTest, LaunchCallsTheHostInOrderAndStartsTheMusicSilent) {
     bootGame();
     EXPECT_EQ(hostMethods(),
               (std::vector<std::string>{"setTrackerWithTrackingId", "call_multilang", "hideMore"}));
-    EXPECT_EQ(hostLog()[0].args, std::vector<std::string>{AppDelegate::AnalyticsTrackingId()});
+    EXPECT_EQ(hostLog()[0].args, std::vector<std::string>{AppDelegate::analyticsTrackingId()});
     ASSERT_GE(audioLog().size(), 2u);
     EXPECT_EQ(audioLog()[0].op, "playMusic");
     EXPECT_EQ(audioLog()[0].file, "MAIN  SCREEN.mp3");
@@ -170,7 +172,7 @@ TEST_F(AppFrameTest, LanguageComesFromTheStoredChoiceElseTheDevice) {
         EXPECT_EQ(call->signature, "(Ljava/lang/String;)V");
         // The title's lookup later follows the same rule, without a second warning.
         seconds(2);
-        EXPECT_EQ(OrvMultiLanguageString("Plumora").empty(), false);
+        EXPECT_EQ(LocalisedString("Plumora").empty(), false);
         EXPECT_EQ(LanguageID, c.expected);
         EXPECT_EQ(logCount("the stored language choice"), c.damaged ? 1u : 0u);
         EXPECT_EQ(warnings().size(), c.damaged ? 1u : 0u);
@@ -179,15 +181,15 @@ TEST_F(AppFrameTest, LanguageComesFromTheStoredChoiceElseTheDevice) {
 
 TEST_F(AppFrameTest, LocalisedStringFollowsTheLanguageRule) {
     bootGame(768, 1024, "fr");
-    std::string french = OrvMultiLanguageString("Plumora");
+    std::string french = LocalisedString("Plumora");
     EXPECT_FALSE(french.empty());
     EXPECT_EQ(LanguageID, 19);
     UserDefault::shared().setBool("IsLocalAppLanguage", true);
     UserDefault::shared().setInt("MyMultiLanguageID", 7);
-    std::string catalan = OrvMultiLanguageString("Plumora");
+    std::string catalan = LocalisedString("Plumora");
     EXPECT_EQ(LanguageID, 7);
     EXPECT_FALSE(catalan.empty());
-    EXPECT_EQ(OrvMultiLanguageString("no such key"), "");
+    EXPECT_EQ(LocalisedString("no such key"), "");
 }
 
 TEST(ViewScaleNumber, ParsesLikeTheHostSendsIt) {
@@ -315,7 +317,7 @@ TEST_F(AppFrameTest, VideoAdCallbacksStoreTheirFlagAndShowABox) {
 
 TEST_F(AppFrameTest, WithoutAnAnalyticsClassOnlyDebugLinesAreWritten) {
     HostCalls::recorder()->setMissingClass("com/plumora/app/Analytics");
-    GoogleAnalytics::sendScreen("Plumora_Main_screen");
+    Analytics::sendScreen("Plumora_Main_screen");
     EXPECT_TRUE(logContains("Failed to find static method of sendScreen"));
     EXPECT_TRUE(logContains("called"));
     EXPECT_TRUE(HostCalls::recorder()->calls().empty());
@@ -325,11 +327,11 @@ TEST_F(AppFrameTest, HostCallsUseTheirClassesAndSignatures) {
     bootGame();
     HostCalls::recorder()->clearCalls();
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
-    demoClass::ORVPromotion_ShowMoreButton();
-    demoClass::My_LanguageCodeIs(5);
-    demoClass::Open_Share_Sheet();
-    demoClass::ShowFullScreenAd();
-    demoClass::GetHostActivityInstance();
+    demoClass::showMoreButton();
+    demoClass::tellHostLanguage(5);
+    demoClass::openShareSheet();
+    demoClass::showFullScreenAd();
+    demoClass::handBackKeyToHost();
     const auto& calls = hostLog();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].method, "mainScreenFalse");

@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 
 using namespace engine;
+using namespace plumora;
 
 TEST(NavigationTest, WaysNotFilledInBuildNothingAndOpenNothing) {
     Log::clear();

@@ -7,9 +7,9 @@
 #include "gameui/SettingsPanel.h"
 #include "toolkit/ParticleSetup.h"
 
-using namespace engine;
+namespace plumora {
 
-using namespace plumora;
+using namespace engine;
 
 bool Bubbles::init() {
     if (!Layer::init()) return false;
@@ -48,3 +48,5 @@ void Bubbles::hideIdleHint() {
     bubble->stopAllActions();
     bubble->setScale(MeanScale());
 }
+
+}  // namespace plumora

@@ -7,13 +7,15 @@
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
 
+namespace plumora {
+
 class ParticleSetup;
 
 // A small activity the tests add to the chain, to show what a new one needs: one bubble in the
 // hair salon's room; a tap pops it, and the visit is complete (a burst and the settings panel's
 // next button pulsing, once). It takes its place in the chain from the navigation by its name;
 // left alone, the bubble pulses until it is popped.
-class Bubbles : public plumora::ActivityScreen {
+class Bubbles : public ActivityScreen {
 public:
     static constexpr const char* kName = "bubbles";
 
@@ -31,3 +33,5 @@ protected:
     const char* showIdleHint() override;
     void hideIdleHint() override;
 };
+
+}  // namespace plumora

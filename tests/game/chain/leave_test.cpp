@@ -191,7 +191,7 @@ TEST_F(LeaveTest, AWayOutWhoseScreenCannotBeBuiltLeavesTheScreenRunning) {
         leaveTwice(
             spa, ChainBuilder(3), [&] { tapNode(spa->settingPanel->nextButton); }, &isLevelScreen);
     }
-    SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+    SplashActivity::MainScreenScene = SplashActivity::defaultHandOverScene();
     {
         SCOPED_TRACE("a tile of the activity selection");
         ActivitySelection* level = levelScreen();

@@ -10,6 +10,7 @@
 #include "tests/game/screens/ScreensTest.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

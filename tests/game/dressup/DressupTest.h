@@ -10,7 +10,7 @@ protected:
     // Boots; `choose` sets the shared selections before the scene is built.
     template <typename Choose>
     DressUp* dressupBuilt(Choose choose) {
-        SplashActivity::MainScreenScene = [] { return DressUp::scene(); };
+        plumora::SplashActivity::MainScreenScene = [] { return DressUp::scene(); };
         boot();
         choose();
         frames(2);

@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

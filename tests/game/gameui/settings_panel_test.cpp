@@ -112,9 +112,9 @@ TEST_F(SettingsPanelTest, ShowingAndHidingTheButtons) {
     EXPECT_FALSE(panel->prevButton->isVisible()) << "the first activity has no previous one";
     EXPECT_TRUE(panel->nextButton->isVisible());
     EXPECT_TRUE(panel->settingButton->isVisible());
-    panel->EnabledPanel();
+    panel->enableSideButtons();
     EXPECT_TRUE(panel->shareButton->isEnabled());
-    panel->DisabledPanel();
+    panel->disableSideButtons();
     EXPECT_FALSE(panel->menuButton->isEnabled());
     Wh_Hair = 2;
     isDyeApply = 1;
@@ -302,7 +302,7 @@ TEST_F(SettingsPanelTest, SharingSavesTheWholeScreenUnshrunkAndKeepsTheHostsScal
     frames(1);
     ASSERT_TRUE(hostCallback("ScaleMyView", "79"));
     touchUp(box.midX(), box.midY());
-    frames(1);  // the share comes first in the frame, before the screen's ScaleMyView
+    frames(1);  // the share comes first in the frame, before the screen's followHostViewScale
     BackgroundWork::shared().finishAll();
     ASSERT_EQ(hostCalls("SaveImageAndroidJNI").size(), 2u);
     EXPECT_FLOAT_EQ(title->getScaleY(), 0.8f);
@@ -390,7 +390,7 @@ TEST_F(SettingsPanelTest, TheMenuButtonLeadsToTheActivitySelection) {
     EXPECT_NE(panel->menuButton->getScaleX(), wobble);
     seconds(1.45);
     ASSERT_NE(screenAs<ActivitySelection>(), nullptr);
-    EXPECT_EQ(MainScreen_Setting, nullptr) << "no pointer to a panel that is gone";
+    EXPECT_EQ(TitleScreen::shownPanel(), nullptr) << "no pointer to a panel that is gone";
 
     // Closing the popup over the activity selection does not bring the home-screen popup.
     auto* level = screenAs<ActivitySelection>();

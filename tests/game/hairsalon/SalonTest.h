@@ -10,7 +10,7 @@ class SalonTest : public ScreensTest {
 protected:
     // The salon just built (touches still off).
     HairSalon* salonBuilt(int width = 768, int height = 1024) {
-        SplashActivity::MainScreenScene = [] { return HairSalon::scene(); };
+        plumora::SplashActivity::MainScreenScene = [] { return HairSalon::scene(); };
         boot(width, height);
         frames(2);
         return screenAs<HairSalon>();

@@ -6,6 +6,8 @@
 #include "tests/support/TestSupport.h"
 #include "toolkit/ParticleSetup.h"
 
+using namespace plumora;
+
 namespace {
 
 using SalonVisitTest = SalonTest;

@@ -10,11 +10,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Messages(const std::vector<WrongInclude>& wrong) {
+std::string Messages(const std::vector<WrongReference>& wrong) {
     std::string all;
-    for (const WrongInclude& include : wrong) all += include.message + "\n";
+    for (const WrongReference& include : wrong) all += include.message + "\n";
     return all;
 }
+
+// A tree of a few source files in the test's temporary folder, removed at the end.
+struct SourceTree {
+    explicit SourceTree(const std::string& name) : root(fs::path(testing::TempDir()) / name) {
+        fs::remove_all(root);
+    }
+    ~SourceTree() { fs::remove_all(root); }
+    void write(const std::string& file, const std::string& text) const {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << text;
+    }
+    fs::path root;
+};
 
 }  // namespace
 
@@ -28,19 +41,16 @@ TEST(IncludeLayersTest, EveryIncludeOfTheGameLooksDownItsLayers) {
         EXPECT_TRUE(layers.contains(folder)) << folder;
     EXPECT_EQ(layers.at("app"), std::set<std::string>{"engine"});
     int filesRead = 0;
-    const std::vector<WrongInclude> wrong =
+    const std::vector<WrongReference> wrong =
         FindWrongIncludes(layers, PLUMORA_SOURCE_DIR, &filesRead);
     EXPECT_GT(filesRead, 100);
     EXPECT_TRUE(wrong.empty()) << Messages(wrong);
+    const std::vector<WrongReference> declared = FindWrongDeclarations(layers, PLUMORA_SOURCE_DIR);
+    EXPECT_TRUE(declared.empty()) << Messages(declared);
 }
 
 TEST(IncludeLayersTest, EachIncludeThatRunsUpSidewaysOrOutIsNamedWithItsFileAndLine) {
-    const fs::path root = fs::path(testing::TempDir()) / "plumora-include-layers";
-    fs::remove_all(root);
-    auto write = [&root](const std::string& name, const std::string& text) {
-        fs::create_directories((root / name).parent_path());
-        std::ofstream(root / name) << text;
-    };
+    const SourceTree tree("plumora-include-layers");
     std::istringstream map(
         "engine\n"
         "app engine\n"
@@ -49,22 +59,22 @@ TEST(IncludeLayersTest, EachIncludeThatRunsUpSidewaysOrOutIsNamedWithItsFileAndL
         "screens/two ui\n"
         "root screens/one screens/two\n");
     const LayerLinks layers = ReadLayerLinks(map);
-    write("screens/one/One.cpp",
-          "#include \"screens/one/One.h\"\n"      // its own folder
-          "#include <vector>\n"                   // a library
-          "#include \"app/Frame.h\"\n"            // below, through ui
-          "#include \"engine/core/Ref.h\"\n"      // the bottom
-          "  #  include \"screens/two/Two.h\"\n"  // beside
-          "#include \"root/Root.h\"\n"            // above
-          "#include \"host/Host.h\"\n"            // no layer
-          "#include <root/Root.h>\n");            // above, whatever the brackets
-    write("screens/one/One.h", "#pragma once\n");
-    write("engine/core/Ref.cpp", "#include \"engine/core/Ref.h\"\n#include \"ui/Panel.h\"\n");
-    write("root/Root.cpp", "#include \"screens/two/Two.h\"\n#include \"app/Frame.h\"\n");
-    write("unlisted/Other.cpp", "#include \"root/Root.h\"\n");  // in no layer: not read
+    tree.write("screens/one/One.cpp",
+               "#include \"screens/one/One.h\"\n"      // its own folder
+               "#include <vector>\n"                   // a library
+               "#include \"app/Frame.h\"\n"            // below, through ui
+               "#include \"engine/core/Ref.h\"\n"      // the bottom
+               "  #  include \"screens/two/Two.h\"\n"  // beside
+               "#include \"root/Root.h\"\n"            // above
+               "#include \"host/Host.h\"\n"            // no layer
+               "#include <root/Root.h>\n");            // above, whatever the brackets
+    tree.write("screens/one/One.h", "#pragma once\n");
+    tree.write("engine/core/Ref.cpp", "#include \"engine/core/Ref.h\"\n#include \"ui/Panel.h\"\n");
+    tree.write("root/Root.cpp", "#include \"screens/two/Two.h\"\n#include \"app/Frame.h\"\n");
+    tree.write("unlisted/Other.cpp", "#include \"root/Root.h\"\n");  // in no layer: not read
 
     int filesRead = 0;
-    const std::vector<WrongInclude> wrong = FindWrongIncludes(layers, root, &filesRead);
+    const std::vector<WrongReference> wrong = FindWrongIncludes(layers, tree.root, &filesRead);
     EXPECT_EQ(filesRead, 4);
     EXPECT_EQ(Messages(wrong),
               "engine/core/Ref.cpp:2: includes ui/Panel.h, from ui, a layer above engine (an "
@@ -77,5 +87,36 @@ TEST(IncludeLayersTest, EachIncludeThatRunsUpSidewaysOrOutIsNamedWithItsFileAndL
               "layers\n"
               "screens/one/One.cpp:8: includes root/Root.h, from root, a layer above screens/one "
               "(an include that runs up)\n");
-    fs::remove_all(root);
+}
+
+TEST(IncludeLayersTest, EachForwardDeclarationOfATypeFromAboveOrBesideIsNamedWithItsFileAndLine) {
+    const SourceTree tree("plumora-declared-layers");
+    std::istringstream map(
+        "app\n"
+        "ui app\n"
+        "screens/one ui\n"
+        "screens/two ui\n");
+    const LayerLinks layers = ReadLayerLinks(map);
+    tree.write("app/Frame.h", "struct Frame {};\nclass Base\n    : public Other {};\n");
+    tree.write("ui/Panel.h",
+               "namespace game {\nclass Panel final : public Base {\n};\n}\n"
+               "template <typename T>\nstruct Row {\n};\n");
+    tree.write("screens/two/Two.h", "class Two {\n};\n");
+    tree.write("app/State.h",
+               "namespace game { class Panel; }\n"  // above
+               "struct Frame;\n"                    // its own
+               "class Texture;\n"                   // no layer's: a library's
+               "enum class Row;\n"                  // an enumeration
+               "// class Two; in a comment\n"
+               "extern Panel* shown;\n");
+    tree.write("screens/one/One.h",
+               "class Base;\n"                                       // below
+               "class Panel;\n"                                      // below
+               "struct Outer {\n    class Two;  class Row;\n};\n");  // beside, below
+    const std::vector<WrongReference> wrong = FindWrongDeclarations(layers, tree.root);
+    EXPECT_EQ(Messages(wrong),
+              "app/State.h:1: declares Panel, a type of ui, a layer above app (a declaration "
+              "that runs up)\n"
+              "screens/one/One.h:4: declares Two, a type of screens/two, a layer beside "
+              "screens/one (a declaration that runs sideways)\n");
 }

@@ -13,7 +13,7 @@ protected:
     // The view just built; `before` runs first, when the shared state is fresh (a look stored by
     // an earlier visit).
     MakeUp* makeupBuilt(std::function<void()> before = {}, uint64_t seed = 1) {
-        SplashActivity::MainScreenScene = [before] {
+        plumora::SplashActivity::MainScreenScene = [before] {
             if (before) before();
             return MakeUp::scene();
         };

@@ -4,6 +4,7 @@
 #include "toolkit/ParticleSetup.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

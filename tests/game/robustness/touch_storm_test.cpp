@@ -36,7 +36,7 @@ class TouchStormTest : public harness::HostFixture {
 protected:
     void storm(const StormedActivity& activity);
     void TearDown() override {
-        SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+        SplashActivity::MainScreenScene = SplashActivity::defaultHandOverScene();
         HostFixture::TearDown();
     }
     // Once the storm is over and everything has settled, the screen it left answers a tap: the

@@ -23,7 +23,7 @@
 #include "tests/game/ChainBuilder.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/harness/HostFixture.h"
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
 
 // How a test boots: the device language, the window, a language choice already stored.
 struct Boot {
@@ -39,17 +39,17 @@ class ScreensTest : public harness::HostFixture {
 protected:
     void SetUp() override {
         // Another suite of this process may have left a stand-in in the splash's hook.
-        SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
+        plumora::SplashActivity::MainScreenScene = plumora::SplashActivity::defaultHandOverScene();
     }
     void TearDown() override {
-        SplashActivity::MainScreenScene = SplashActivity::DefaultMainScreenScene();
-        VEScrollView::barAnchorAtTop = true;
+        plumora::SplashActivity::MainScreenScene = plumora::SplashActivity::defaultHandOverScene();
+        plumora::ScrollView::barAnchorAtTop = true;
         HostFixture::TearDown();
     }
 
     // Boots and runs the two frames after which the title screen is on show (its timers first
     // advance in the next frame).
-    TitleScreen* bootToTitle(const Boot& how) {
+    plumora::TitleScreen* bootToTitle(const Boot& how) {
         harness::BootOptions options;
         options.language = how.language;
         if (how.storedLanguage >= 0)
@@ -57,25 +57,25 @@ protected:
         options.render = how.render;
         boot(how.width, how.height, options);
         frames(2);
-        return screenAs<TitleScreen>();
+        return screenAs<plumora::TitleScreen>();
     }
-    TitleScreen* bootToTitle() { return bootToTitle(Boot{}); }
+    plumora::TitleScreen* bootToTitle() { return bootToTitle(Boot{}); }
 
     // The title screen with its touches on (3.1 s after it was built).
-    TitleScreen* titleReady(const Boot& how) {
-        TitleScreen* title = bootToTitle(how);
+    plumora::TitleScreen* titleReady(const Boot& how) {
+        plumora::TitleScreen* title = bootToTitle(how);
         seconds(3.2);
         return title;
     }
-    TitleScreen* titleReady() { return titleReady(Boot{}); }
+    plumora::TitleScreen* titleReady() { return titleReady(Boot{}); }
 
     // From the title screen through the play button and the 1.5 s fade.
-    ActivitySelection* levelScreen(const Boot& how = {}) {
-        TitleScreen* title = titleReady(how);
+    plumora::ActivitySelection* levelScreen(const Boot& how = {}) {
+        plumora::TitleScreen* title = titleReady(how);
         if (!title) return nullptr;
         tapAt(title, title->playButton);
         seconds(1.6);
-        return screenAs<ActivitySelection>();
+        return screenAs<plumora::ActivitySelection>();
     }
 
     // Boots and plays tests/scripts/`name` as plumora-headless does, writing its files into the
@@ -149,10 +149,10 @@ protected:
 };
 
 // A screen built like an activity: its settings panel shows only previous and next.
-class ActivityProbe : public Screen {
+class ActivityProbe : public plumora::Screen {
 public:
-    static ActivityProbe* create() { return CreateScreen<ActivityProbe>(); }
-    static engine::Scene* scene() { return SceneWithScreen<ActivityProbe>(); }
+    static ActivityProbe* create() { return plumora::CreateScreen<ActivityProbe>(); }
+    static engine::Scene* scene() { return plumora::SceneWithScreen<ActivityProbe>(); }
     bool init() override {
         if (!Layer::init()) return false;
         BeginScreen(true);

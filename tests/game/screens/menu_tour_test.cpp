@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(MenuTourTest, TallPhonesAndEveryTitleLanguageFindTheirPictures) {
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
     int pictures = 0;
     for (int id = 0; id < kLanguageCount; ++id) {
-        const char* picture = TitleScreen::TitlePicture(id);
+        const char* picture = TitleScreen::titlePicture(id);
         if (!picture) continue;
         ++pictures;
         EXPECT_TRUE(FileUtils::shared().exists(picture)) << picture;

@@ -10,7 +10,7 @@ class SpaTest : public ScreensTest {
 protected:
     // The spa just built, its page 1 popped in.
     Spa* spaReady(int width = 768, int height = 1024) {
-        SplashActivity::MainScreenScene = [] { return Spa::scene(); };
+        plumora::SplashActivity::MainScreenScene = [] { return Spa::scene(); };
         boot(width, height);
         frames(2);
         seconds(1.1);

@@ -12,15 +12,15 @@
 #include "engine/scene/Scene.h"
 #include "game/SplashActivity.h"
 #include "tests/harness/HostFixture.h"
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
 
 // The game booted as a host boots it, its splash handing over to a scene with one plain layer on
 // which a test puts its nodes. Frames are exactly 1/60 s; the audio log starts empty.
 class ToolkitTest : public harness::HostFixture {
 protected:
     void SetUp() override {
-        savedMainScreen = SplashActivity::MainScreenScene;
-        SplashActivity::MainScreenScene = [this] {
+        savedMainScreen = plumora::SplashActivity::MainScreenScene;
+        plumora::SplashActivity::MainScreenScene = [this] {
             engine::Scene* next = engine::Scene::create();
             layer = engine::Layer::create();
             next->addChild(layer);
@@ -33,8 +33,8 @@ protected:
         startFrame = engine::FrameClock::frame();
     }
     void TearDown() override {
-        SplashActivity::MainScreenScene = savedMainScreen;
-        VEScrollView::barAnchorAtTop = true;
+        plumora::SplashActivity::MainScreenScene = savedMainScreen;
+        plumora::ScrollView::barAnchorAtTop = true;
         HostFixture::TearDown();
     }
 

@@ -11,6 +11,7 @@
 #include "toolkit/JellyEffects.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST_F(EntryActionsTest, NonFiniteTimesGiveInstantSteps) {
 TEST_F(EntryActionsTest, IndicationCirclePulsesFromAnyScaleAndKeepsOtherActions) {
     Sprite* next = sprite({600, 900}, 0.7f);
     next->runAction(MoveBy::create(10, {100, 0}));
-    JellyEffects::Indication_Circle(next, 0.2f, 0);
+    JellyEffects::breathe(next, 0.2f, 0);
     EXPECT_EQ(next->getNumberOfRunningActions(), 2u);
     const float expected[] = {1.05f, 1.0f, 1.05f, 1.0f, 1.05f};
     for (float scale : expected) {
@@ -234,7 +235,7 @@ TEST_F(EntryActionsTest, IndicationCirclePulsesFromAnyScaleAndKeepsOtherActions)
 
 TEST_F(EntryActionsTest, IndicationCircleRestsForItsDelayBetweenPulses) {
     Sprite* next = sprite({600, 900});
-    JellyEffects::Indication_Circle(next, 0.2f, 1.0f);
+    JellyEffects::breathe(next, 0.2f, 1.0f);
     frames(84);  // rest, grow, shrink
     EXPECT_NEAR(next->getScaleX(), 1, 1e-4);
     for (int i = 0; i < 60; ++i) {
@@ -258,7 +259,7 @@ TEST_F(EntryActionsTest, MotionsFollowTheLayoutFactors) {
     EXPECT_EQ(enter->getPosition(), Vec2(100, 200 - 2048)) << "one screen is My_ScreenSize";
     EntryActions::EntryAction(press, 0.1f, 0, PressShrink);
     EntryActions::EntryAction(shake, 0, 0, Shake);
-    JellyEffects::Indication_Circle(pulse, 0.2f, 0);
+    JellyEffects::breathe(pulse, 0.2f, 0);
     frames(9);  // five shake moves: (+3, +3) in units of the factors
     EXPECT_NEAR(shake->getPositionX(), 106, 1e-3);
     EXPECT_NEAR(shake->getPositionY(), 206, 1e-3);

@@ -4,6 +4,7 @@
 #include "toolkit/HintAnimation.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

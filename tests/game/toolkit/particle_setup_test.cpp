@@ -8,6 +8,7 @@
 #include "toolkit/ParticleSetup.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

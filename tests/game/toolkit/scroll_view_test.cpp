@@ -5,9 +5,10 @@
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/toolkit/ToolkitTest.h"
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 
@@ -15,8 +16,8 @@ namespace {
 // y 250..774 and row i is centred at y = 724 - 100 i while the list is at its start.
 class ScrollViewTest : public ToolkitTest {
 protected:
-    VEScrollView* makeList(int rows, Node* parent = nullptr, int type = VEScrollView::kVertical) {
-        VEScrollView* list = VEScrollView::create();
+    ScrollView* makeList(int rows, Node* parent = nullptr, int type = ScrollView::kVertical) {
+        ScrollView* list = ScrollView::create();
         list->scrollType = type;
         list->setViewSize({600, 524});
         list->setPosition(384, 512);
@@ -28,7 +29,7 @@ protected:
         (parent ? parent : layer)->addChild(list, 20);
         return list;
     }
-    static float offset(const VEScrollView* list) { return list->getContentOffset().y; }
+    static float offset(const ScrollView* list) { return list->getContentOffset().y; }
     // Down, `steps` moves of `dy` each in a frame of their own, up where the last move ended.
     void dragBy(float x, float y, float dy, int steps) {
         touchDown(x, y);
@@ -70,7 +71,7 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
 }  // namespace
 
 TEST_F(ScrollViewTest, StacksRowsFromTheTopAndSizesTheBar) {
-    VEScrollView* list = makeList(55);
+    ScrollView* list = makeList(55);
     EXPECT_EQ(list->contentSize, Size(600, 5500));
     const auto& cells = list->getAllCells();
     ASSERT_EQ(cells.size(), 55u);
@@ -81,7 +82,7 @@ TEST_F(ScrollViewTest, StacksRowsFromTheTopAndSizesTheBar) {
     frames(1);
     ASSERT_NE(list->scrollBar, nullptr);
     EXPECT_EQ(list->scrollBar->getParent(), list);
-    EXPECT_EQ(list->scrollBar->getLocalZOrder(), VEScrollView::kBarZOrder);
+    EXPECT_EQ(list->scrollBar->getLocalZOrder(), ScrollView::kBarZOrder);
     EXPECT_EQ(list->scrollBar->getContentSize(), Size(11, 49));
     EXPECT_EQ(list->barSize, Size(11, 49));
     EXPECT_EQ(list->scrollBar->getAnchorPoint(), Vec2(0.5f, 1));
@@ -107,7 +108,7 @@ TEST_F(ScrollViewTest, BarLengthFollowsTheShareOfTheListInView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows");
-        VEScrollView* list = makeList(c.rows);
+        ScrollView* list = makeList(c.rows);
         list->makeScrollBar();
         if (c.length == 0) {
             EXPECT_EQ(list->scrollBar, nullptr);
@@ -121,7 +122,7 @@ TEST_F(ScrollViewTest, BarLengthFollowsTheShareOfTheListInView) {
 }
 
 TEST_F(ScrollViewTest, AShortListShowsNoBarAndEasesBackFromEitherEnd) {
-    VEScrollView* list = makeList(3);
+    ScrollView* list = makeList(3);
     for (float dy : {-20.0f, 20.0f}) {
         dragBy(384, 500, dy, 5);
         EXPECT_EQ(list->scrollBar, nullptr);
@@ -135,7 +136,7 @@ TEST_F(ScrollViewTest, AShortListShowsNoBarAndEasesBackFromEitherEnd) {
 }
 
 TEST_F(ScrollViewTest, AFlickGlidesOnePointSlowerEachFrame) {
-    VEScrollView* list = makeList(55);
+    ScrollView* list = makeList(55);
     touchDown(384, 400);
     frames(1);
     for (int i = 1; i <= 10; ++i) {
@@ -164,7 +165,7 @@ TEST_F(ScrollViewTest, AReleaseNearItsStartPicksTheRowUnderTheFinger) {
     const Case cases[] = {{"tap", 0, 10002}, {"small slip", 6, 10002}, {"drag", 40, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VEScrollView* list = makeList(55);
+        ScrollView* list = makeList(55);
         TapRecorder recorder;
         list->setTapHandler(&recorder, &TapRecorder::picked);
         dragBy(384, 524, c.move / 2, c.move == 0 ? 0 : 2);
@@ -178,7 +179,7 @@ TEST_F(ScrollViewTest, AReleaseNearItsStartPicksTheRowUnderTheFinger) {
 }
 
 TEST_F(ScrollViewTest, DraggingHalfAViewBeyondTheStartStopsThereWithTheBarSquashed) {
-    VEScrollView* list = makeList(55);
+    ScrollView* list = makeList(55);
     touchDown(384, 700);
     frames(1);
     for (int i = 1; i <= 100; ++i) {
@@ -200,7 +201,7 @@ TEST_F(ScrollViewTest, DraggingHalfAViewBeyondTheStartStopsThereWithTheBarSquash
 }
 
 TEST_F(ScrollViewTest, OneLongStepGoesNoFurtherThanHalfAView) {
-    VEScrollView* list = makeList(55);
+    ScrollView* list = makeList(55);
     struct Case {
         float from, to, offset;
     };
@@ -217,12 +218,12 @@ TEST_F(ScrollViewTest, OneLongStepGoesNoFurtherThanHalfAView) {
 }
 
 TEST_F(ScrollViewTest, TheBarPivotsAtItsFarEndPastHalfway) {
-    VEScrollView* first = makeList(55);
+    ScrollView* first = makeList(55);
     first->setContentOffset({0, 3000});
     touchDown(384, 500);
     frames(1);
     const float top = 262 - 3000 * (524.0f / 5500);
-    EXPECT_FALSE(VEScrollView::barAnchorAtTop);
+    EXPECT_FALSE(ScrollView::barAnchorAtTop);
     EXPECT_EQ(first->scrollBar->getAnchorPoint(), Vec2(0.5f, 0));
     EXPECT_NEAR(first->scrollBar->getPositionY() + 49, top, 1e-3);
     touchUp(384, 500);
@@ -230,14 +231,14 @@ TEST_F(ScrollViewTest, TheBarPivotsAtItsFarEndPastHalfway) {
     first->removeFromParent();
 
     // The flag is shared: a new list opened past halfway finds it cleared and its bar agrees.
-    VEScrollView* second = makeList(55);
+    ScrollView* second = makeList(55);
     second->setContentOffset({0, 3000});
     touchDown(384, 500);
     frames(1);
     EXPECT_NEAR(second->scrollBar->getPositionY() + 49, top, 1e-3);
     touchMove(384, 500 - 2000);
     frames(1);
-    EXPECT_TRUE(VEScrollView::barAnchorAtTop);
+    EXPECT_TRUE(ScrollView::barAnchorAtTop);
     EXPECT_EQ(second->scrollBar->getAnchorPoint(), Vec2(0.5f, 1));
 }
 
@@ -264,7 +265,7 @@ TEST_F(ScrollViewTest, TouchesCountInsideTheViewAsThePopupShowsIt) {
         screen->setPositionY(c.shiftY);
         screen->setScaleY(c.scaleY);
         layer->addChild(screen);
-        VEScrollView* list = makeList(55, screen);
+        ScrollView* list = makeList(55, screen);
         touchDown(384, c.y);
         frames(1);
         EXPECT_EQ(list->isTouching, c.inside);
@@ -285,7 +286,7 @@ TEST_F(ScrollViewTest, DrawingIsClippedToTheViewAsItLandsInTheWindow) {
         screen->setAnchorPoint({0.5f, 1});
         screen->setScaleY(c.scaleY);
         layer->addChild(screen);
-        VEScrollView* list = makeList(55, screen);
+        ScrollView* list = makeList(55, screen);
         ClipRecorder renderer;
         list->visit(renderer, screen->nodeToWorldTransform(), 1);
         ASSERT_FALSE(renderer.pushed.empty());
@@ -298,8 +299,8 @@ TEST_F(ScrollViewTest, DrawingIsClippedToTheViewAsItLandsInTheWindow) {
 }
 
 TEST_F(ScrollViewTest, HorizontalListsLayOutAcrossAndKeepTheirRange) {
-    VEScrollView* list = VEScrollView::create();
-    list->scrollType = VEScrollView::kHorizontal;
+    ScrollView* list = ScrollView::create();
+    list->scrollType = ScrollView::kHorizontal;
     list->setViewSize({300, 100});
     list->setPosition(384, 150);
     for (int i = 0; i < 10; ++i) list->addCell(Sprite::create("FlagNo_1.png"));
@@ -335,7 +336,7 @@ TEST_F(ScrollViewTest, HorizontalListsLayOutAcrossAndKeepTheirRange) {
 }
 
 TEST_F(ScrollViewTest, ACancelledDragEndsWithoutATapAndEasesBack) {
-    VEScrollView* list = makeList(55);
+    ScrollView* list = makeList(55);
     TapRecorder recorder;
     list->setTapHandler(&recorder, &TapRecorder::picked);
     touchDown(384, 524);
@@ -351,7 +352,7 @@ TEST_F(ScrollViewTest, ACancelledDragEndsWithoutATapAndEasesBack) {
 }
 
 TEST_F(ScrollViewTest, SwitchingTouchesOffEndsTheDragAndHoldsTheList) {
-    VEScrollView* list = makeList(55);
+    ScrollView* list = makeList(55);
     touchDown(384, 500);
     frames(1);
     touchMove(384, 450);
@@ -370,7 +371,7 @@ TEST_F(ScrollViewTest, SwitchingTouchesOffEndsTheDragAndHoldsTheList) {
 }
 
 TEST_F(ScrollViewTest, AnUnknownScrollTypeScrollsVerticallyButStopsItsUpdate) {
-    VEScrollView* list = makeList(55, nullptr, 0);
+    ScrollView* list = makeList(55, nullptr, 0);
     frames(1);
     EXPECT_TRUE(logContains("wrong scroll type"));
     EXPECT_FALSE(list->isScheduled("VEScrollView.update"));
@@ -379,7 +380,7 @@ TEST_F(ScrollViewTest, AnUnknownScrollTypeScrollsVerticallyButStopsItsUpdate) {
 }
 
 TEST_F(ScrollViewTest, ATapHandlerMayRemoveTheList) {
-    VEScrollView* list = makeList(55);
+    ScrollView* list = makeList(55);
     int picked = -1;
     list->tapTarget = layer;
     list->tapHandler = [&](Ref*, Node* cell) {
@@ -395,7 +396,7 @@ TEST_F(ScrollViewTest, ATapHandlerMayRemoveTheList) {
 TEST_F(ScrollViewTest, OnlyTheRowsInViewAreDrawn) {
     // The view shows 5.24 rows: rows 0..5 at the start, 0..6 when 88 points down (both ends
     // showing a part of a row), 49..54 at the end.
-    VEScrollView* list = makeList(55);
+    ScrollView* list = makeList(55);
     struct Case {
         float offset;
         int rows;

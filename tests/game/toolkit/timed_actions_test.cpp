@@ -7,6 +7,7 @@
 #include "toolkit/SoundCueAction.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "toolkit/ToolkitDemo.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 

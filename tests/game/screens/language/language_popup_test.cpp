@@ -8,6 +8,7 @@
 #include "tests/game/screens/ScreensTest.h"
 
 using namespace engine;
+using namespace plumora;
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
         return dynamic_cast<LanguagePopup*>(findByClass("LanguageSelection"));
     }
     // The view rectangle of the list in the window.
-    static Rect viewInWindow(const VEScrollView* view) {
+    static Rect viewInWindow(const ScrollView* view) {
         Vec2 low =
             view->convertToWorldSpace({-view->viewSize.width / 2, -view->viewSize.height / 2});
         Vec2 high =
@@ -71,9 +72,9 @@ TEST_F(LanguagePopupTest, FiftyFiveRowsFromTheNameTable) {
     EXPECT_EQ(popup->closeButton->getLocalZOrder(), 25);
     EXPECT_EQ(popup->closeButton->getPosition(), Vec2(700, 800));
 
-    VEScrollView* view = popup->scrollView;
+    ScrollView* view = popup->scrollView;
     EXPECT_EQ(view->getLocalZOrder(), 20);
-    EXPECT_EQ(view->scrollType, VEScrollView::kVertical);
+    EXPECT_EQ(view->scrollType, ScrollView::kVertical);
     EXPECT_EQ(view->viewSize, Size(600, 524));
     EXPECT_EQ(view->getPosition(), Vec2(384, 512));
     EXPECT_EQ(view->contentSize.height, 5500);
@@ -190,7 +191,7 @@ TEST_F(LanguagePopupTest, AListPulledPastItsEndInTheBackgroundEasesBack) {
 }
 
 TEST_F(LanguagePopupTest, TheScreensWithItsButtonReadItsPicturesAheadSoItOpensReadingNone) {
-    const std::vector<std::string> pictures = LanguagePopup::OpeningPictures();
+    const std::vector<std::string> pictures = LanguagePopup::openingPictures();
     for (bool overTitle : {true, false}) {
         SCOPED_TRACE(overTitle ? "over the title" : "over the activity selection");
         Screen* under = nullptr;

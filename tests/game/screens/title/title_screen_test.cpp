@@ -67,7 +67,7 @@ TEST_F(MainScreenTest, BuildingStartsANewMakeoverAndLaysOutTheTitle) {
     // The settings group only: previous off-screen, next hidden and inert.
     SettingsPanel* panel = title->settingPanel;
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(MainScreen_Setting, panel);
+    EXPECT_EQ(TitleScreen::shownPanel(), panel);
     EXPECT_EQ(panel->getLocalZOrder(), 50000);
     EXPECT_EQ(panel->placementFlag, 0);
     EXPECT_EQ(panel->menu->getPosition(), Vec2(-140, 240));

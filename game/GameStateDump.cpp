@@ -1,6 +1,9 @@
-#include "app/GameStateDump.h"
+#include "game/GameStateDump.h"
 
 #include "app/GameState.h"
+#include "screens/title/TitleScreen.h"
+
+namespace plumora {
 
 nlohmann::json DescribeGameState() {
     return {
@@ -20,7 +23,7 @@ nlohmann::json DescribeGameState() {
         {"isMainScreen", isMainScreen},
         {"isLevelScreen", isLevelScreen},
         {"isMultiLanguagePopupOpen", isMultiLanguagePopupOpen},
-        {"MainScreen_Setting", MainScreen_Setting != nullptr},
+        {"MainScreen_Setting", TitleScreen::shownPanel() != nullptr},
         {"Wh_Hair", Wh_Hair},
         {"Wh_EyeColor", Wh_EyeColor},
         {"Wh_Eyebrow", Wh_Eyebrow},
@@ -43,3 +46,5 @@ nlohmann::json DescribeGameState() {
         {"ColorCode_B", ColorCode_B},
     };
 }
+
+}  // namespace plumora

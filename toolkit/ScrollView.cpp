@@ -1,4 +1,4 @@
-#include "toolkit/VEScrollView.h"
+#include "toolkit/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 
+namespace plumora {
+
 using namespace engine;
 
-bool VEScrollView::barAnchorAtTop = true;
+bool ScrollView::barAnchorAtTop = true;
 
 namespace {
 
@@ -30,19 +32,19 @@ float dragFactor(float overscroll, float length) {
 // One frame of easing `c` towards `target`; true on arrival.
 bool easeStep(float& c, float target) {
     float gap = target - c;
-    if (std::fabs(gap) < VEScrollView::kEaseArrival) {
+    if (std::fabs(gap) < ScrollView::kEaseArrival) {
         c = target;
         return true;
     }
-    c += gap * VEScrollView::kEaseFraction;
+    c += gap * ScrollView::kEaseFraction;
     return false;
 }
 
 }  // namespace
 
-VEScrollView* VEScrollView::create() { return makeAutoreleased<VEScrollView>(); }
+ScrollView* ScrollView::create() { return makeAutoreleased<ScrollView>(); }
 
-bool VEScrollView::init() {
+bool ScrollView::init() {
     if (!Layer::init()) return false;
     scrollType = 0;
     container = Node::create();
@@ -52,44 +54,44 @@ bool VEScrollView::init() {
     return true;
 }
 
-void VEScrollView::setViewSize(Size size) {
+void ScrollView::setViewSize(Size size) {
     viewSize = size;
     setContentSize(size);
     container->setPositionY(0);
 }
 
-void VEScrollView::addCell(Node* cell) {
+void ScrollView::addCell(Node* cell) {
     if (!cell) return;
     container->addChild(cell);
-    reArrange();
+    arrangeCells();
 }
 
-void VEScrollView::removeCell(Node* cell) {
+void ScrollView::removeCell(Node* cell) {
     if (!cell || cell->getParent() != container) return;
     container->removeChild(cell, true);
-    reArrange();
+    arrangeCells();
 }
 
-void VEScrollView::removeAllCells() { container->removeAllChildren(true); }
+void ScrollView::removeAllCells() { container->removeAllChildren(true); }
 
-const std::vector<Node*>& VEScrollView::getAllCells() const { return container->getChildren(); }
+const std::vector<Node*>& ScrollView::getAllCells() const { return container->getChildren(); }
 
-Vec2 VEScrollView::getContentOffset() const { return container->getPosition(); }
+Vec2 ScrollView::getContentOffset() const { return container->getPosition(); }
 
-void VEScrollView::setContentOffset(Vec2 offset) {
+void ScrollView::setContentOffset(Vec2 offset) {
     container->setPosition(offset);
-    reArrange();
+    arrangeCells();
 }
 
-void VEScrollView::setTouchEnabled(bool enabled) {
+void ScrollView::setTouchEnabled(bool enabled) {
     isScrollEnabled = enabled;
     // A layer that stops listening gets no end of the drag in progress: end it here.
     if (!enabled && isTouching) endDrag();
     Layer::setTouchEnabled(enabled);
-    reArrange();
+    arrangeCells();
 }
 
-void VEScrollView::reArrange() {
+void ScrollView::arrangeCells() {
     // Cell sizes in window points: the design factors of the director's window.
     Size win = Director::shared().getWinSize();
     float fx = win.width < win.height ? win.width / 768 : win.width / 1024;
@@ -114,7 +116,7 @@ void VEScrollView::reArrange() {
         contentSize = {w, std::fabs(std::floor(y - h / 2))};
 }
 
-Rect VEScrollView::getBoundingBox() const {
+Rect ScrollView::getBoundingBox() const {
     const float w = viewSize.width, h = viewSize.height;
     return nodeToParentTransform().applyToRect({-w / 2, -h / 2, w, h});
 }
@@ -133,23 +135,23 @@ Touch* pick(const std::vector<Touch*>& touches, bool dragging, int id) {
 }
 }  // namespace
 
-void VEScrollView::onTouchesBegan(const std::vector<Touch*>& touches) {
+void ScrollView::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (!touches.empty() && !isTouching) onTouchBegan(touches.front());
 }
 
-void VEScrollView::onTouchesMoved(const std::vector<Touch*>& touches) {
+void ScrollView::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (Touch* t = pick(touches, isTouching, dragTouchId_)) onTouchMoved(t);
 }
 
-void VEScrollView::onTouchesEnded(const std::vector<Touch*>& touches) {
+void ScrollView::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (Touch* t = pick(touches, isTouching, dragTouchId_)) onTouchEnded(t);
 }
 
-void VEScrollView::onTouchesCancelled(const std::vector<Touch*>& touches) {
+void ScrollView::onTouchesCancelled(const std::vector<Touch*>& touches) {
     if (Touch* t = pick(touches, isTouching, dragTouchId_)) onTouchCancelled(t);
 }
 
-void VEScrollView::onTouchBegan(Touch* touch) {
+void ScrollView::onTouchBegan(Touch* touch) {
     if (!touch) return;
     // The parent's own space, whatever insets or view scaling its ancestors carry.
     Vec2 location = touch->getLocation();
@@ -162,7 +164,7 @@ void VEScrollView::onTouchBegan(Touch* touch) {
     makeScrollBar();
 }
 
-void VEScrollView::onTouchMoved(Touch* touch) {
+void ScrollView::onTouchMoved(Touch* touch) {
     if (!touch || !isTouching) return;
     Vec2 delta = touch->location - touch->previousLocation;
     Vec2 offset = container->getPosition();
@@ -186,7 +188,7 @@ void VEScrollView::onTouchMoved(Touch* touch) {
     }
 }
 
-void VEScrollView::endDrag() {
+void ScrollView::endDrag() {
     if (scrollBar) scrollBar->runAction(FadeOut::create(kBarFadeSeconds));
     if (velocity != 0) {
         direction = velocity > 0 ? 1 : -1;
@@ -195,18 +197,18 @@ void VEScrollView::endDrag() {
     isTouching = false;
 }
 
-void VEScrollView::onTouchEnded(Touch* touch) {
+void ScrollView::onTouchEnded(Touch* touch) {
     if (!touch || !isTouching) return;
     endDrag();
-    if (touch->location.distance(touch->startLocation) < kTapSlop) touchCheck(touch->location);
+    if (touch->location.distance(touch->startLocation) < kTapSlop) cellAt(touch->location);
 }
 
-void VEScrollView::onTouchCancelled(Touch* touch) {
+void ScrollView::onTouchCancelled(Touch* touch) {
     if (!touch || !isTouching) return;
     endDrag();
 }
 
-Node* VEScrollView::touchCheck(Vec2 location) {
+Node* ScrollView::cellAt(Vec2 location) {
     Vec2 point = container->convertToNodeSpace(location);
     const std::vector<Node*>& cells = container->getChildren();
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -227,7 +229,7 @@ Node* VEScrollView::touchCheck(Vec2 location) {
 // ---- per frame
 // -----------------------------------------------------------------------------------
 
-void VEScrollView::update(float) {
+void ScrollView::update(float) {
     if (!isScrollEnabled) return;
     if (!isTouching) {
         if (horizontal()) {
@@ -269,7 +271,7 @@ void VEScrollView::update(float) {
     }
 }
 
-void VEScrollView::updateScrollBar() {
+void ScrollView::updateScrollBar() {
     if (!scrollBar || scrollBar->getOpacity() == 0) return;
     Size bar = scrollBar->getContentSize();
     if (horizontal()) {
@@ -315,7 +317,7 @@ void VEScrollView::updateScrollBar() {
     }
 }
 
-void VEScrollView::makeScrollBar() {
+void ScrollView::makeScrollBar() {
     const bool across = horizontal();
     const float view = across ? viewSize.width : viewSize.height;
     const float content = across ? contentSize.width : contentSize.height;
@@ -352,8 +354,8 @@ void VEScrollView::makeScrollBar() {
     }
 }
 
-void VEScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld,
-                         float parentOpacity) {
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                       float parentOpacity) {
     if (!isVisible()) return;
     // Clip to the view rectangle as it lands in the window (scaled ancestors included).
     const float w = viewSize.width, h = viewSize.height;
@@ -368,3 +370,5 @@ void VEScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorl
     Layer::visit(renderer, parentToWorld, parentOpacity);
     renderer.popClip();
 }
+
+}  // namespace plumora

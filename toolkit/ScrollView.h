@@ -6,6 +6,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 
+namespace plumora {
+
 // A clipped, touch-driven list: cells (any nodes) stacked without gaps in one direction inside a
 // view rectangle centred on the scroll view's position. The content follows the finger with a
 // rubber-band resistance beyond either end, glides on after release, eases back when it was
@@ -17,17 +19,17 @@
 // update ignores dt on purpose.
 //
 // Set scrollType, tapTarget and tapHandler after create() and before the first frame.
-class VEScrollView : public engine::Layer {
+class ScrollView : public engine::Layer {
 public:
     static constexpr int kHorizontal = 1;
     static constexpr int kVertical = 2;  // any other value is treated as vertical (and logged)
 
-    static VEScrollView* create();
+    static ScrollView* create();
     bool init() override;
     const char* className() const override { return "VEScrollView"; }
 
     // Lays the cells out one after another in the container's order and sets contentSize.
-    virtual void reArrange();
+    virtual void arrangeCells();
     // Sizes and shows the scroll bar for the current contentSize (hides it when all fits).
     virtual void makeScrollBar();
 
@@ -41,13 +43,13 @@ public:
     void setContentOffset(engine::Vec2 offset);
 
     // The scroll view's touch switch: also the switch of its per-frame scrolling. Hides
-    // Layer::setTouchEnabled (which is not virtual): call it through a VEScrollView. Switching
+    // Layer::setTouchEnabled (which is not virtual): call it through a ScrollView. Switching
     // off during a drag ends the drag.
     void setTouchEnabled(bool enabled);
 
     // The cell whose bounding box holds the world point `location` (reported to tapHandler), or
     // null.
-    engine::Node* touchCheck(engine::Vec2 location);
+    engine::Node* cellAt(engine::Vec2 location);
 
     // The view rectangle (-w/2, -h/2, w, h) in the parent's space.
     engine::Rect getBoundingBox() const override;
@@ -114,3 +116,5 @@ private:
 
     int dragTouchId_ = 0;  // the finger of the drag in progress
 };
+
+}  // namespace plumora

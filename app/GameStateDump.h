@@ -1,6 +1,0 @@
-#pragma once
-
-#include <nlohmann/json.hpp>
-
-// The shared game state keyed by the names the game uses, for the headless dump and QA scripts.
-nlohmann::json DescribeGameState();

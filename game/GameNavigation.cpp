@@ -23,7 +23,7 @@ Navigation GameNavigation() {
     };
     navigation.chain = {
         {HairSalon::kName, &HairSalon::scene, &HairSalonTile},
-        {Spa::kName, &Spa::scene, &SpaTile},
+        {plumora::Spa::kName, &plumora::Spa::scene, &SpaTile},
         {MakeUp::kName, &MakeUp::scene, &MakeUpTile},
         {DressUp::kName, &DressUp::scene, &DressUpTile},
     };

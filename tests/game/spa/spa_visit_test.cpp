@@ -10,6 +10,8 @@
 #include "tests/support/TestSupport.h"
 #include "toolkit/ParticleSetup.h"
 
+using namespace plumora;
+
 namespace {
 
 class SpaVisitTest : public SpaTest {};

@@ -1,6 +1,8 @@
 #include "spa/Spa.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -306,7 +308,11 @@ bool Spa::turnPage(Sprite* button, int step) {
     PlayEffect(kOtherButtonSound);
     const float m = MeanScale(), x = POSX(), y = POSY();
     button->runAction(DelayTime::create(0.5f));
+    // A turn towards the page with work left leads on; one away from it does not, but it still
+    // takes a hint away, whose tool or arrow no longer leads there.
+    const int workLeftOn = pageWithWorkLeft();
     toolPage += step;
+    if ((workLeftOn != 0 && (workLeftOn - toolPage) * step >= 0) || hintShown_) noteUsefulAct();
     hideTools();
     showPage();
     button->runAction(
@@ -350,6 +356,9 @@ void Spa::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void Spa::pickUp(const SpaToolRow& tool) {
+    // Taking the tool that comes next is what the hint asks for.
+    const SpaToolRow* next = toolComingNext();
+    if (next && std::string_view(next->hintName) == tool.hintName) noteUsefulAct();
     settingPanel->HideSettingPanel();
     currentTool = tool.id;
     TapSound();
@@ -395,6 +404,74 @@ void Spa::putToolBack() {
     tool->handle(*this)->setVisible(true);
     if (tool->reopensEyes) blink_.blink();
     if (tool->putBack) (this->*tool->putBack)(*tool);
+}
+
+// ---- idle guidance -------------------------------------------------------------------------
+
+int Spa::pageWithWorkLeft() const {
+    for (const SpaToolRow& tool : tools())
+        if (!progress.stepDone(SpaProgress::stepOf(tool.id))) return tool.page;
+    return 0;
+}
+
+const SpaToolRow* Spa::toolComingNext() const {
+    const int page = pageWithWorkLeft();
+    for (const SpaToolRow& tool : tools())
+        if (tool.page == page && (!tool.comesNext || (this->*tool.comesNext)(tool))) return &tool;
+    return nullptr;
+}
+
+Vec2 Spa::fromCharacterLayer(Vec2 point) const {
+    return convertToNodeSpace(characterLayer->convertToWorldSpace(point));
+}
+
+Vec2 Spa::hintPointOf(const SpaToolRow& tool) const {
+    // The shower stands below the window with only its head above the panel: the hand goes on
+    // the part of the sprite that shows.
+    const Rect box = tool.handle(*this)->getBoundingBox();
+    const float lowest = 60 * POSY();
+    return {box.midX(), std::clamp(box.midY(), std::min(lowest, box.maxY()), box.maxY())};
+}
+
+const char* Spa::showIdleHint() {
+    if (currentTool != SpaTool::None || nextButton->getNumberOfRunningActions() > 0 ||
+        prevButton->getNumberOfRunningActions() > 0)
+        return nullptr;
+    const SpaToolRow* tool = toolComingNext();
+    if (!tool) return nullptr;
+    if (!hintLayer_) {
+        hintLayer_ = HintAnimation::create();
+        addChild(hintLayer_, kHintZOrder);
+    }
+    if (tool->page != toolPage) {
+        const bool forward = tool->page > toolPage;
+        hintLayer_->BlinkHint((forward ? nextButton : prevButton)->getPosition(), 0);
+        hintShown_ = true;
+        return forward ? "next page" : "previous page";
+    }
+    Vec2 target = fromCharacterLayer(dirtLayer->getPosition());
+    if (tool->wipes) {
+        const size_t first = static_cast<size_t>(tool->dropSet - 1) * kDropsPerSet;
+        const auto drops = std::span(waterDrops).subspan(first, kDropsPerSet);
+        const auto left = std::find_if(drops.begin(), drops.end(),
+                                       [](const Sprite* drop) { return drop->isVisible(); });
+        if (left == drops.end()) return nullptr;
+        // The drop's home, where it starts each trickle.
+        const size_t k = static_cast<size_t>(left - drops.begin());
+        target = fromCharacterLayer(DesignPoint(kDrops[k].x, kDrops[k].y));
+        hintLayer_->RoundHint(target, 0);
+    }
+    const Vec2 from = hintPointOf(*tool);
+    hintLayer_->TwoWayHintAnimation(0, from.x, from.y, target.x, target.y, -1, 1);
+    hintShown_ = true;
+    return tool->hintName;
+}
+
+void Spa::hideIdleHint() {
+    if (!hintLayer_) return;
+    hintShown_ = false;
+    hintLayer_->HideHint();
+    hintLayer_->HideRoundHint();
 }
 
 // ---- shared mechanics ----------------------------------------------------------------------

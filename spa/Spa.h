@@ -13,6 +13,7 @@
 #include "spa/SpaProgress.h"
 #include "spa/SpaTool.h"
 #include "spa/SpaToolRow.h"
+#include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/PictureBlink.h"
 
@@ -120,11 +121,18 @@ public:
     static constexpr const char* kShowerKey = "washOffMask";
     static constexpr float kParked = 150000;
     static constexpr size_t kDropsPerSet = 9;
+    static constexpr int kHintZOrder = 120;  // over the tools and the settings panel
 
 protected:
     // The progress by name, with the tool in the hand, the page, the sound guard, the masks'
     // opacities and "spaFinished".
     nlohmann::json describeProgress() const override;
+    // Left alone, the child is shown the tool that comes next: on another page of the panel, the
+    // hand blinks on the page arrow that leads there ("next page", "previous page"); on this
+    // page, the hand travels from the tool to the face, or for a towel to a drop still there,
+    // which a ring marks ("drop"). Nothing while a tool is in the hand or a page turns.
+    const char* showIdleHint() override;
+    void hideIdleHint() override;
 
 private:
     static constexpr const char* kTweezersOpen = "Spa_Twizzers_open.png";
@@ -175,6 +183,22 @@ private:
     void hideBrowMarkers(const SpaToolRow& tool);
     void hidePimpleMarkers(const SpaToolRow& tool);
 
+    // ---- idle guidance ----
+    // The first page whose tools have a step left (0: none).
+    int pageWithWorkLeft() const;
+    // The first row of that page whose comesNext holds; null when every step is done.
+    const SpaToolRow* toolComingNext() const;
+    engine::Vec2 hintPointOf(const SpaToolRow& tool) const;
+    // A point of the character layer in this layer's space, where the hint layer draws.
+    engine::Vec2 fromCharacterLayer(engine::Vec2 point) const;
+    // The rows' comesNext.
+    bool maskUnfinished(const SpaToolRow& tool) const;
+    bool maskOnOrFaceDry(const SpaToolRow& tool) const;
+    bool stepLeftOrFaceDry(const SpaToolRow& tool) const;
+    bool sliceToLay(const SpaToolRow& tool) const;
+    bool slicesOnOrFaceDry(const SpaToolRow& tool) const;
+    bool stepLeft(const SpaToolRow& tool) const;
+
     // ---- what the treatments share ----
     void washOffMask();
     void finishShower(int set, engine::Sprite* mask, bool& onFace, bool complete, SpaTool brushStep,
@@ -192,6 +216,8 @@ private:
     void wetFace(int set);
 
     PictureBlink blink_;
+    HintAnimation* hintLayer_ = nullptr;  // made by the first hint, kept for the later ones
+    bool hintShown_ = false;
 };
 
 }  // namespace plumora

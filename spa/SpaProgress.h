@@ -17,6 +17,10 @@ public:
     bool& stepDone(SpaTool tool) { return stepDone_[ToolIndex(tool)]; }
     bool stepDone(SpaTool tool) const { return stepDone_[ToolIndex(tool)]; }
     bool allStepsDone() const;
+    // The step `tool` records: its own, or for the second slice the first one's.
+    static SpaTool stepOf(SpaTool tool) {
+        return tool == SpaTool::CucumberSlice2 ? SpaTool::CucumberSlice1 : tool;
+    }
 
     // The members below by their names, and the steps as "stepDone" by tool name.
     nlohmann::json describe() const;

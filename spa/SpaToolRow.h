@@ -12,10 +12,14 @@ class Spa;
 // its pick-up, and its hooks. Picking up hides `handle`, places `inHand` (now or at the first
 // move) and runs `pickedUp`; every move of the holding finger runs `move`; putting it back (the
 // finger lifted, a page turned) parks `inHand` at `parkAt`, shows `handle` and runs `putBack`.
+// Left alone, the child is shown the first row of the first page with a step left whose
+// `comesNext` holds (null: always), by `hintName`.
 struct SpaToolRow {
     using SpriteOf = engine::Sprite* (*)(const Spa&);
 
     SpaTool id;
+    int page;                        // of the tool panel, 1 to 5
+    const char* hintName;            // what the dump's idleHint calls the hint at this tool
     SpriteOf touched;                // the panel sprite the finger is on, which the conditions test
     SpriteOf alsoTouched = nullptr;  // a second sprite that picks the tool up as well
     bool whenStill = false;          // only while `touched` runs no action (it still pops in)
@@ -27,11 +31,13 @@ struct SpaToolRow {
     engine::Vec2 inHandAt{};         // design units
     bool closesEyes = false;         // when picked up
     int dropSet = 0;                 // the set of water drops the tool works on, 0 for none
+    bool wipes = false;              // a towel: its hint is on the drops of its set still there
     void (Spa::*pickedUp)(const SpaToolRow&) = nullptr;
     void (Spa::*move)() = nullptr;
     engine::Vec2 parkAt{};
     bool reopensEyes = false;  // when put back
     void (Spa::*putBack)(const SpaToolRow&) = nullptr;
+    bool (Spa::*comesNext)(const SpaToolRow&) const = nullptr;
 };
 
 }  // namespace plumora

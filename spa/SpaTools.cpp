@@ -60,6 +60,8 @@ std::span<const SpaToolRow> Spa::tools() {
     using S = Spa;
     static const SpaToolRow kTools[] = {
         {.id = SpaTool::BlueMaskBrush,
+         .page = 1,
+         .hintName = "blue mask brush",
          .touched = One<&S::blueMaskPanel>,
          .alsoTouched = One<&S::blueMaskBrush>,
          .whenStill = true,
@@ -72,8 +74,11 @@ std::span<const SpaToolRow> Spa::tools() {
          .pickedUp = &S::clearUnpaintedMask,
          .move = &S::moveBrush,
          .parkAt = kBrushHome,
-         .reopensEyes = true},
+         .reopensEyes = true,
+         .comesNext = &S::maskUnfinished},
         {.id = SpaTool::Shower1,
+         .page = 1,
+         .hintName = "shower",
          .touched = Nth<&S::showerPanels, 1>,
          .whenVisible = true,
          .handle = Nth<&S::showerPanels, 1>,
@@ -85,19 +90,25 @@ std::span<const SpaToolRow> Spa::tools() {
          .move = &S::moveShower,
          .parkAt = kHome,
          .reopensEyes = true,
-         .putBack = &S::parkMaskShower},
+         .putBack = &S::parkMaskShower,
+         .comesNext = &S::maskOnOrFaceDry},
         {.id = SpaTool::Towel1,
+         .page = 1,
+         .hintName = "drop",
          .touched = Nth<&S::towelPanels, 1>,
          .whenLit = true,
          .handle = Nth<&S::towelPanels, 1>,
          .inHand = One<&S::towelInHand>,
          .placedAtPickUp = true,
          .dropSet = 1,
+         .wipes = true,
          .move = &S::moveTowel,
          .parkAt = kHome,
          .reopensEyes = true,
          .putBack = &S::dimDryTowel},
         {.id = SpaTool::PinkMaskBrush,
+         .page = 2,
+         .hintName = "pink mask brush",
          .touched = One<&S::pinkMaskPanel>,
          .alsoTouched = One<&S::pinkMaskBrush>,
          .whenStill = true,
@@ -111,8 +122,11 @@ std::span<const SpaToolRow> Spa::tools() {
          .pickedUp = &S::clearUnpaintedMask,
          .move = &S::moveBrush,
          .parkAt = kBrushHome,
-         .reopensEyes = true},
+         .reopensEyes = true,
+         .comesNext = &S::maskUnfinished},
         {.id = SpaTool::Shower2,
+         .page = 2,
+         .hintName = "shower",
          .touched = Nth<&S::showerPanels, 2>,
          .whenVisible = true,
          .handle = Nth<&S::showerPanels, 2>,
@@ -124,19 +138,25 @@ std::span<const SpaToolRow> Spa::tools() {
          .move = &S::moveShower,
          .parkAt = kHome,
          .reopensEyes = true,
-         .putBack = &S::parkMaskShower},
+         .putBack = &S::parkMaskShower,
+         .comesNext = &S::maskOnOrFaceDry},
         {.id = SpaTool::Towel2,
+         .page = 2,
+         .hintName = "drop",
          .touched = Nth<&S::towelPanels, 2>,
          .whenLit = true,
          .handle = Nth<&S::towelPanels, 2>,
          .inHand = One<&S::towelInHand>,
          .placedAtPickUp = true,
          .dropSet = 2,
+         .wipes = true,
          .move = &S::moveTowel,
          .parkAt = kHome,
          .reopensEyes = true,
          .putBack = &S::dimDryTowel},
         {.id = SpaTool::Steamer,
+         .page = 3,
+         .hintName = "steamer",
          .touched = One<&S::steamPanel>,
          .whenStill = true,
          .whenVisible = true,
@@ -145,8 +165,11 @@ std::span<const SpaToolRow> Spa::tools() {
          .dropSet = 3,
          .move = &S::moveSteamer,
          .parkAt = kHome,
-         .putBack = &S::parkSteam},
+         .putBack = &S::parkSteam,
+         .comesNext = &S::stepLeftOrFaceDry},
         {.id = SpaTool::Towel3,
+         .page = 3,
+         .hintName = "drop",
          .touched = Nth<&S::towelPanels, 3>,
          .whenStill = true,
          .whenVisible = true,
@@ -155,11 +178,14 @@ std::span<const SpaToolRow> Spa::tools() {
          .inHand = One<&S::towelInHand>,
          .placedAtPickUp = true,
          .dropSet = 3,
+         .wipes = true,
          .move = &S::moveTowel,
          .parkAt = kHome,
          .reopensEyes = true,
          .putBack = &S::dimDryTowel},
         {.id = SpaTool::CucumberSlice1,
+         .page = 4,
+         .hintName = "cucumber slice",
          .touched = Nth<&S::cucumberPanels, 1>,
          .whenStill = true,
          .whenVisible = true,
@@ -170,8 +196,11 @@ std::span<const SpaToolRow> Spa::tools() {
          .pickedUp = &S::forgetWashedSlices,
          .move = &S::moveSlice,
          .parkAt = kHome,
-         .putBack = &S::openEyesIfUncovered},
+         .putBack = &S::openEyesIfUncovered,
+         .comesNext = &S::sliceToLay},
         {.id = SpaTool::CucumberSlice2,
+         .page = 4,
+         .hintName = "cucumber slice",
          .touched = Nth<&S::cucumberPanels, 2>,
          .whenStill = true,
          .whenVisible = true,
@@ -182,8 +211,11 @@ std::span<const SpaToolRow> Spa::tools() {
          .pickedUp = &S::forgetWashedSlices,
          .move = &S::moveSlice,
          .parkAt = kHome,
-         .putBack = &S::openEyesIfUncovered},
+         .putBack = &S::openEyesIfUncovered,
+         .comesNext = &S::sliceToLay},
         {.id = SpaTool::Shower3,
+         .page = 4,
+         .hintName = "shower",
          .touched = Nth<&S::showerPanels, 3>,
          .whenStill = true,
          .whenVisible = true,
@@ -195,8 +227,11 @@ std::span<const SpaToolRow> Spa::tools() {
          .pickedUp = &S::startShower,
          .move = &S::moveShowerOverSlices,
          .parkAt = kHome,
-         .putBack = &S::parkSliceShower},
+         .putBack = &S::parkSliceShower,
+         .comesNext = &S::slicesOnOrFaceDry},
         {.id = SpaTool::Towel4,
+         .page = 4,
+         .hintName = "drop",
          .touched = Nth<&S::towelPanels, 4>,
          .whenStill = true,
          .whenVisible = true,
@@ -205,11 +240,14 @@ std::span<const SpaToolRow> Spa::tools() {
          .inHand = One<&S::towelInHand>,
          .placedAtPickUp = true,
          .dropSet = 4,
+         .wipes = true,
          .move = &S::moveTowel,
          .parkAt = kHome,
          .reopensEyes = true,
          .putBack = &S::dimDryTowel},
         {.id = SpaTool::Tweezers,
+         .page = 5,
+         .hintName = "tweezers",
          .touched = One<&S::tweezersPanel>,
          .whenStill = true,
          .whenVisible = true,
@@ -219,8 +257,11 @@ std::span<const SpaToolRow> Spa::tools() {
          .move = &S::moveTweezers,
          .parkAt = kHome,
          .reopensEyes = true,
-         .putBack = &S::hideBrowMarkers},
+         .putBack = &S::hideBrowMarkers,
+         .comesNext = &S::stepLeft},
         {.id = SpaTool::PimpleRemover,
+         .page = 5,
+         .hintName = "pimple remover",
          .touched = One<&S::pimpleRemoverPanel>,
          .whenVisible = true,
          .handle = One<&S::pimpleRemoverPanel>,
@@ -301,6 +342,36 @@ void Spa::hidePimpleMarkers(const SpaToolRow&) {
     for (Sprite* marker : pimpleMarkers) marker->setVisible(false);
 }
 
+// ---- what comes next (the rows' comesNext) ------------------------------------------------
+
+bool Spa::maskUnfinished(const SpaToolRow& tool) const {
+    return !(tool.dropSet == 1 ? progress.blueMaskComplete : progress.pinkMaskComplete);
+}
+
+bool Spa::maskOnOrFaceDry(const SpaToolRow& tool) const {
+    return (tool.dropSet == 1 ? progress.blueMaskOnFace : progress.pinkMaskOnFace) ||
+           !dropSetVisible(tool.dropSet);
+}
+
+bool Spa::stepLeftOrFaceDry(const SpaToolRow& tool) const {
+    return !progress.stepDone(tool.id) || !dropSetVisible(tool.dropSet);
+}
+
+bool Spa::sliceToLay(const SpaToolRow& tool) const {
+    // A slice goes on an eye while the slices' steps are left, unless it lies on one or the
+    // shower has washed it off in this round.
+    const size_t n = tool.id == SpaTool::CucumberSlice1 ? 1 : 2;
+    const bool stepsLeft =
+        !progress.stepDone(SpaTool::CucumberSlice1) || !progress.stepDone(SpaTool::Shower3);
+    return stepsLeft && progress.sliceEye[n] == 0 && !progress.sliceRemoved[n];
+}
+
+bool Spa::slicesOnOrFaceDry(const SpaToolRow& tool) const {
+    return progress.stepDone(tool.id) ? !dropSetVisible(tool.dropSet) : progress.slicesOnEyes > 0;
+}
+
+bool Spa::stepLeft(const SpaToolRow& tool) const { return !progress.stepDone(tool.id); }
+
 // ---- brushes and showers -------------------------------------------------------------------
 
 void Spa::moveBrush() {
@@ -313,6 +384,7 @@ void Spa::moveBrush() {
     inHand->setLocalZOrder(20);
     inHand->setPosition(touchPoint + DesignPoint(-35, 55));
     if (!Meets(probe, dirtLayer)) return;
+    noteUsefulAct();
     (blue ? progress.blueMaskOnFace : progress.pinkMaskOnFace) = true;
     showDropSet(set, false);
     towelPanels[static_cast<size_t>(set)]->setOpacity(150);
@@ -375,9 +447,13 @@ void Spa::finishShower(int set, Sprite* mask, bool& onFace, bool complete, SpaTo
     closeEyes();
     if (!onFace) {
         // Water on the head towel wets the face and lets the towel be used.
-        if (onTowel) wetFace(set);
+        if (onTowel) {
+            wetFace(set);
+            noteUsefulAct();
+        }
         return;
     }
+    noteUsefulAct();
     if (mask->getOpacity() != 0) mask->setOpacity(static_cast<uint8_t>(mask->getOpacity() - 1));
     if (mask->getOpacity() != 0) return;
     PlayEffect(voice);
@@ -419,6 +495,7 @@ void Spa::moveTowel() {
             continue;
         towelInHand->runAction(DelayTime::create(0.5f));
         drop->setVisible(false);
+        noteUsefulAct();
         if (++progress.wipeCount != 9) continue;
         const TowelFinish& finish =
             *std::find_if(std::begin(kTowelFinishes), std::end(kTowelFinishes),
@@ -449,6 +526,7 @@ void Spa::moveSteamer() {
     steamSmoke->setPosition(touchPoint + DesignPoint(0, 160));
     playLoopingSound("steam machine.mp3", rubSoundId);
     if (!Meets(steamInHand, dirtLayer)) return;
+    noteUsefulAct();
     const bool small = MeanScale() <= 0.5f && !isIphone5;
     if (++progress.steamCount != (small ? 150 : 500)) return;
     if (!small) settingPanel->ShowSettingPanel();
@@ -483,6 +561,7 @@ void Spa::moveSlice() {
 void Spa::layOnEye(int slice, int eye, Vec2 restAt) {
     showDropSet(4, false);
     currentTool = SpaTool::None;  // the slice stays where it lies when the finger lifts
+    noteUsefulAct();
     (eye == 1 ? progress.leftEyeCovered : progress.rightEyeCovered) = true;
     progress.sliceEye[static_cast<size_t>(slice)] = eye;
     ++progress.slicesOnEyes;
@@ -505,6 +584,7 @@ void Spa::moveShowerOverSlices() {
             if (!Meets(waterDrops[i], showerInHand)) continue;
             waterDrops[i]->setVisible(true);
             towelPanels[4]->setOpacity(255);
+            noteUsefulAct();
         }
     }
     const Rect face(152 * POSX(), 682 * POSY(), 500 * POSX(), 300 * POSY());
@@ -528,6 +608,7 @@ void Spa::washSliceOff(int n) {
     nextButton->runAction(DelayTime::create(1.0f));
     prevButton->runAction(DelayTime::create(1.0f));
     PlayEffect("lemon pick out.mp3");
+    noteUsefulAct();
     (progress.sliceEye[static_cast<size_t>(n)] == 1 ? progress.leftEyeCovered
                                                     : progress.rightEyeCovered) = false;
     progress.sliceEye[static_cast<size_t>(n)] = 0;
@@ -588,6 +669,7 @@ void Spa::pluck(Sprite* hair, bool& plucked, Sprite* marker) {
     browFall->runAction(
         Sequence::create({DelayTime::create(0.5f), Place::create({150000, 500000})}));
     ++progress.hairsPlucked;
+    noteUsefulAct();
     tweezersInHand->stopAllActions();
     tweezersInHand->runAction(
         Animate::create(Animation::createWithFiles({kTweezersClosed, kTweezersOpen}, 0.1f)));
@@ -612,6 +694,7 @@ void Spa::movePimpleRemover() {
         pimples[i]->setVisible(false);
         pimpleMarkers[i]->setPosition(1500000, 150000);
         PlayEffect("pimple remove.mp3");
+        noteUsefulAct();
         if (++progress.pimplesRemoved != 9) continue;
         settingPanel->ShowSettingPanel();
         PlayEffect("NO PIMPLES .mp3");

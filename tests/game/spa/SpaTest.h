@@ -8,6 +8,9 @@
 // layer is not scaled, so its points are the window's.
 class SpaTest : public ScreensTest {
 protected:
+    using Spa = plumora::Spa;
+    using SpaTool = plumora::SpaTool;
+
     // The spa just built, its page 1 popped in.
     Spa* spaReady(int width = 768, int height = 1024) {
         plumora::SplashActivity::MainScreenScene = [] { return Spa::scene(); };
@@ -52,7 +55,7 @@ protected:
     // The blue [pink] mask painted full with its brush from the panel.
     void paintMask(Spa* spa, bool blue) {
         down(boxCentre(blue ? spa->blueMaskBrush : spa->pinkMaskBrush));
-        for (int i = 0; i < 300 && spa->currentTool != 0; ++i)
+        for (int i = 0; i < 300 && spa->currentTool != SpaTool::None; ++i)
             move(kBrushOnFace + engine::Vec2(float(i % 2), 0));
         up(kBrushOnFace);
     }
@@ -66,7 +69,7 @@ protected:
     // Towel `n` wiping its drops one by one, half a second apart.
     void wipe(Spa* spa, size_t n) {
         down(boxCentre(spa->towelPanels[n]));
-        for (size_t k = 0; k < 9 && spa->currentTool != 0; ++k) {
+        for (size_t k = 0; k < 9 && spa->currentTool != SpaTool::None; ++k) {
             move(boxCentre(spa->waterDrops[(n - 1) * 9 + k]));
             seconds(0.55);
             move(boxCentre(spa->waterDrops[(n - 1) * 9 + k]) + engine::Vec2(1, 0));

@@ -62,22 +62,23 @@ TEST_F(SpaActivityTest, ATouchOnThePanelPicksUpTheFirstToolWhoseConditionsHold) 
         const char* what;
         std::function<void(Spa*)> before;
         std::function<Vec2(Spa*)> at;
-        int tool;
+        SpaTool tool;
     };
     const Case cases[] = {
-        {"the brush", nullptr, [](Spa* s) { return boxCentre(s->blueMaskBrush); }, BlueMaskBrush},
+        {"the brush", nullptr, [](Spa* s) { return boxCentre(s->blueMaskBrush); },
+         SpaTool::BlueMaskBrush},
         {"the shower's head above the panel", nullptr,
-         [](Spa* s) { return boxCentre(s->showerPanels[1]) + Vec2(0, 330); }, Shower1},
+         [](Spa* s) { return boxCentre(s->showerPanels[1]) + Vec2(0, 330); }, SpaTool::Shower1},
         {"a dimmed towel falls through to nothing", nullptr,
-         [](Spa* s) { return boxCentre(s->towelPanels[1]); }, NoTool},
+         [](Spa* s) { return boxCentre(s->towelPanels[1]); }, SpaTool::None},
         {"a towel the water has enabled", [](Spa* s) { s->towelPanels[1]->setOpacity(255); },
-         [](Spa* s) { return boxCentre(s->towelPanels[1]); }, Towel1},
+         [](Spa* s) { return boxCentre(s->towelPanels[1]); }, SpaTool::Towel1},
         {"the brush while its bowl still pops in",
          [](Spa* s) { s->blueMaskPanel->runAction(engine::DelayTime::create(1)); },
-         [](Spa* s) { return boxCentre(s->blueMaskBrush); }, NoTool},
-        {"between the tools", nullptr, [](Spa*) { return Vec2(340, 40); }, NoTool},
+         [](Spa* s) { return boxCentre(s->blueMaskBrush); }, SpaTool::None},
+        {"between the tools", nullptr, [](Spa*) { return Vec2(340, 40); }, SpaTool::None},
         {"a tool of another page", nullptr, [](Spa* s) { return boxCentre(s->pimpleRemoverPanel); },
-         NoTool},
+         SpaTool::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,11 +89,11 @@ TEST_F(SpaActivityTest, ATouchOnThePanelPicksUpTheFirstToolWhoseConditionsHold) 
         EXPECT_EQ(spa->currentTool, c.tool);
         // A move without a tool changes nothing.
         move({400, 400});
-        if (c.tool == NoTool) {
+        if (c.tool == SpaTool::None) {
             EXPECT_EQ(spa->blueMask->getOpacity(), 0);
         }
         up({400, 400});
-        EXPECT_EQ(spa->currentTool, NoTool);
+        EXPECT_EQ(spa->currentTool, SpaTool::None);
     }
 }
 
@@ -126,14 +127,14 @@ TEST_F(SpaActivityTest, APageLeftHalfDoneLosesItsWorkAndTheStepsStay) {
     down(boxCentre(spa->blueMaskBrush));
     work(kBrushOnFace, 100);
     EXPECT_EQ(spa->blueMask->getOpacity(), 100);
-    EXPECT_TRUE(spa->blueMaskOnFace);
+    EXPECT_TRUE(spa->progress.blueMaskOnFace);
     EXPECT_FALSE(spa->isScheduled(Spa::kBlinkKey)) << "eyes shut while painting";
     // A second finger turns the page: the brush goes back first.
     const Vec2 next = boxCentre(spa->nextButton);
     tap(next.x, next.y, 1);
-    EXPECT_EQ(spa->currentTool, NoTool);
+    EXPECT_EQ(spa->currentTool, SpaTool::None);
     EXPECT_EQ(spa->blueMask->getOpacity(), 0);
-    EXPECT_FALSE(spa->blueMaskOnFace);
+    EXPECT_FALSE(spa->progress.blueMaskOnFace);
     EXPECT_TRUE(spa->isScheduled(Spa::kBlinkKey)) << "the blink restarted";
     up(kBrushOnFace);
     seconds(1.1);
@@ -146,11 +147,11 @@ TEST_F(SpaActivityTest, APageLeftHalfDoneLosesItsWorkAndTheStepsStay) {
 
     // A finished mask stays recorded when its page is left; the wet face does not.
     paintMask(spa, true);
-    EXPECT_TRUE(spa->stepDone[BlueMaskBrush]);
+    EXPECT_TRUE(spa->progress.stepDone(SpaTool::BlueMaskBrush));
     spa->towelPanels[1]->setOpacity(255);
     nextPage(spa);
-    EXPECT_TRUE(spa->stepDone[BlueMaskBrush]);
-    EXPECT_FALSE(spa->blueMaskComplete);
+    EXPECT_TRUE(spa->progress.stepDone(SpaTool::BlueMaskBrush));
+    EXPECT_FALSE(spa->progress.blueMaskComplete);
     EXPECT_EQ(spa->towelPanels[1]->getOpacity(), 150);
 }
 
@@ -198,15 +199,15 @@ TEST_F(SpaActivityTest, SteamingCountsAcrossReleasesUpToItsThreshold) {
     down(boxCentre(spa->steamPanel));
     work(kSteamOnFace, 300);
     up(kSteamOnFace);
-    EXPECT_EQ(spa->steamCount, 300);
-    EXPECT_FALSE(spa->stepDone[Steamer]);
+    EXPECT_EQ(spa->progress.steamCount, 300);
+    EXPECT_FALSE(spa->progress.stepDone(SpaTool::Steamer));
     down(boxCentre(spa->steamPanel));
     work(kSteamOnFace, 199);
-    EXPECT_FALSE(spa->stepDone[Steamer]);
+    EXPECT_FALSE(spa->progress.stepDone(SpaTool::Steamer));
     move(kSteamOnFace);
-    EXPECT_TRUE(spa->stepDone[Steamer]);
-    EXPECT_EQ(spa->steamCount, 0);
-    EXPECT_EQ(spa->currentTool, NoTool);
+    EXPECT_TRUE(spa->progress.stepDone(SpaTool::Steamer));
+    EXPECT_EQ(spa->progress.steamCount, 0);
+    EXPECT_EQ(spa->currentTool, SpaTool::None);
     EXPECT_EQ(spa->towelPanels[3]->getOpacity(), 255) << "the face is wet";
     EXPECT_EQ(plays("I LOVE THE STEAM .mp3"), 1u);
     up(kSteamOnFace);
@@ -220,27 +221,27 @@ TEST_F(SpaActivityTest, WaterOnTheHeadTowelWetsTheFaceButRecordsNoStep) {
     EXPECT_EQ(spa->towelPanels[1]->getOpacity(), 255);
     EXPECT_TRUE(spa->waterDrops[0]->isVisible());
     // Every frame of water under the shower starts the wiping over.
-    spa->wipeCount = 5;
+    spa->progress.wipeCount = 5;
     frames(1);
-    EXPECT_EQ(spa->wipeCount, 0);
+    EXPECT_EQ(spa->progress.wipeCount, 0);
     up(kShowerOnFace);
-    EXPECT_FALSE(spa->stepDone[Shower1]);
+    EXPECT_FALSE(spa->progress.stepDone(SpaTool::Shower1));
     // The towel wipes the drops, but after no mask there is nothing to praise or record.
     wipe(spa, 1);
-    EXPECT_EQ(spa->wipeCount, 9);
-    EXPECT_FALSE(spa->stepDone[Towel1]);
+    EXPECT_EQ(spa->progress.wipeCount, 9);
+    EXPECT_FALSE(spa->progress.stepDone(SpaTool::Towel1));
     EXPECT_EQ(plays("VERY NICE .mp3"), 0u);
 }
 
 TEST_F(SpaActivityTest, TheFirstPageDoneInOrderRecordsItsThreeSteps) {
     Spa* spa = spaReady();
     paintMask(spa, true);
-    EXPECT_TRUE(spa->stepDone[BlueMaskBrush]);
+    EXPECT_TRUE(spa->progress.stepDone(SpaTool::BlueMaskBrush));
     shower(spa, 1, 255 / 60.0 + 0.2);
-    EXPECT_TRUE(spa->stepDone[Shower1]);
+    EXPECT_TRUE(spa->progress.stepDone(SpaTool::Shower1));
     EXPECT_EQ(spa->dirtLayer->getOpacity(), 0);
     wipe(spa, 1);
-    EXPECT_TRUE(spa->stepDone[Towel1]);
+    EXPECT_TRUE(spa->progress.stepDone(SpaTool::Towel1));
     EXPECT_EQ(plays("VERY NICE .mp3"), 1u);
 }
 
@@ -250,27 +251,27 @@ TEST_F(SpaActivityTest, SlicesGoOnTheEyesAndTheShowerWashesThemOffTwoSecondsApar
     ASSERT_EQ(spa->toolPage, 4);
     down(boxCentre(spa->cucumberPanels[1]));
     move({270, 518});  // the slice's box over the left eye's point
-    EXPECT_EQ(spa->sliceEye[1], 1);
+    EXPECT_EQ(spa->progress.sliceEye[1], 1);
     up({270, 518});
     down(boxCentre(spa->cucumberPanels[2]));
     move({497, 515});
-    EXPECT_EQ(spa->sliceEye[2], 2);
+    EXPECT_EQ(spa->progress.sliceEye[2], 2);
     up({497, 515});
-    EXPECT_TRUE(spa->stepDone[CucumberSlice1]);
+    EXPECT_TRUE(spa->progress.stepDone(SpaTool::CucumberSlice1));
     EXPECT_EQ(plays("VERY NATURAL .mp3"), 1u);
 
     const Vec2 face{400, 600};  // the probe in the face area
     down(boxCentre(spa->showerPanels[3]) + Vec2(0, 330));
     work(face, 110);  // the slices wait 2 s from the pick-up
-    EXPECT_EQ(spa->slicesOnEyes, 2);
+    EXPECT_EQ(spa->progress.slicesOnEyes, 2);
     work(face, 20);
-    EXPECT_EQ(spa->sliceEye[1], 0) << "slice 1 first";
-    EXPECT_EQ(spa->sliceEye[2], 2);
+    EXPECT_EQ(spa->progress.sliceEye[1], 0) << "slice 1 first";
+    EXPECT_EQ(spa->progress.sliceEye[2], 2);
     work(face, 100);
-    EXPECT_EQ(spa->sliceEye[2], 2) << "not within two seconds";
+    EXPECT_EQ(spa->progress.sliceEye[2], 2) << "not within two seconds";
     work(face, 30);
-    EXPECT_EQ(spa->slicesOnEyes, 0);
-    EXPECT_TRUE(spa->stepDone[Shower3]);
+    EXPECT_EQ(spa->progress.slicesOnEyes, 0);
+    EXPECT_TRUE(spa->progress.stepDone(SpaTool::Shower3));
     EXPECT_EQ(plays("Spa_GOOD 1 .mp3"), 1u);
     EXPECT_EQ(spa->towelPanels[4]->getOpacity(), 255);
     EXPECT_TRUE(spa->isScheduled(Spa::kBlinkKey));
@@ -284,13 +285,13 @@ TEST_F(SpaActivityTest, OneToolAtATime) {
     down(boxCentre(spa->showerPanels[1]) + Vec2(0, 330), 0);
     move(kShowerOnFace, 0);
     down(boxCentre(spa->blueMaskBrush), 1);
-    EXPECT_EQ(spa->currentTool, Shower1);
+    EXPECT_EQ(spa->currentTool, SpaTool::Shower1);
     move({100, 100}, 1);
     EXPECT_EQ(spa->showerInHand->getPositionX(), kShowerOnFace.x - 10) << "finger 1 moves nothing";
     up({100, 100}, 1);
-    EXPECT_EQ(spa->currentTool, Shower1) << "finger 1 lifting puts nothing back";
+    EXPECT_EQ(spa->currentTool, SpaTool::Shower1) << "finger 1 lifting puts nothing back";
     up(kShowerOnFace, 0);
-    EXPECT_EQ(spa->currentTool, NoTool);
+    EXPECT_EQ(spa->currentTool, SpaTool::None);
     EXPECT_FALSE(spa->isScheduled(Spa::kShowerKey));
     EXPECT_TRUE(spa->showerPanels[1]->isVisible());
 }

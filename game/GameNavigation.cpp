@@ -24,8 +24,8 @@ Navigation GameNavigation() {
     navigation.chain = {
         {HairSalon::kName, &HairSalon::scene, &HairSalonTile},
         {Spa::kName, &Spa::scene, &SpaTile},
-        {MakeUp::kName, &MakeUp::scene, &MakeUpTile},
-        {DressUp::kName, &DressUp::scene, &DressUpTile},
+        {plumora::MakeUp::kName, &plumora::MakeUp::scene, &MakeUpTile},
+        {plumora::DressUp::kName, &plumora::DressUp::scene, &DressUpTile},
     };
     return navigation;
 }

@@ -271,6 +271,7 @@ void MakeUp::tapCategoryIcon(MenuItem* icon) {
         EntryActions::EntryAction(each, 0.2f, 0.1f, EnterFromBottom);
         SetShown(each, false);
     }
+    followHint(icon);
     bounce(icon, MeanScale());
     progress.currentCategory = icon->getTag();
     TapSound();
@@ -281,6 +282,7 @@ void MakeUp::showItemPanel(int category) {
     itemPanel->setPosition(384 * POSX(), -static_cast<float>(I5_Height));
     if (const MakeUpCategory& row = Category(category); row.open) (this->*row.open)();
     itemPanel->setVisible(true);
+    panelOpen_ = true;
     runAction(Sequence::create({DelayTime::create(0), SoundCueAction::create(kEntrySound, 1)}));
     itemNextButton->setOpacity(255);
     itemPrevButton->setOpacity(150);
@@ -306,6 +308,7 @@ void MakeUp::turnBarPage(MenuItem* arrow) {
     if (arrow->getNumberOfRunningActions() > 0 || arrow->getOpacity() <= 160 ||
         progress.clickLocked)
         return;
+    followHint(arrow);
     bounce(arrow, MeanScale());
     PlayEffect(kOtherButtonSound);
     lockClicks(1.0f);
@@ -344,12 +347,14 @@ void MakeUp::turnItemPage(MenuItem* arrow) {
 
 void MakeUp::closeItemPanel() {
     if (progress.clickLocked) return;
+    followHint(closeButton);
     PlayEffect(kOtherButtonSound);
     // A dye not sprayed to the end is not kept: the hair goes back to what is stored.
     if (progress.sprayState == kSpraying) showStoredDye();
     progress.sprayState = kNoDyeJob;
     stopBottlePulses();
     if (itemPanel->getNumberOfRunningActions() == 0) {
+        panelOpen_ = false;
         itemPanel->setLocalZOrder(2);
         EntryActions::EntryAction(itemPanel, 0, 0, ExitToBottom);
         categoryPrevButton->setOpacity(progress.categoryPage == 1 ? 150 : 255);
@@ -393,6 +398,7 @@ void MakeUp::toggleItem(int category, MenuItem* item) {
         (this->*member)->setTexture(apply ? Numbered(layer->numbered, n) : layer->file);
     }
     if (apply) {
+        noteUsefulAct();
         particleLayer->ResetParticle(false, burstPointOf(this->*row.burstAt), 0);
         pending = 0;
         lockClicks(kPickLockSeconds);
@@ -479,6 +485,7 @@ void MakeUp::chooseBottle(int category, MenuItem* bottle) {
         progress.dyeBottle = n;
     }
     if (pending != 1) return;
+    noteUsefulAct();
     startDye(n);
     pulseBottle(n);
     pending = 0;
@@ -505,6 +512,7 @@ void MakeUp::sprayStep() {
     if (!nozzle.intersectsRect(dyeFrontHair->getBoundingBox()) ||
         dyeFrontHair->getOpacity() >= kDyeFull + 1)
         return;
+    noteUsefulAct();
     for (Sprite* dye : {dyeFrontHair, dyeBackHair})
         dye->setOpacity(static_cast<uint8_t>(std::min(255, dye->getOpacity() + kDyeStep)));
     if (dyeFrontHair->getOpacity() <= kDyeFull) return;
@@ -526,6 +534,50 @@ void MakeUp::liftSpray() {
     parkSprayTool();
     hintLayer->TwoWayHintAnimation(0.2f, kHintX1, kHintY1, kHintX2, kHintY2, 500, 3);
     Audio::shared().stopEffect(spraySoundId_);
+}
+
+// ---- idle guidance ------------------------------------------------------------------------------
+
+const char* MakeUp::showIdleHint() {
+    // Nothing while a lock, the panel's slide or the can in the finger is under way.
+    if (progress.clickLocked || itemPanel->getNumberOfRunningActions() > 0 ||
+        sprayTool->getPositionX() != kParkedAt)
+        return nullptr;
+    int left = 1;
+    while (left <= kCategoryCount && progress.categoryDone[static_cast<size_t>(left)] != 0) ++left;
+    if (left > kCategoryCount) return nullptr;
+    const MakeUpCategory& row = Category(left);
+    if (!panelOpen_) {
+        if (row.page > progress.categoryPage) return pointAt(categoryNextButton, "next page");
+        if (row.page < progress.categoryPage) return pointAt(categoryPrevButton, "previous page");
+        return pointAt(categoryIcons[static_cast<size_t>(left)], row.name);
+    }
+    if (progress.currentCategory != left) return pointAt(closeButton, "close");
+    const bool dye = left == kDyeCategory;
+    if (dye && progress.sprayState == kSpraying) return pointAt(hairFrontSprite, "hair");
+    // An item of the page shown other than the one on: tapping that one takes it off.
+    const int on = row.selection ? *row.selection : progress.dyeBottle;
+    for (MenuItemImage* item : itemButtons[static_cast<size_t>(left)])
+        if (item && item->isVisible() && item->getTag() != on)
+            return pointAt(item, dye ? "bottle" : "item");
+    return nullptr;
+}
+
+const char* MakeUp::pointAt(Node* target, const char* name) {
+    if (target->getNumberOfRunningActions() > 0) return nullptr;
+    const Vec2 seen = target->getParent()->convertToWorldSpace(target->getPosition());
+    hintLayer->RoundHint(hintLayer->convertToNodeSpace(seen), 0);
+    hintTarget_ = target;
+    return name;
+}
+
+void MakeUp::hideIdleHint() {
+    hintLayer->HideRoundHint();
+    hintTarget_ = nullptr;
+}
+
+void MakeUp::followHint(const Node* tapped) {
+    if (tapped == hintTarget_) noteUsefulAct();
 }
 
 nlohmann::json MakeUp::describeProgress() const {

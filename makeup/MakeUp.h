@@ -131,6 +131,11 @@ public:
     // A compliment after a pick, the spray's hiss and the completion voice, one at a time.
     PraiseVoice voice{*this};
 
+protected:
+    // Points the ring of the hint layer at what is left (see docs/architecture.md for the names).
+    const char* showIdleHint() override;
+    void hideIdleHint() override;
+
 private:
     void createCharacter();
     void buildCategoryBar();
@@ -166,7 +171,14 @@ private:
     // Where a girl's layer is seen, in the particle layer's space: its burst marks that spot.
     engine::Vec2 burstPointOf(const engine::Sprite* layer) const;
 
+    // The ring on `target`, called `name`; null while the target still moves.
+    const char* pointAt(engine::Node* target, const char* name);
+    // A tap on what the hint points at is a step towards finishing.
+    void followHint(const engine::Node* tapped);
+
     unsigned spraySoundId_ = 0;
+    bool panelOpen_ = false;
+    const engine::Node* hintTarget_ = nullptr;
 };
 
 }  // namespace plumora

@@ -21,6 +21,7 @@ struct MakeUpCategory {
     using Hook = void (MakeUp::*)();
     using PickHook = void (MakeUp::*)(int category, engine::MenuItem* item);
 
+    const char* name;  // what the idle guidance calls its icon
     const char* icon;
     float iconX, iconY;
     int page;          // of the bar, 1..4

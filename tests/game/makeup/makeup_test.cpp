@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "tests/game/makeup/MakeupTest.h"
+#include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
 
 using namespace engine;
@@ -414,6 +415,54 @@ TEST_F(MakeUpTest, TheVisitCompletesOnceWhenAllNineCategoriesWereUsed) {
     seconds(3);
     EXPECT_EQ(plays(MakeUp::kCompleteVoice), 1u);
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
+}
+
+// Left alone with one category unused, the make-up points at what gets the child there: the bar's
+// page arrow while the category is on another page, the close button while another category's
+// panel is open, the icon, then an item of its panel. Picks keep the hint away, a stray tap does
+// not take it off, following it does, and once the make-up is complete nothing points.
+TEST_F(MakeUpTest, IdleGuidanceLeadsToTheCategoryLeft) {
+    MakeUp* view = makeupReady();
+    ASSERT_NE(view, nullptr);
+    auto hint = [this] { return dump()["screen"]["idleHint"]; };
+    auto waitForHint = [this] { seconds(ActivityScreen::kIdleHintSeconds + 0.1); };
+    for (int c : {1, 2, 3, 4, 5, 6, 8}) use(view, c, 2);
+    openCategory(view, kDye, 4);
+    spray(view, 200);
+    lift();
+    EXPECT_TRUE(hint().is_null()) << "a pick every few seconds keeps the hint away";
+    closePanel(view);
+
+    waitForHint();
+    ASSERT_EQ(hint(), "previous page");
+    const Vec2 ring =
+        view->hintLayer->convertToWorldSpace(view->hintLayer->roundSprite->getPosition());
+    EXPECT_NEAR(ring.x, seenAt(view->categoryPrevButton).x, 1);
+    EXPECT_NEAR(ring.y, seenAt(view->categoryPrevButton).y, 1);
+    tap(384, 600);  // her face: nothing to do there
+    frames(2);
+    EXPECT_EQ(hint(), "previous page");
+    tapSeen(view->categoryPrevButton);
+    EXPECT_TRUE(hint().is_null());
+    EXPECT_EQ(view->hintLayer->roundSprite->getOpacity(), 0) << "the ring is put away";
+    seconds(1.1);
+
+    openCategory(view, kHair, 3);
+    waitForHint();
+    EXPECT_EQ(hint(), "close");
+    closePanel(view);
+    EXPECT_TRUE(hint().is_null());
+    waitForHint();
+    EXPECT_EQ(hint(), "eyebrows");
+    openCategory(view, 7, 3);
+    EXPECT_TRUE(hint().is_null());
+    waitForHint();
+    EXPECT_EQ(hint(), "item");
+    pick(view, 7, 2);
+    EXPECT_TRUE(hint().is_null());
+    EXPECT_TRUE(view->finished());
+    seconds(2 * ActivityScreen::kIdleHintSeconds);
+    EXPECT_TRUE(hint().is_null());
 }
 
 TEST_F(MakeUpTest, TheCompletionVoiceWaitsForACompliment) {

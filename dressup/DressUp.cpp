@@ -52,6 +52,7 @@ Vec2 ScaleM() { return {MeanScale(), MeanScale()}; }
 constexpr const char* kButtonImage = "Drsp_Back_Button.png";
 constexpr const char* kSelectedButtonImage = "Drsp_Back_Button_Selected.png";
 constexpr float kFlightSeconds = 0.3f;
+constexpr int kHintPulseTag = 7001;  // the idle hint's pulse among a node's own actions
 
 }  // namespace
 
@@ -262,6 +263,7 @@ void DressUp::showHalf(std::span<Sprite* const> list, bool secondHalf, Vec2 show
 bool DressUp::tapArrow(Sprite* arrow, Sprite* other, std::span<Sprite* const> list, bool down,
                        Vec2 shownScale) {
     if (arrow->getOpacity() != 255 || !arrow->boundingBoxContains(touchPoint)) return false;
+    followHint(arrow);
     PlayEffect(kArrowSound);
     EntryActions::EntryAction(arrow, 0.2f, 0, PressShrink);
     showHalf(list, down, shownScale);
@@ -273,6 +275,7 @@ bool DressUp::tapArrow(Sprite* arrow, Sprite* other, std::span<Sprite* const> li
 void DressUp::selectCategory(Sprite* button) {
     const int k = button->getTag() - kButtonTagBase;
     if (k == progress.shownCategory) return;
+    followHint(button);
     TapSound();
     TouchActiveDelay(0.4f);
     const float m = MeanScale();
@@ -314,11 +317,13 @@ void DressUp::wearTappedItem(std::span<Sprite* const> list) {
         if (!thumb->boundingBoxContains(touchPoint)) continue;
         TapSound();
         TouchActiveDelay(0.5f);
-        EntryActions::EntryAction(thumb, 0.2f, 0, PressShrink);
         const int k = progress.shownCategory;
         const int n = thumb->getTag() - kButtonTagBase * k;
-        Log::debug("TAG=%d", n);
         int& worn = progress.wornItem[static_cast<size_t>(k)];
+        // Wearing counts towards finishing; the hint goes before the press shrinks the item.
+        if (worn != n) noteUsefulAct();
+        EntryActions::EntryAction(thumb, 0.2f, 0, PressShrink);
+        Log::debug("TAG=%d", n);
         if (worn == n) {
             worn = 0;
             takeOff(k);
@@ -494,6 +499,50 @@ void DressUp::onTouchesEnded(const std::vector<Touch*>& touches) {
     ReadTouch(touches);
     eyeFollow.rest();
     Log::debug("POSX*%3.0f,POSY*%3.0f", touchPoint.x, touchPoint.y);
+}
+
+// ---- idle guidance -------------------------------------------------------------------------
+
+const char* DressUp::showIdleHint() {
+    if (!isTouchEnabled()) return nullptr;
+    int left = 1;
+    while (left <= kCategories && progress.triedCategory[static_cast<size_t>(left)] != 0) ++left;
+    if (left > kCategories) return "done";
+    const int shown = progress.shownCategory;
+    if (progress.triedCategory[static_cast<size_t>(shown)] == 0) {
+        const bool secondHalf = itemUpArrow->getOpacity() == 255;
+        return pulseHint(ShownHalf(categoryThumbnails(), secondHalf)[0], "item");
+    }
+    const bool secondHalf = categoryDownArrow->getOpacity() != 255;
+    if ((left > 5) != secondHalf)
+        return left > 5 ? pulseHint(categoryDownArrow, "categories down")
+                        : pulseHint(categoryUpArrow, "categories up");
+    return pulseHint(categoryButtons[static_cast<size_t>(left)], Category(left).name);
+}
+
+const char* DressUp::pulseHint(Node* target, const char* name) {
+    if (target->getNumberOfRunningActions() > 0) return nullptr;
+    hintTarget_ = target;
+    hintScale_ = {target->getScaleX(), target->getScaleY()};
+    Action* pulse = RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.2f, 1.1f * hintScale_.x, 1.1f * hintScale_.y),
+                          ScaleTo::create(0.2f, hintScale_.x, hintScale_.y)}));
+    pulse->setTag(kHintPulseTag);
+    target->runAction(pulse);
+    return name;
+}
+
+void DressUp::hideIdleHint() {
+    // A pulse the wardrobe's own moves stopped left the scale to them.
+    if (hintTarget_ && hintTarget_->getActionByTag(kHintPulseTag)) {
+        hintTarget_->stopActionByTag(kHintPulseTag);
+        hintTarget_->setScale(hintScale_.x, hintScale_.y);
+    }
+    hintTarget_ = nullptr;
+}
+
+void DressUp::followHint(const Node* tapped) {
+    if (tapped == hintTarget_) noteUsefulAct();
 }
 
 nlohmann::json DressUp::describeProgress() const {

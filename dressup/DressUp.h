@@ -106,6 +106,12 @@ public:
     static constexpr const char* kDoneImage = "Setting_done.png";
     static constexpr const char* kMenuImage = "Setting_menu.png";
 
+protected:
+    // Points at what is left with a pulse (see docs/architecture.md for the names); once every
+    // category is tried, at the done button, whose own pulse is the hint.
+    const char* showIdleHint() override;
+    void hideIdleHint() override;
+
 private:
     void buildScene();
     // Builds every layer of the girl into the character layer, with the pictures, visibility
@@ -141,6 +147,14 @@ private:
     std::span<engine::Sprite* const> buttons() const;
     static std::span<engine::Sprite* const> ShownHalf(std::span<engine::Sprite* const> list,
                                                       bool secondHalf);
+
+    // The hint's pulse on `target`, called `name`; null while the target still moves.
+    const char* pulseHint(engine::Node* target, const char* name);
+    // A tap on what the hint points at is a step towards finishing.
+    void followHint(const engine::Node* tapped);
+
+    engine::Node* hintTarget_ = nullptr;
+    engine::Vec2 hintScale_;  // the target's scale before its pulse
 };
 
 }  // namespace plumora

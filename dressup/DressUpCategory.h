@@ -16,6 +16,7 @@ struct DressUpProgress;
 // itemImage), the categories wearing it takes off, where its burst goes and its own first-time
 // voice. Wearing and taking off are the same for every row; a new category is a new row.
 struct DressUpCategory {
+    const char* name;  // what the idle guidance calls its button
     int* selection;
     const char* thumbnail;                            // item n's, with one %d
     std::array<engine::Sprite * DressUp::*, 4> worn;  // null ends the list

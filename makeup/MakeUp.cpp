@@ -539,8 +539,9 @@ void MakeUp::liftSpray() {
 // ---- idle guidance ------------------------------------------------------------------------------
 
 const char* MakeUp::showIdleHint() {
-    // Nothing while a lock, the panel's slide or the can in the finger is under way.
-    if (progress.clickLocked || itemPanel->getNumberOfRunningActions() > 0 ||
+    // Nothing while touches are off, a lock, the panel's slide or the can in the finger is under
+    // way.
+    if (!isTouchEnabled() || progress.clickLocked || itemPanel->getNumberOfRunningActions() > 0 ||
         sprayTool->getPositionX() != kParkedAt)
         return nullptr;
     int left = 1;

@@ -370,6 +370,57 @@ TEST_F(DressUpTest, TryingEveryCategoryStartsTheDonePulseOnce) {
     EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u);
 }
 
+// Left alone with one category untried, the dress-up pulses what gets the child there: the
+// category arrow while it is in the other half, its button, one of its items; wearing keeps the
+// hint away and takes it off with the node as it was. Once all are tried the hint is the done
+// button's own pulse, which it leaves alone, and once finished nothing points.
+TEST_F(DressUpTest, IdleGuidanceLeadsToTheCategoryLeftThenToDone) {
+    DressUp* view = dressupReady();
+    ASSERT_NE(view, nullptr);
+    auto hint = [this] { return dump()["screen"]["idleHint"]; };
+    auto waitForHint = [this] { seconds(ActivityScreen::kIdleHintSeconds + 0.1); };
+    for (int k : {1, 2, 3, 4, 6, 7, 8, 9, 10}) tapItem(view, k, 2);
+    EXPECT_TRUE(hint().is_null()) << "wearing every second keeps the hint away";
+
+    waitForHint();
+    EXPECT_EQ(hint(), "categories up");
+    tapAt(view, view->categoryUpArrow);
+    EXPECT_TRUE(hint().is_null());
+    seconds(0.3);
+    waitForHint();
+    ASSERT_EQ(hint(), "bag");
+    Sprite* bag = view->categoryButtons[5];
+    EXPECT_GT(bag->getNumberOfRunningActions(), 0u);
+    tapAt(view, view->thumbnails[10][0]);  // shoes are still shown: wearing another pair
+    EXPECT_TRUE(hint().is_null());
+    EXPECT_EQ(bag->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(bag->getScaleX(), MeanScale());
+    EXPECT_FLOAT_EQ(bag->getScaleY(), MeanScale());
+    seconds(0.6);
+
+    waitForHint();
+    EXPECT_EQ(hint(), "bag");
+    tapAt(view, bag);
+    EXPECT_TRUE(hint().is_null());
+    seconds(0.8);
+    waitForHint();
+    EXPECT_EQ(hint(), "item");
+    tapAt(view, view->thumbnails[5][0]);
+    EXPECT_TRUE(hint().is_null());
+    seconds(0.6);
+
+    waitForHint();
+    EXPECT_EQ(hint(), "done");
+    EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u) << "its own pulse, no second";
+    tapItem(view, 5, 3);
+    EXPECT_TRUE(hint().is_null());
+    EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u) << "the pulse stays";
+    tapAt(view, view->doneButton);
+    EXPECT_TRUE(view->finished());
+    seconds(2 * ActivityScreen::kIdleHintSeconds);
+    EXPECT_TRUE(hint().is_null());
+}
+
 TEST_F(DressUpTest, ACategoryTapRightAfterAnItemArrowLeavesNoOldItemsGrowing) {
     DressUp* view = dressupReady();
     ASSERT_NE(view, nullptr);

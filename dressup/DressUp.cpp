@@ -4,148 +4,35 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Compliments.h"
 #include "app/GameState.h"
+#include "app/GirlLayers.h"
 #include "app/Layout.h"
 #include "app/PlatformBridge.h"
+#include "dressup/DressUpCategory.h"
+#include "dressup/DressUpGirlLayers.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/media/Audio.h"
 #include "gameui/SettingsPanel.h"
 #include "toolkit/EntryActions.h"
 #include "toolkit/ImageChangeAction.h"
 #include "toolkit/ParticleSetup.h"
 #include "toolkit/SoundCueAction.h"
 
+namespace plumora {
+
 using namespace engine;
-
-using namespace plumora;
-
-// ---- the girl ------------------------------------------------------------------------------
-// How a layer's selection shows it.
-enum class Shown {
-    Always,      // the picture of the selection, or the first picture while it is 0
-    WhenChosen,  // hidden while the selection is 0
-    Dye,         // like Always, but seen only while a dye is applied, in its colour
-};
-
-// Her layers in the order they are built (equal z-orders draw in this order). Every family is
-// drawn for the point it stands on, so any combination of pictures makes one girl.
-struct DressUp::GirlLayerRow {
-    Sprite* DressUp::*sprite;
-    const char* file;
-    float x, y;
-    int z;
-    int* selection;        // null: fixed
-    const char* numbered;  // the picture of item n
-    Shown shown;
-};
 
 namespace {
 
-using GirlLayerRow = DressUp::GirlLayerRow;
-constexpr GirlLayerRow kGirlLayers[] = {
-    {&DressUp::backHairSprite, "Drsp_Back_Hair_1.png", 375, 833, 0, &Wh_Hair,
-     "Drsp_Back_Hair_%d.png", Shown::Always},
-    {&DressUp::backDyeSprite, "Drsp_Back_Gray_Hair_1.png", 375, 833, 0, &Wh_Hair,
-     "Drsp_Back_Gray_Hair_%d.png", Shown::Dye},
-    {&DressUp::eyeWhiteSprite, "Drsp_Default_Eye_White_Part.png", 376.2227f, 868.3047f, 0, nullptr,
-     nullptr, Shown::Always},
-    {&DressUp::eyeLensSprite, "Drsp_Default_Eye_Lance.png", 375.918f, 871, 0, &Wh_EyeColor,
-     "Drsp_Eye_Lance_%d.png", Shown::Always},
-    {&DressUp::bodySprite, "Drsp_Character_Body.png", 345.2188f, 491.5f, 0, nullptr, nullptr,
-     Shown::Always},
-    {&DressUp::eyeUpperSprite, "Drsp_Default_Eye_Up_Part.png", 376.5703f, 871.875f, 0, nullptr,
-     nullptr, Shown::Always},
-    {&DressUp::eyebrowSprite, "Drsp_Default_Eye_Brow.png", 376.8203f, 883.7891f, 0, &Wh_Eyebrow,
-     "Drsp_Eye_Brow_%d.png", Shown::Always},
-    {&DressUp::eyeLinerSprite, "Drsp_Default_Eye_Liner.png", 376.6094f, 869.4688f, 2, nullptr,
-     nullptr, Shown::Always},
-    {&DressUp::eyeLashSprite, "Drsp_Default_Eye_lash.png", 377, 870, 3, &Wh_Lash,
-     "Drsp_Eye_lash_%d.png", Shown::Always},
-    {&DressUp::frontHairSprite, "Drsp_Default_Hair.png", 375, 833, 9, &Wh_Hair,
-     "Drsp_Front_Hair_%d.png", Shown::Always},
-    {&DressUp::frontDyeSprite, "Drsp_Default_grascale.png", 374.4414f, 830, 11, &Wh_Hair,
-     "Drsp_Front_Gray_Hair_%d.png", Shown::Dye},
-    {&DressUp::lipsBackSprite, "Drsp_Lips_Back.png", 371.1406f, 822, 0, nullptr, nullptr,
-     Shown::Always},
-    {&DressUp::lipsSprite, "Drsp_Default_Lips.png", 376, 824, 0, &Wh_Lips, "Drsp_Lips_%d.png",
-     Shown::Always},
-    {&DressUp::bagSprite, "Drsp_Bag_4.png", 516.2773f, 397.6094f, 3, &Wh_Bag, "Drsp_Bag_%d.png",
-     Shown::WhenChosen},
-    {&DressUp::blushSprite, "Drsp_Blush_4.png", 373.3164f, 850.7734f, 0, &Wh_Blush,
-     "Drsp_Blush_%d.png", Shown::WhenChosen},
-    {&DressUp::earringSprite, "Drsp_Earring_1.png", 372, 823, 12, &Wh_Earring,
-     "Drsp_Earring_%d.png", Shown::WhenChosen},
-    {&DressUp::eyeShadowSprite, "Drsp_Eye_Shadow_1.png", 376.2656f, 875.707f, 0, &Wh_Shadow,
-     "Drsp_Eye_Shadow_%d.png", Shown::WhenChosen},
-    {&DressUp::handRingSprite, "Drsp_Hand_Ring_1.png", 350.918f, 626, 0, &Wh_Bracelet,
-     "Drsp_Hand_Ring_%d.png", Shown::WhenChosen},
-    {&DressUp::necklaceSprite, "Drsp_Neckleas_1.png", 372, 758, 3, &Wh_Neckless,
-     "Drsp_Neckleas_%d.png", Shown::WhenChosen},
-    {&DressUp::socksSprite, "Drsp_Socks_4.png", 381.6367f, 212.1094f, 0, &Wh_Shocks,
-     "Drsp_Socks_%d.png", Shown::WhenChosen},
-    {&DressUp::shoesSprite, "Drsp_Shoes_4.png", 393.1953f, 72.95703f, 0, &Wh_Shoes,
-     "Drsp_Shoes_%d.png", Shown::WhenChosen},
-    {&DressUp::bottomSprite, "Drsp_Bottom_8.png", 369, 355, 0, &Wh_Bottom, "Drsp_Bottom_%d.png",
-     Shown::WhenChosen},
-    {&DressUp::topSprite, "Drsp_Top_1.png", 388.1953f, 539.8203f, 0, &Wh_Top, "Drsp_Top_%d.png",
-     Shown::WhenChosen},
-    {&DressUp::dressSprite, "Drsp_Full_Dress_10.png", 387, 397, 0, &Wh_Dress,
-     "Drsp_Full_Dress_%d.png", Shown::WhenChosen},
-};
-constexpr int kThumbnailZ = 7;
-constexpr int kFlyingZ = 15;
-
-const GirlLayerRow& GirlLayer(Sprite* DressUp::*sprite) {
-    for (const GirlLayerRow& row : kGirlLayers)
-        if (row.sprite == sprite) return row;
-    return kGirlLayers[0];  // every worn sprite below is a row above
+const DressUpCategory& Category(int k) { return DressUpCategory::numbered(k); }
+const GirlLayerRow<DressUp>& GirlLayer(Sprite* DressUp::*member) {
+    // Every layer a category wears is a row of the girl's layers.
+    return *FindGirlLayer(DressUpGirlLayers(), member);
 }
 
-// ---- the wardrobe --------------------------------------------------------------------------
-// One row per category k (index k - 1): its selection, its thumbnails, the layers an item is
-// worn on (the first is where the copy flies and names itemImage), the categories it takes off,
-// where its burst goes (the first worn layer when not fixed) and its own first-time voice.
-struct CategoryRow {
-    int* selection;
-    const char* thumbnail;
-    std::array<Sprite * DressUp::*, 4> worn;
-    bool offShowsOwn;             // taken off, the layers go back to her own pictures (else hide)
-    std::array<int, 2> excludes;  // categories taken off by wearing this one; 0: none
-    bool fixedBurst;
-    float burstX, burstY;
-    const char* voice;  // null: none
-    float voiceSeconds;
-    bool DressUp::*voiceDone;
-};
-using DV = DressUp;
-// clang-format off
-constexpr CategoryRow kCategories[DV::kCategories] = {
-    {&Wh_Dress, "Drsp_Thumb_Full_Dress_%d.png", {&DV::dressSprite}, false,
-     {DV::kTop, DV::kBottom}, true, 361, 618, "LOVELY DRESS .mp3", 1.33f, &DV::dressVoiceDone},
-    {&Wh_Hair, "Drsp_Thumb_Hair_%d.png",
-     {&DV::frontHairSprite, &DV::frontDyeSprite, &DV::backHairSprite, &DV::backDyeSprite}, true,
-     {}, false, 0, 0, nullptr, 0, nullptr},
-    {&Wh_Top, "Drsp_Thumb_Top_%d.png", {&DV::topSprite}, false,
-     {DV::kDress}, true, 362, 673, nullptr, 0, nullptr},
-    {&Wh_Bottom, "Drsp_Thumb_Bottom_%d.png", {&DV::bottomSprite}, false,
-     {DV::kDress}, false, 0, 0, nullptr, 0, nullptr},
-    {&Wh_Bag, "Drsp_Thumb_Bag_%d.png", {&DV::bagSprite}, false,
-     {}, false, 0, 0, "MY FAVORITE HAND BAG .mp3", 1.9f, &DV::bagVoiceDone},
-    {&Wh_Bracelet, "Drsp_Thumb_Hand_Ring_%d.png", {&DV::handRingSprite}, false,
-     {}, false, 0, 0, nullptr, 0, nullptr},
-    {&Wh_Neckless, "Drsp_Thumb_Neckleas_%d.png", {&DV::necklaceSprite}, false,
-     {}, false, 0, 0, "PERFECT NECKLESS.mp3", 1.36f, &DV::necklaceVoiceDone},
-    {&Wh_Earring, "Drsp_Thumb_Earring_%d.png", {&DV::earringSprite}, false,
-     {}, false, 0, 0, "GREAT EAR RINGS.mp3", 1.41f, &DV::earringVoiceDone},
-    {&Wh_Shocks, "Drsp_Thumb_Socks_%d.png", {&DV::socksSprite}, false,
-     {}, false, 0, 0, nullptr, 0, nullptr},
-    {&Wh_Shoes, "Drsp_Thumb_Shoes_%d.png", {&DV::shoesSprite}, false,
-     {}, false, 0, 0, nullptr, 0, nullptr},
-};
-// clang-format on
-const CategoryRow& Category(int k) { return kCategories[static_cast<size_t>(k - 1)]; }
+constexpr int kThumbnailZ = 7;
+constexpr int kFlyingZ = 15;
+constexpr int kButtonTagBase = 100;  // category k's button is tagged 100 + k, item i 100 k + i
 
 // The strips' places in design units; the right strip sits d (68 units, whole pixels) lower.
 constexpr float kLeftSlotsY[] = {720, 600, 480, 360, 240};
@@ -162,11 +49,10 @@ Vec2 LeftSlot(int entry) { return DesignPoint(kLeftX, kLeftSlotsY[(entry - 1) % 
 Vec2 ScaleP() { return {POSX(), POSY()}; }
 Vec2 ScaleM() { return {MeanScale(), MeanScale()}; }
 
-constexpr const char* kRandomVoiceKey = "playRandomCompliment";
-constexpr const char* kVoiceFreeKey = "freeVoice";
 constexpr const char* kButtonImage = "Drsp_Back_Button.png";
 constexpr const char* kSelectedButtonImage = "Drsp_Back_Button_Selected.png";
 constexpr float kFlightSeconds = 0.3f;
+constexpr int kHintPulseTag = 7001;  // the idle hint's pulse among a node's own actions
 
 }  // namespace
 
@@ -177,17 +63,17 @@ bool DressUp::init() {
     BeginScreen(false);
     tapSoundFile = "Drsp_Tap Button.mp3";
     scheduleOnce(
-        "viewStart", [this](float dt) { viewStart(dt); }, 1.0f);
+        "playWelcome", [](float) { PlayEffect(kWelcomeVoice); }, 1.0f);
     demoClass::ORVPromotion_ShowHomeScreenPopup(false);
     TouchActiveDelay(kTouchGateSeconds);
-    whichThumb = 1;
 
     particleLayer = ParticleSetup::create();
     addChild(particleLayer, 100);
     joinChain(kName);
 
     // The dress-up's previous button has a place of its own: lower, and on tablets further right.
-    addSettingPanel(5000, {.previous = isIphone5 ? engine::Vec2(199, 600) : engine::Vec2(300, 612)});
+    addSettingPanel(5000,
+                    {.previous = isIphone5 ? engine::Vec2(199, 600) : engine::Vec2(300, 612)});
 
     const Vec2 centre(My_ScreenSize.width / 2, My_ScreenSize.height / 2);
     if (isIphone5) {
@@ -199,13 +85,13 @@ bool DressUp::init() {
     background->setPosition(centre);
     addChild(background, 0);
 
-    setSprite();
+    buildScene();
     FinishScreen(
         {.shiftByInset = true, .analyticsName = "Plumora_DressupView", .applyViewScaleNow = true});
     return true;
 }
 
-void DressUp::setSprite() {
+void DressUp::buildScene() {
     const float m = MeanScale();
     // The top row keeps its place at the top edge on tall phones: the whole layer is lifted by
     // the inset once, so the buttons are placed that much lower in it.
@@ -232,31 +118,22 @@ void DressUp::setSprite() {
         flyingItems[static_cast<size_t>(k)] = copy;
     }
 
-    createLeftPanel();
-    createSubPanels();
-    whichThumb = 1;
-    subpanelEntry();
+    buildCategoryStrip();
+    buildItemStrip();
+    slideItemsIn();
 }
 
 void DressUp::dressFromSelections() {
     // A dress is worn instead of a top and a bottom: what is stored is what she wears.
     if (Wh_Dress != 0) Wh_Top = Wh_Bottom = 0;
-    for (const GirlLayerRow& row : kGirlLayers) {
-        const int n = row.selection ? *row.selection : 0;
-        // Item n's picture has the size and point of the layer's own, so a stored choice is built
-        // in at once and the layer's own picture is not read for nothing.
-        Sprite* layer = Sprite::create(n != 0 ? Numbered(row.numbered, n) : std::string(row.file));
-        layer->setScale(POSX(), POSY());
-        layer->setPosition(DesignPoint(row.x, row.y));
-        characterLayer->addChild(layer, row.z);
-        this->*row.sprite = layer;
-        switch (row.shown) {
-            case Shown::Always:
+    AddGirlLayers(*this, characterLayer, DressUpGirlLayers());
+    for (const DressUpLayerShown& fact : DressUpLayersShown()) {
+        Sprite* layer = this->*fact.sprite;
+        switch (fact.mode) {
+            case DressUpLayerShown::Mode::WhenChosen:
+                layer->setVisible(*GirlLayer(fact.sprite).selection != 0);
                 break;
-            case Shown::WhenChosen:
-                layer->setVisible(n != 0);
-                break;
-            case Shown::Dye:
+            case DressUpLayerShown::Mode::Dye:
                 layer->setColor({static_cast<uint8_t>(ColorCode_R),
                                  static_cast<uint8_t>(ColorCode_G),
                                  static_cast<uint8_t>(ColorCode_B)});
@@ -269,15 +146,13 @@ void DressUp::dressFromSelections() {
     }
 }
 
-void DressUp::viewStart(float) { PlayEffect(kWelcomeVoice); }
-
 bool DressUp::sharing() const {
     return ActivityScreen::sharing() || shareButton->getNumberOfRunningActions() > 0;
 }
 
 // ---- wardrobe ------------------------------------------------------------------------------
 
-void DressUp::createLeftPanel() {
+void DressUp::buildCategoryStrip() {
     auto arrow = [this](const char* file, Vec2 at, uint8_t opacity) {
         Sprite* a = Sprite::create(file);
         a->setPosition(at);
@@ -299,7 +174,7 @@ void DressUp::createLeftPanel() {
         Sprite* button = Sprite::create(kButtonImage);
         button->setScale(k <= 5 ? m : 0);
         button->setPosition(LeftSlot(k));
-        button->setTag(100 + k);
+        button->setTag(kButtonTagBase + k);
         addChild(button, kThumbnailZ);
         Log::debug("button %d at %.0f,%.0f", k, button->getPositionX(), button->getPositionY());
         EntryActions::EntryAction(button, 1.3f, 0.2f * static_cast<float>(k - 1), EnterFromLeft);
@@ -309,10 +184,10 @@ void DressUp::createLeftPanel() {
         button->addChild(icon, kThumbnailZ);
         categoryButtons[static_cast<size_t>(k)] = button;
     }
-    categoryButtons[static_cast<size_t>(whichThumb)]->setTexture(kSelectedButtonImage);
+    categoryButtons[static_cast<size_t>(progress.shownCategory)]->setTexture(kSelectedButtonImage);
 }
 
-void DressUp::createSubPanels() {
+void DressUp::buildItemStrip() {
     const float d = RightDrop();
     auto arrow = [this, d](const char* file, float x, float y, uint8_t opacity) {
         Sprite* a = Sprite::create(file);
@@ -333,7 +208,7 @@ void DressUp::createSubPanels() {
         for (int k = 1; k <= kCategories; ++k) {
             Sprite* thumb = Sprite::create(Numbered(Category(k).thumbnail, i));
             thumb->setScale(0);
-            thumb->setTag(100 * k + i);
+            thumb->setTag(kButtonTagBase * k + i);
             thumb->setPosition(RightSlot(i));
             // The last hair style is drawn over its neighbours.
             addChild(thumb, k == kHair && i == kItems ? kThumbnailZ + 1 : kThumbnailZ);
@@ -343,7 +218,7 @@ void DressUp::createSubPanels() {
 }
 
 std::span<Sprite* const> DressUp::categoryThumbnails() const {
-    return thumbnails[static_cast<size_t>(whichThumb)];
+    return thumbnails[static_cast<size_t>(progress.shownCategory)];
 }
 
 std::span<Sprite* const> DressUp::ShownHalf(std::span<Sprite* const> list, bool secondHalf) {
@@ -354,7 +229,7 @@ std::span<Sprite* const> DressUp::buttons() const {
     return std::span<Sprite* const>(categoryButtons).subspan(1);
 }
 
-void DressUp::subpanelEntry() {
+void DressUp::slideItemsIn() {
     itemUpArrow->setOpacity(150);
     itemDownArrow->setOpacity(255);
     std::span<Sprite* const> list = categoryThumbnails();
@@ -365,7 +240,7 @@ void DressUp::subpanelEntry() {
     }
 }
 
-void DressUp::subpanelExit() {
+void DressUp::hideItems() {
     // An arrow's scaling that is still running would grow the old items back over the new ones.
     for (Sprite* thumb : categoryThumbnails()) {
         thumb->stopAllActions();
@@ -385,42 +260,33 @@ void DressUp::showHalf(std::span<Sprite* const> list, bool secondHalf, Vec2 show
     }
 }
 
-void DressUp::downClk(std::span<Sprite* const> list, Vec2 shownScale) {
-    showHalf(list, true, shownScale);
-}
-
-void DressUp::upClk(std::span<Sprite* const> list, Vec2 shownScale) {
-    showHalf(list, false, shownScale);
-}
-
-bool DressUp::arrowTap(Sprite* arrow, Sprite* other, std::span<Sprite* const> list, bool down,
+bool DressUp::tapArrow(Sprite* arrow, Sprite* other, std::span<Sprite* const> list, bool down,
                        Vec2 shownScale) {
     if (arrow->getOpacity() != 255 || !arrow->boundingBoxContains(touchPoint)) return false;
+    followHint(arrow);
     PlayEffect(kArrowSound);
     EntryActions::EntryAction(arrow, 0.2f, 0, PressShrink);
-    if (down)
-        downClk(list, shownScale);
-    else
-        upClk(list, shownScale);
+    showHalf(list, down, shownScale);
     arrow->setOpacity(150);
     other->setOpacity(255);
     return true;
 }
 
-void DressUp::LeftmenuClk(Sprite* button) {
-    const int k = button->getTag() - 100;
-    if (k == whichThumb) return;
+void DressUp::selectCategory(Sprite* button) {
+    const int k = button->getTag() - kButtonTagBase;
+    if (k == progress.shownCategory) return;
+    followHint(button);
     TapSound();
     TouchActiveDelay(0.4f);
     const float m = MeanScale();
     button->runAction(
         Sequence::create({ScaleTo::create(0.1f, 0.7f * m), ScaleTo::create(0.1f, m)}));
-    categoryButtons[static_cast<size_t>(whichThumb)]->setTexture(kButtonImage);
+    categoryButtons[static_cast<size_t>(progress.shownCategory)]->setTexture(kButtonImage);
     button->setTexture(kSelectedButtonImage);
-    subpanelExit();
-    whichThumb = k;
-    Log::debug("whichThumb=%d", whichThumb);
-    subpanelEntry();
+    hideItems();
+    progress.shownCategory = k;
+    Log::debug("whichThumb=%d", k);
+    slideItemsIn();
 }
 
 void DressUp::setToolsVisible(bool visible) {
@@ -434,13 +300,13 @@ void DressUp::setToolsVisible(bool visible) {
         button->stopAllActions();
         button->setScale(0);
     }
-    subpanelExit();
+    hideItems();
     if (!visible) return;
     // Back as the wardrobe starts: the first five categories and the selected one's first items.
     categoryUpArrow->setOpacity(150);
     categoryDownArrow->setOpacity(255);
     for (size_t k = 1; k <= 5; ++k) categoryButtons[k]->setScale(MeanScale());
-    subpanelEntry();
+    slideItemsIn();
 }
 
 // ---- wearing -------------------------------------------------------------------------------
@@ -451,11 +317,13 @@ void DressUp::wearTappedItem(std::span<Sprite* const> list) {
         if (!thumb->boundingBoxContains(touchPoint)) continue;
         TapSound();
         TouchActiveDelay(0.5f);
+        const int k = progress.shownCategory;
+        const int n = thumb->getTag() - kButtonTagBase * k;
+        int& worn = progress.wornItem[static_cast<size_t>(k)];
+        // Wearing counts towards finishing; the hint goes before the press shrinks the item.
+        if (worn != n) noteUsefulAct();
         EntryActions::EntryAction(thumb, 0.2f, 0, PressShrink);
-        const int k = whichThumb;
-        const int n = thumb->getTag() - 100 * k;
         Log::debug("TAG=%d", n);
-        int& worn = PrevItem[static_cast<size_t>(k)];
         if (worn == n) {
             worn = 0;
             takeOff(k);
@@ -463,35 +331,28 @@ void DressUp::wearTappedItem(std::span<Sprite* const> list) {
         }
         worn = n;
         Log::debug("PrevItem[whichThumb]=%d", worn);
-        if (triedCategory[static_cast<size_t>(k)] == 0) triedCategory[static_cast<size_t>(k)] = 1;
+        int& tried = progress.triedCategory[static_cast<size_t>(k)];
+        if (tried == 0) tried = DressUpProgress::kTried;
 
         // One voice at a time: a category's own voice waits for a free moment as a random one
         // does, and a random one that is pending gives way to it.
-        const CategoryRow& row = Category(k);
-        bool ownVoice = false;
-        if (voiceBusy == 0) {
-            unschedule(kRandomVoiceKey);
-            if (row.voice && !(this->*row.voiceDone)) {
-                voiceBusy = 1;
-                ownVoice = true;
-            } else {
-                scheduleOnce(
-                    kRandomVoiceKey, [this](float dt) { playRandomCompliment(dt); }, 0.3f);
-            }
+        const DressUpCategory& row = Category(k);
+        const bool ownVoice = !voice.busy() && row.voice && !(progress.*row.voiceDone);
+        if (!voice.busy()) {
+            if (ownVoice)
+                voice.cancelCompliment();
+            else
+                voice.queueCompliment(0.3f);
         }
         wear(k, n, thumb);
         if (ownVoice) {
-            this->*row.voiceDone = true;
+            progress.*row.voiceDone = true;
+            voice.holdFor(row.voiceSeconds);
             PlayEffect(row.voice);
-            scheduleOnce(
-                kVoiceFreeKey, [this](float dt) { freeVoice(dt); }, row.voiceSeconds);
         }
 
-        bool allTried = true;
-        for (int c = 1; c <= kCategories; ++c)
-            allTried = allTried && triedCategory[static_cast<size_t>(c)] == 1;
-        if (allTried) {
-            triedCategory[kDress] = triedCategory[kHair] = 2;
+        if (progress.allTried()) {
+            progress.mark(DressUpProgress::kAllTriedMark);
             IdlePulse(doneButton, MeanScale(), 1.0f);
         }
         return;
@@ -499,7 +360,7 @@ void DressUp::wearTappedItem(std::span<Sprite* const> list) {
 }
 
 void DressUp::takeOff(int k) {
-    const CategoryRow& row = Category(k);
+    const DressUpCategory& row = Category(k);
     *row.selection = 0;
     for (Sprite* DressUp::*member : row.worn) {
         if (!member) continue;
@@ -514,17 +375,17 @@ void DressUp::takeOff(int k) {
 }
 
 void DressUp::wear(int k, int n, Sprite* thumbnail) {
-    const CategoryRow& row = Category(k);
+    const DressUpCategory& row = Category(k);
     *row.selection = n;
     for (int other : row.excludes) {
         if (other == 0) continue;
-        PrevItem[static_cast<size_t>(other)] = 0;
+        progress.wornItem[static_cast<size_t>(other)] = 0;
         *Category(other).selection = 0;
         Sprite* layer = this->*Category(other).worn[0];
         layer->stopAllActions();
         layer->setVisible(false);
     }
-    itemImage = Numbered(GirlLayer(row.worn[0]).numbered, n);
+    progress.itemImage = Numbered(GirlLayer(row.worn[0]).numbered, n);
 
     for (Sprite* DressUp::*member : row.worn) {
         if (!member) continue;
@@ -542,9 +403,9 @@ void DressUp::wear(int k, int n, Sprite* thumbnail) {
     copy->stopAllActions();
     copy->setScale(0);
     copy->setVisible(true);
-    const Vec2 slot = RightSlot(thumbnail->getTag() - 100 * k);
+    const Vec2 slot = RightSlot(thumbnail->getTag() - kButtonTagBase * k);
     copy->setPosition(characterLayer->convertToNodeSpace(convertToWorldSpace(slot)));
-    copy->setTexture(itemImage);
+    copy->setTexture(progress.itemImage);
     copy->runAction(
         Sequence::create({Spawn::create({MoveTo::create(kFlightSeconds, firstWorn->getPosition()),
                                          ScaleTo::create(0.2f, POSX(), POSY())}),
@@ -560,25 +421,13 @@ void DressUp::wear(int k, int n, Sprite* thumbnail) {
         {DelayTime::create(kFlightSeconds), SoundCueAction::create(kSparkleSound, 1.5f)}));
 }
 
-void DressUp::playRandomCompliment(float) {
-    const Compliment* voice = RandomCompliment();
-    if (!voice || voiceBusy != 0) return;
-    voiceBusy = PlayEffect(voice->file);
-    scheduleOnce(
-        kVoiceFreeKey, [this](float dt) { freeVoice(dt); }, voice->seconds);
-}
-
-void DressUp::freeVoice(float) {
-    if (voiceBusy != 0) voiceBusy = 0;
-}
-
 // ---- finishing -----------------------------------------------------------------------------
 
 void DressUp::donePressed() {
     doneButton->stopAllActions();
     EntryActions::EntryAction(doneButton, 0.1f, 0.1f, PressShrink);
     settingPanel->setVisible(false);
-    if (lookFinished) {
+    if (!finishOnce()) {
         if (shareButton->getNumberOfRunningActions() > 0) {
             PlayEffect(kOtherButtonSound);
             return;
@@ -589,10 +438,9 @@ void DressUp::donePressed() {
     }
     PlayEffect(kOtherButtonSound);
     PlayEffect(kReadyVoice);
-    triedCategory[kDress] = triedCategory[kHair] = 3;
+    progress.mark(DressUpProgress::kFinishedMark);
     particleLayer->ResetParticle(true, DesignPoint(384, 512), 0.5f);
     IdlePulse(doneButton, MeanScale(), 1.0f);
-    lookFinished = true;
     shareButton->setScale(MeanScale());
     doneButton->setTexture(kMenuImage);
     setToolsVisible(false);
@@ -616,10 +464,10 @@ void DressUp::onTouchesBegan(const std::vector<Touch*>& touches) {
         if (shareButton->getNumberOfRunningActions() == 0) sharePressed();
         return;
     }
-    if (arrowTap(itemDownArrow, itemUpArrow, categoryThumbnails(), true, ScaleP()) ||
-        arrowTap(itemUpArrow, itemDownArrow, categoryThumbnails(), false, ScaleP()) ||
-        arrowTap(categoryDownArrow, categoryUpArrow, buttons(), true, ScaleM()) ||
-        arrowTap(categoryUpArrow, categoryDownArrow, buttons(), false, ScaleM()))
+    if (tapArrow(itemDownArrow, itemUpArrow, categoryThumbnails(), true, ScaleP()) ||
+        tapArrow(itemUpArrow, itemDownArrow, categoryThumbnails(), false, ScaleP()) ||
+        tapArrow(categoryDownArrow, categoryUpArrow, buttons(), true, ScaleM()) ||
+        tapArrow(categoryUpArrow, categoryDownArrow, buttons(), false, ScaleM()))
         return;
     if (itemPanel->boundingBoxContains(touchPoint)) {
         // Only the half the arrows show: one still shrinking away would grow back when pressed.
@@ -629,7 +477,7 @@ void DressUp::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (categoryArea->boundingBoxContains(touchPoint)) {
         for (Sprite* button : ShownHalf(buttons(), categoryDownArrow->getOpacity() != 255)) {
             if (!button->boundingBoxContains(touchPoint)) continue;
-            LeftmenuClk(button);
+            selectCategory(button);
             break;
         }
         return;
@@ -653,20 +501,52 @@ void DressUp::onTouchesEnded(const std::vector<Touch*>& touches) {
     Log::debug("POSX*%3.0f,POSY*%3.0f", touchPoint.x, touchPoint.y);
 }
 
-nlohmann::json DressUp::describeProgress() const {
-    auto byCategory = [](const std::array<int, 11>& values) {
-        return std::vector<int>(values.begin() + 1, values.end());
-    };
-    return {
-        {"whichThumb", whichThumb},
-        {"PrevItem", byCategory(PrevItem)},
-        {"triedCategory", byCategory(triedCategory)},
-        {"voiceBusy", voiceBusy},
-        {"dressVoiceDone", dressVoiceDone},
-        {"bagVoiceDone", bagVoiceDone},
-        {"necklaceVoiceDone", necklaceVoiceDone},
-        {"earringVoiceDone", earringVoiceDone},
-        {"itemImage", itemImage},
-        {"lookFinished", lookFinished},
-    };
+// ---- idle guidance -------------------------------------------------------------------------
+
+const char* DressUp::showIdleHint() {
+    if (!isTouchEnabled()) return nullptr;
+    int left = 1;
+    while (left <= kCategories && progress.triedCategory[static_cast<size_t>(left)] != 0) ++left;
+    if (left > kCategories) return "done";
+    const int shown = progress.shownCategory;
+    if (progress.triedCategory[static_cast<size_t>(shown)] == 0) {
+        const bool secondHalf = itemUpArrow->getOpacity() == 255;
+        return pulseHint(ShownHalf(categoryThumbnails(), secondHalf)[0], "item");
+    }
+    const bool secondHalf = categoryDownArrow->getOpacity() != 255;
+    if ((left > 5) != secondHalf)
+        return left > 5 ? pulseHint(categoryDownArrow, "categories down")
+                        : pulseHint(categoryUpArrow, "categories up");
+    return pulseHint(categoryButtons[static_cast<size_t>(left)], Category(left).name);
 }
+
+const char* DressUp::pulseHint(Node* target, const char* name) {
+    if (target->getNumberOfRunningActions() > 0) return nullptr;
+    hintTarget_ = target;
+    hintScale_ = {target->getScaleX(), target->getScaleY()};
+    Action* pulse = RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.2f, 1.1f * hintScale_.x, 1.1f * hintScale_.y),
+                          ScaleTo::create(0.2f, hintScale_.x, hintScale_.y)}));
+    pulse->setTag(kHintPulseTag);
+    target->runAction(pulse);
+    return name;
+}
+
+void DressUp::hideIdleHint() {
+    // A pulse the wardrobe's own moves stopped left the scale to them.
+    if (hintTarget_ && hintTarget_->getActionByTag(kHintPulseTag)) {
+        hintTarget_->stopActionByTag(kHintPulseTag);
+        hintTarget_->setScale(hintScale_.x, hintScale_.y);
+    }
+    hintTarget_ = nullptr;
+}
+
+void DressUp::followHint(const Node* tapped) {
+    if (tapped == hintTarget_) noteUsefulAct();
+}
+
+nlohmann::json DressUp::describeProgress() const {
+    return progress.describe(voice.id(), finished());
+}
+
+}  // namespace plumora

@@ -2,32 +2,36 @@
 
 #include <array>
 #include <span>
-#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "dressup/DressUpProgress.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
+#include "gameui/PraiseVoice.h"
 #include "toolkit/EyeFollow.h"
 
 namespace plumora {
 class ParticleSetup;
 }  // namespace plumora
 
-// The dress-up, activity 4 and the end of the makeover chain. The girl arrives with the look the
-// earlier activities left in the shared selections (face, hair and dye from the make-up, clothes
-// from an earlier dress-up visit) and is dressed from ten wardrobe categories of ten items each:
-// a strip of categories on the left, the selected category's items on the right, five at a time
-// with arrows. Tapping an item wears it (a copy flies onto her, a sparkle, sometimes a voice);
-// tapping the worn item again takes it off. The done button finishes the look whenever the player
-// likes; then a share button saves her picture and hands it to the host's share sheet, and the
-// done button, now a menu button, leads back to the activity selection.
+namespace plumora {
+
+// The dress-up and the end of the makeover chain. The girl arrives with the look the earlier
+// activities left in the shared selections (face, hair and dye from the make-up, clothes from an
+// earlier dress-up visit) and is dressed from ten wardrobe categories of ten items each (the rows
+// of DressUpCategory): a strip of categories on the left, the selected category's items on the
+// right, five at a time with arrows. Tapping an item wears it (a copy flies onto her, a sparkle,
+// sometimes a voice); tapping the worn item again takes it off. The done button finishes the
+// look whenever the player likes; then a share button saves her picture and hands it to the
+// host's share sheet, and the done button, now a menu button, leads back to the activity
+// selection.
 //
 // Timeline after building: touches off; the wardrobe slides in at once; 1.0 s welcome voice;
 // 1.5 s back key armed; 2.69 s touches on.
-class DressUp : public plumora::ActivityScreen {
+class DressUp : public ActivityScreen {
 public:
     // Its name in the chain of activities.
     static constexpr const char* kName = "dress-up";
@@ -36,38 +40,6 @@ public:
     bool init() override;
     const char* className() const override { return "DressupView"; }
 
-    // ---- scene and girl ----
-    void setSprite();
-    // Builds every layer of the girl into the character layer, with the pictures, visibility
-    // and dye that the shared selections say.
-    void dressFromSelections();
-    void viewStart(float dt);
-
-    // ---- wardrobe ----
-    void createLeftPanel();
-    void createSubPanels();
-    void subpanelEntry();
-    void subpanelExit();
-    // A list of ten shows its entries 6–10 (downClk) or 1–5 (upClk), each at `shownScale`.
-    void downClk(std::span<engine::Sprite* const> list, engine::Vec2 shownScale);
-    void upClk(std::span<engine::Sprite* const> list, engine::Vec2 shownScale);
-    void LeftmenuClk(engine::Sprite* button);
-    // Shows or hides the item panel and the strips' arrows; shown, the wardrobe is as it starts.
-    void setToolsVisible(bool visible);
-
-    // ---- wearing ----
-    // The item tap on the shown thumbnails `list`.
-    void wearTappedItem(std::span<engine::Sprite* const> list);
-    // A random compliment, unless a voice is playing.
-    void playRandomCompliment(float dt);
-    // The voice has ended: the next one may play.
-    void freeVoice(float dt);
-
-    // ---- finishing ----
-    void donePressed();
-    void sharePressed();
-
-    // ---- touches ----
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
@@ -119,18 +91,11 @@ public:
     // thumbnails[k][i - 1]: item i of category k (1..10); [0] unused.
     std::array<std::array<engine::Sprite*, 10>, 11> thumbnails{};
 
-    // ---- wardrobe and progress (categories indexed 1..10; [0] unused) ----
-    int whichThumb = 1;
-    std::array<int, 11> PrevItem{};
-    std::array<int, 11> triedCategory{};
-    unsigned voiceBusy = 0;
-    bool dressVoiceDone = false, bagVoiceDone = false, necklaceVoiceDone = false,
-         earringVoiceDone = false;
-    std::string itemImage;
-    bool lookFinished = false;
+    DressUpProgress progress;
+    // A compliment after a pick or a category's own voice, one at a time.
+    PraiseVoice voice{*this};
 
-    // ---- tunables named by the game ----
-    static constexpr int kCategories = 10;
+    static constexpr int kCategories = DressUpProgress::kCategoryCount;
     static constexpr int kItems = 10;
     static constexpr int kDress = 1, kHair = 2, kTop = 3, kBottom = 4, kBag = 5, kHandRing = 6,
                          kNecklace = 7, kEarring = 8, kSocks = 9, kShoes = 10;
@@ -143,20 +108,55 @@ public:
     static constexpr const char* kDoneImage = "Setting_done.png";
     static constexpr const char* kMenuImage = "Setting_menu.png";
 
-    // One of the girl's layers: its member, first picture, place, z-order, the selection that
-    // picks its picture and how the selection shows it.
-    struct GirlLayerRow;
+protected:
+    // Points at what is left with a pulse (see docs/architecture.md for the names); once every
+    // category is tried, at the done button, whose own pulse is the hint.
+    const char* showIdleHint() override;
+    void hideIdleHint() override;
 
 private:
+    void buildScene();
+    // Builds every layer of the girl into the character layer, with the pictures, visibility
+    // and dye that the shared selections say.
+    void dressFromSelections();
+    void buildCategoryStrip();
+    void buildItemStrip();
+
+    // The shown category's first five items slide in.
+    void slideItemsIn();
+    // The shown category's items go.
+    void hideItems();
+    // A list of ten shows its entries 6–10 (`secondHalf`) or 1–5, each at `shownScale`.
+    void showHalf(std::span<engine::Sprite* const> list, bool secondHalf, engine::Vec2 shownScale);
+    // A tap on `arrow`, when it is lit and hit: `list` turns to the half it shows, `other` lights.
+    bool tapArrow(engine::Sprite* arrow, engine::Sprite* other,
+                  std::span<engine::Sprite* const> list, bool down, engine::Vec2 shownScale);
+    void selectCategory(engine::Sprite* button);
+    // Shows or hides the item panel and the strips' arrows; shown, the wardrobe is as it starts.
+    void setToolsVisible(bool visible);
+
+    // The item tap on the shown thumbnails `list`.
+    void wearTappedItem(std::span<engine::Sprite* const> list);
     void takeOff(int category);
     void wear(int category, int item, engine::Sprite* thumbnail);
-    void showHalf(std::span<engine::Sprite* const> list, bool secondHalf, engine::Vec2 shownScale);
-    bool arrowTap(engine::Sprite* arrow, engine::Sprite* other,
-                  std::span<engine::Sprite* const> list, bool down, engine::Vec2 shownScale);
-    // The ten thumbnails of whichThumb, the ten category buttons, and the half of such a list
-    // that its arrows show.
+
+    void donePressed();
+    void sharePressed();
+
+    // The ten thumbnails of the shown category, the ten category buttons, and the half of such a
+    // list that its arrows show.
     std::span<engine::Sprite* const> categoryThumbnails() const;
     std::span<engine::Sprite* const> buttons() const;
     static std::span<engine::Sprite* const> ShownHalf(std::span<engine::Sprite* const> list,
                                                       bool secondHalf);
+
+    // The hint's pulse on `target`, called `name`; null while the target still moves.
+    const char* pulseHint(engine::Node* target, const char* name);
+    // A tap on what the hint points at is a step towards finishing.
+    void followHint(const engine::Node* tapped);
+
+    engine::Node* hintTarget_ = nullptr;
+    engine::Vec2 hintScale_;  // the target's scale before its pulse
 };
+
+}  // namespace plumora

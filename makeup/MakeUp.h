@@ -10,6 +10,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "gameui/ActivityScreen.h"
+#include "gameui/PraiseVoice.h"
+#include "makeup/MakeUpProgress.h"
 #include "toolkit/EyeFollow.h"
 
 namespace plumora {
@@ -17,18 +19,22 @@ class HintAnimation;
 class ParticleSetup;
 }  // namespace plumora
 
-// The make-up, activity 3. A bar along the bottom edge shows the nine categories (blush, earrings,
-// lipstick, eye colour, eye shadow, eyelashes, eyebrows, hairstyle, hair dye) on four pages;
-// an icon opens the item panel of its category, whose items put their picture on the girl at
-// once and take it off again at the second tap. The dye is chosen from ten bottles and sprayed
-// onto two grey hair layers with the finger. Every choice goes into the shared makeover
-// selections, so the dress-up and the next visit show the same face and hair.
+namespace plumora {
+
+struct MakeUpCategory;
+
+// The make-up. A bar along the bottom edge shows the nine categories (blush, earrings, lipstick,
+// eye colour, eye shadow, eyelashes, eyebrows, hairstyle, hair dye) on four pages; an icon opens
+// the item panel of its category, whose items put their picture on the girl at once and take it
+// off again at the second tap. The dye is chosen from ten bottles and sprayed onto two grey hair
+// layers with the finger. Every choice goes into the shared makeover selections, so the dress-up
+// and the next visit show the same face and hair. The categories are the rows of MakeUpCategory.
 //
 // The visit is complete once each of the nine categories has been used (the dye sprayed to the
 // full): a burst, a voice and the settings panel's next button pulsing, once per visit.
 //
 // Timeline after building: touches off for 2.75 s; 1.0 s welcome voice; 1.5 s back key armed.
-class MakeUp : public plumora::ActivityScreen {
+class MakeUp : public ActivityScreen {
 public:
     // Its name in the chain of activities.
     static constexpr const char* kName = "make-up";
@@ -37,55 +43,52 @@ public:
     bool init() override;
     const char* className() const override { return "MakeUp_View"; }
 
-    // ---- scene and girl ----
-    void createCharacter();
-    void viewStart(float dt);
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
 
-    // ---- bar and item panel ----
-    void Back_ground_setup();
-    void CreateRightPanel();
-    void onClickBottomPanel(engine::MenuItem* icon);
-    void RightPanelEntryEffect(int category);
-    void HideItems();
-    void onClickNextPrevious(engine::MenuItem* arrow);
-    void onClickUpDown(engine::MenuItem* arrow);
-    void onClickBottomClose(engine::MenuItem* button);
-    void setAllowedClick(float dt);
-
-    // ---- items ----
-    // The handler of every item of categories 1 to 8 (blush to hairstyle): puts the item on, or
-    // takes it off when it is the one on.
-    void ItemAction(int category, engine::MenuItem* item);
-    void level_complete(float dt);
-    void playRandomCompliment(float dt);
-    // The voice has ended: the next one may play, the completion voice first if it waits.
-    void freeVoice(float dt);
-
-    // ---- hair dye ----
-    void DyeSetUp();
-    void HairDyeAction(engine::MenuItem* bottle);
-    void SprayStep();
-    void SprayEnd();
+    // ---- the categories' hooks (MakeUpCategory) ----
+    // Puts item `item` of `category` on the girl, or takes it off when it is the one on.
+    void toggleItem(int category, engine::MenuItem* item);
+    // The dye's panel opens: the hand shows the spray's way, the bottle on her hair (or the first)
+    // pulses and, unless one is being sprayed or finished, waits to be sprayed.
+    void offerDye();
+    // A bottle tapped: its colour starts over on the grey layers.
+    void chooseBottle(int category, engine::MenuItem* bottle);
+    // The finger moved while a dye waits: the can follows it and the colour grows where it sprays.
+    void sprayStep();
+    // The finger lifted while a dye waits: the can goes back, the hand shows the way again.
+    void liftSpray();
 
     // The progress members by name for the dump's screen and QA.
     nlohmann::json describeProgress() const override;
 
-    static constexpr int kCategoryCount = 9;
+    static constexpr int kCategoryCount = MakeUpProgress::kCategoryCount;
     static constexpr int kMaxItems = 10;
     static constexpr int kPageCount = 4;
     static constexpr int kHairCategory = 8, kDyeCategory = 9;
     static constexpr int kCategoryPrevTag = 5001, kCategoryNextTag = 5002;
     static constexpr int kItemPrevTag = 5003, kItemNextTag = 5004;
     static constexpr float kParkedAt = 10000;
-    // sprayState
-    static constexpr int kNoDyeJob = 0, kSpraying = 2, kDyeFinished = 3;
+    static constexpr int kNoDyeJob = MakeUpProgress::kNoDyeJob;
+    static constexpr int kSpraying = MakeUpProgress::kSpraying;
+    static constexpr int kDyeFinished = MakeUpProgress::kDyeFinished;
     static constexpr const char* kWelcomeVoice = "TIME FOR THE MAKE OVER .mp3";
     static constexpr const char* kCompleteVoice = "I LOOK VERY BEAUTIFUL NOW .mp3";
     static constexpr const char* kSpraySound = "HS_pink cream.mp3";
     static constexpr const char* kEntrySound = "entry effect.mp3";
+    // The bottles' colours, by bottle number [1..10].
+    static constexpr std::array<engine::Color3B, kMaxItems + 1> kDyeColours = {{{255, 255, 255},
+                                                                                {139, 57, 182},
+                                                                                {249, 46, 164},
+                                                                                {8, 156, 58},
+                                                                                {55, 208, 235},
+                                                                                {48, 69, 188},
+                                                                                {127, 69, 34},
+                                                                                {212, 25, 86},
+                                                                                {207, 57, 43},
+                                                                                {255, 0, 0},
+                                                                                {252, 186, 25}}};
 
     // ---- nodes ----
     plumora::ParticleSetup* particleLayer = nullptr;
@@ -110,8 +113,7 @@ public:
     engine::Sprite* blushSprite = nullptr;
     engine::Sprite* earringSprite = nullptr;
     engine::Sprite* sprayTool = nullptr;
-    plumora::EyeFollow eyeFollow;  // the lens looks towards a moving finger
-    float clickLockBase = 0.5f;
+    EyeFollow eyeFollow;  // the lens looks towards a moving finger
 
     engine::Sprite* bottomPanel = nullptr;
     engine::MenuItemImage* categoryPrevButton = nullptr;
@@ -127,50 +129,58 @@ public:
     std::array<std::array<engine::MenuItemImage*, kMaxItems + 1>, kCategoryCount + 1> itemButtons{};
     std::array<engine::Menu*, kCategoryCount + 1> itemMenus{};  // [1..9]
 
-    // ---- progress, by category [1..9] ----
-    int categoryPage = 1;
-    int currentCategory = 0;
-    std::array<int, kCategoryCount + 1> selectedItem{};
-    std::array<int, kCategoryCount + 1> applyPending{};
-    std::array<int, kCategoryCount + 1> categoryDone{};
-    bool clickLocked = false;
-    unsigned voiceId = 0;
-    // The completion voice waits for a compliment that is still playing.
-    bool completeVoicePending = false;
+    MakeUpProgress progress;
+    // A compliment after a pick, the spray's hiss and the completion voice, one at a time.
+    PraiseVoice voice{*this};
 
-    // ---- dye ----
-    // The bottles' colours, by bottle number [1..10].
-    static constexpr std::array<engine::Color3B, kMaxItems + 1> dyeColours = {{{255, 255, 255},
-                                                                               {139, 57, 182},
-                                                                               {249, 46, 164},
-                                                                               {8, 156, 58},
-                                                                               {55, 208, 235},
-                                                                               {48, 69, 188},
-                                                                               {127, 69, 34},
-                                                                               {212, 25, 86},
-                                                                               {207, 57, 43},
-                                                                               {255, 0, 0},
-                                                                               {252, 186, 25}}};
-    int sprayState = kNoDyeJob;
-    unsigned spraySoundId = 0;
-    // The bottle whose colour is on the grey layers (being sprayed or finished); it becomes the
-    // stored isDyeApply only when the spraying finishes.
-    int dyeBottle = 0;
+protected:
+    // Points the ring of the hint layer at what is left (see docs/architecture.md for the names).
+    const char* showIdleHint() override;
+    void hideIdleHint() override;
 
 private:
+    void createCharacter();
+    void buildCategoryBar();
+    void buildItemPanel();
     engine::MenuItemImage* makeArrow(const char* file, int tag, uint8_t opacity,
                                      engine::MenuItem::Callback callback);
+
+    void tapCategoryIcon(engine::MenuItem* icon);
+    void showItemPanel(int category);
+    void hideItems();
+    void turnBarPage(engine::MenuItem* arrow);
+    void turnItemPage(engine::MenuItem* arrow);
+    void closeItemPanel();
     void showBarPage(bool slideIn);
     void showItemPage(int page);
     void lockClicks(float seconds);
     void bounce(engine::Node* node, float scale);
+    // The category whose panel opened last; null before the first.
+    const MakeUpCategory* currentRow() const;
+
+    // Marks `category` used on this visit and checks for completion a moment later.
+    void noteUsed(int category);
+    void completeIfAllUsed();
+
     // The bottles stop pulsing and stand at their own scale.
     void stopBottlePulses();
     void pulseBottle(int bottle);
     void startDye(int bottle);
     // The grey layers as the shared state has them: dyed in the stored colour, or hidden.
     void showStoredDye();
-    void playCompleteVoice();
+    // The can leaves her hair and the settings panel comes back.
+    void parkSprayTool();
     // Where a girl's layer is seen, in the particle layer's space: its burst marks that spot.
     engine::Vec2 burstPointOf(const engine::Sprite* layer) const;
+
+    // The ring on `target`, called `name`; null while the target still moves.
+    const char* pointAt(engine::Node* target, const char* name);
+    // A tap on what the hint points at is a step towards finishing.
+    void followHint(const engine::Node* tapped);
+
+    unsigned spraySoundId_ = 0;
+    bool panelOpen_ = false;
+    const engine::Node* hintTarget_ = nullptr;
 };
+
+}  // namespace plumora

@@ -13,6 +13,8 @@
 using namespace engine;
 using namespace plumora;
 
+using namespace plumora;
+
 namespace {
 
 using ChainTest = ScreensTest;
@@ -53,8 +55,8 @@ TEST_F(ChainTest, TheScriptedChainCompletesEveryActivityAndSharesThePictureOfThe
 
     auto* view = screenAs<DressUp>();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->lookFinished);
-    for (size_t k = 1; k <= 10; ++k) EXPECT_GT(view->triedCategory[k], 0) << k;
+    EXPECT_TRUE(view->finished());
+    for (size_t k = 1; k <= 10; ++k) EXPECT_GT(view->progress.triedCategory[k], 0) << k;
     const auto shares = hostCalls("SaveImageAndroidJNI");
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0].args, std::vector<std::string>{"Image_Save.png"});

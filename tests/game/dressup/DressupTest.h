@@ -9,38 +9,38 @@ class DressupTest : public ScreensTest {
 protected:
     // Boots; `choose` sets the shared selections before the scene is built.
     template <typename Choose>
-    DressUp* dressupBuilt(Choose choose) {
-        plumora::SplashActivity::MainScreenScene = [] { return DressUp::scene(); };
+    plumora::DressUp* dressupBuilt(Choose choose) {
+        plumora::SplashActivity::MainScreenScene = [] { return plumora::DressUp::scene(); };
         boot();
         choose();
         frames(2);
-        return screenAs<DressUp>();
+        return screenAs<plumora::DressUp>();
     }
-    DressUp* dressupBuilt() {
+    plumora::DressUp* dressupBuilt() {
         return dressupBuilt([] {});
     }
     // With touches on and the category buttons slid in.
-    DressUp* dressupReady() {
-        DressUp* view = dressupBuilt();
+    plumora::DressUp* dressupReady() {
+        plumora::DressUp* view = dressupBuilt();
         seconds(3.3);
         return view;
     }
 
     // Category k selected, as a player does: the category arrows first when k is in the other
     // half, then its button; its items have slid in.
-    void chooseCategory(DressUp* view, int k) {
+    void chooseCategory(plumora::DressUp* view, int k) {
         const bool secondHalf = view->categoryDownArrow->getOpacity() != 255;
         if ((k > 5) != secondHalf) {
             tapAt(view, k > 5 ? view->categoryDownArrow : view->categoryUpArrow);
             seconds(0.3);
         }
-        if (view->whichThumb == k) return;
+        if (view->progress.shownCategory == k) return;
         tapAt(view, view->categoryButtons[size_t(k)]);
         seconds(0.8);
     }
     // Item n of category k tapped (the item arrows first when n is in the other half); the
     // flight and the touch pause are over.
-    void tapItem(DressUp* view, int k, int n) {
+    void tapItem(plumora::DressUp* view, int k, int n) {
         chooseCategory(view, k);
         const bool secondHalf = view->itemUpArrow->getOpacity() == 255;
         if ((n > 5) != secondHalf) {

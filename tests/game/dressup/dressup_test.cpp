@@ -72,7 +72,7 @@ TEST_F(DressUpTest, TheGirlIsRebuiltFromTheSharedSelections) {
         EXPECT_EQ(Seen(view->earringSprite), c.earringSeen);
         EXPECT_EQ(Wh_Top, c.topAfter) << "what is stored is what she wears";
         EXPECT_FALSE(Seen(view->bagSprite));
-        EXPECT_EQ(view->PrevItem[3], 0) << "a new visit starts with nothing tried";
+        EXPECT_EQ(view->progress.wornItem[3], 0) << "a new visit starts with nothing tried";
         EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
     }
     // The dye's colour tints both grey layers.
@@ -248,8 +248,8 @@ TEST_F(DressUpTest, ItemsAreWornTakenOffAndExcludeEachOther) {
         EXPECT_EQ(Seen(view->topSprite), c.topSeen);
         EXPECT_EQ(Seen(view->bottomSprite), c.bottomSeen);
         EXPECT_EQ(view->frontHairSprite->getFileName(), c.frontHair);
-        EXPECT_EQ(view->PrevItem[1], c.dress);
-        EXPECT_EQ(view->PrevItem[3], c.top);
+        EXPECT_EQ(view->progress.wornItem[1], c.dress);
+        EXPECT_EQ(view->progress.wornItem[3], c.top);
         // Every copy has flown and gone.
         for (size_t k = 1; k <= 10; ++k) EXPECT_FALSE(Seen(view->flyingItems[k])) << k;
     }
@@ -306,25 +306,25 @@ TEST_F(DressUpTest, CategoryVoicesPlayOnceAndNeverOverAnotherVoice) {
         ASSERT_NE(view, nullptr);
         chooseCategory(view, c.category);
         forgetCalls();
-        if (c.busyBefore) view->voiceBusy = 9;
+        if (c.busyBefore) view->voice.holdFor(2.5f);  // out before the next tap
         tapItem(view, c.category, 1);
         seconds(2);
         EXPECT_EQ(plays(c.voice), c.voicePlays);
         size_t compliments = 0;
         for (const char* voice : kCompliments) compliments += plays(voice);
         EXPECT_EQ(compliments, 0u) << "no random voice with or over it";
-        const bool flag = c.category == 7   ? view->necklaceVoiceDone
-                          : c.category == 1 ? view->dressVoiceDone
-                          : c.category == 5 ? view->bagVoiceDone
-                                            : view->earringVoiceDone;
+        const bool flag = c.category == 7   ? view->progress.necklaceVoiceDone
+                          : c.category == 1 ? view->progress.dressVoiceDone
+                          : c.category == 5 ? view->progress.bagVoiceDone
+                                            : view->progress.earringVoiceDone;
         EXPECT_EQ(flag, c.flagAfter);
         // Its own voice is played once a visit; the next item of the category may get a random
         // compliment instead.
-        view->voiceBusy = 0;
+        ASSERT_FALSE(view->voice.busy());
         tapItem(view, c.category, 2);
         seconds(2);
         EXPECT_EQ(plays(c.voice), 1u);
-        EXPECT_EQ(view->voiceBusy, 0u) << "cleared after the voice's time";
+        EXPECT_EQ(view->voice.id(), 0u) << "cleared after the voice's time";
     }
 }
 
@@ -336,9 +336,9 @@ TEST_F(DressUpTest, RandomComplimentsComeOneAtATime) {
     int voiced = 0;
     for (int round = 0; round < 12; ++round) {
         tapItem(view, 3, 1 + round % 5);
-        if (view->voiceBusy != 0) ++voiced;
+        if (view->voice.id() != 0) ++voiced;
         seconds(1.7);  // longer than any compliment
-        EXPECT_EQ(view->voiceBusy, 0u);
+        EXPECT_EQ(view->voice.id(), 0u);
     }
     size_t compliments = 0;
     for (const char* voice : kCompliments) compliments += plays(voice);
@@ -346,7 +346,7 @@ TEST_F(DressUpTest, RandomComplimentsComeOneAtATime) {
     EXPECT_GT(voiced, 0);
     EXPECT_LT(voiced, 12);
     // While one plays, a tap draws none.
-    view->voiceBusy = 3;
+    view->voice.holdFor(5);
     forgetCalls();
     tapItem(view, 3, 1);
     seconds(1);
@@ -358,16 +358,67 @@ TEST_F(DressUpTest, TryingEveryCategoryStartsTheDonePulseOnce) {
     ASSERT_NE(view, nullptr);
     for (int k = 1; k <= 9; ++k) tapItem(view, k, 2);
     EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(view->triedCategory[1], 1);
+    EXPECT_EQ(view->progress.triedCategory[1], 1);
     tapItem(view, 10, 2);
-    EXPECT_EQ(view->triedCategory[1], 2);
-    EXPECT_EQ(view->triedCategory[2], 2);
-    for (size_t k = 3; k <= 10; ++k) EXPECT_EQ(view->triedCategory[k], 1) << k;
+    EXPECT_EQ(view->progress.triedCategory[1], 2);
+    EXPECT_EQ(view->progress.triedCategory[2], 2);
+    for (size_t k = 3; k <= 10; ++k) EXPECT_EQ(view->progress.triedCategory[k], 1) << k;
     EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u);
     // Taking off and trying again neither stops nor restarts it.
     tapItem(view, 10, 2);
     tapItem(view, 10, 3);
     EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u);
+}
+
+// Left alone with one category untried, the dress-up pulses what gets the child there: the
+// category arrow while it is in the other half, its button, one of its items; wearing keeps the
+// hint away and takes it off with the node as it was. Once all are tried the hint is the done
+// button's own pulse, which it leaves alone, and once finished nothing points.
+TEST_F(DressUpTest, IdleGuidanceLeadsToTheCategoryLeftThenToDone) {
+    DressUp* view = dressupReady();
+    ASSERT_NE(view, nullptr);
+    auto hint = [this] { return dump()["screen"]["idleHint"]; };
+    auto waitForHint = [this] { seconds(ActivityScreen::kIdleHintSeconds + 0.1); };
+    for (int k : {1, 2, 3, 4, 6, 7, 8, 9, 10}) tapItem(view, k, 2);
+    EXPECT_TRUE(hint().is_null()) << "wearing every second keeps the hint away";
+
+    waitForHint();
+    EXPECT_EQ(hint(), "categories up");
+    tapAt(view, view->categoryUpArrow);
+    EXPECT_TRUE(hint().is_null());
+    seconds(0.3);
+    waitForHint();
+    ASSERT_EQ(hint(), "bag");
+    Sprite* bag = view->categoryButtons[5];
+    EXPECT_GT(bag->getNumberOfRunningActions(), 0u);
+    tapAt(view, view->thumbnails[10][0]);  // shoes are still shown: wearing another pair
+    EXPECT_TRUE(hint().is_null());
+    EXPECT_EQ(bag->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(bag->getScaleX(), MeanScale());
+    EXPECT_FLOAT_EQ(bag->getScaleY(), MeanScale());
+    seconds(0.6);
+
+    waitForHint();
+    EXPECT_EQ(hint(), "bag");
+    tapAt(view, bag);
+    EXPECT_TRUE(hint().is_null());
+    seconds(0.8);
+    waitForHint();
+    EXPECT_EQ(hint(), "item");
+    tapAt(view, view->thumbnails[5][0]);
+    EXPECT_TRUE(hint().is_null());
+    seconds(0.6);
+
+    waitForHint();
+    EXPECT_EQ(hint(), "done");
+    EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u) << "its own pulse, no second";
+    tapItem(view, 5, 3);
+    EXPECT_TRUE(hint().is_null());
+    EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u) << "the pulse stays";
+    tapAt(view, view->doneButton);
+    EXPECT_TRUE(view->finished());
+    seconds(2 * ActivityScreen::kIdleHintSeconds);
+    EXPECT_TRUE(hint().is_null());
 }
 
 TEST_F(DressUpTest, ACategoryTapRightAfterAnItemArrowLeavesNoOldItemsGrowing) {
@@ -399,7 +450,7 @@ TEST_F(DressUpTest, AHalfShrinkingAwayTakesNoTaps) {
     tapAt(view, view->categoryDownArrow);
     tap(firstButton.x, firstButton.y);  // the dress button shrinking, the hand ring's growing
     seconds(0.6);
-    EXPECT_EQ(view->whichThumb == 6, true) << "the button the arrows show";
+    EXPECT_EQ(view->progress.shownCategory == 6, true) << "the button the arrows show";
     for (const Sprite* old : {view->thumbnails[1][0], view->categoryButtons[1]})
         EXPECT_EQ(old->getScaleX(), 0);
     EXPECT_EQ(Wh_Dress, 6) << "the item the arrows show";
@@ -424,8 +475,8 @@ TEST_F(DressUpTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
         const Vec2 next = panel->menu->convertToWorldSpace(panel->nextButton->getPosition());
         ASSERT_TRUE(view->doneButton->getWorldBoundingBox().containsPoint(next));
         tap(next.x, next.y);
-        EXPECT_TRUE(view->lookFinished);
-        EXPECT_EQ(view->triedCategory[1], 3);
+        EXPECT_TRUE(view->finished());
+        EXPECT_EQ(view->progress.triedCategory[1], 3);
         EXPECT_EQ(view->doneButton->getFileName(), DressUp::kMenuImage);
         EXPECT_FLOAT_EQ(view->shareButton->getScale(), MeanScale());
         EXPECT_FALSE(view->settingPanel->isVisible());
@@ -435,12 +486,12 @@ TEST_F(DressUpTest, TheDoneButtonFinishesTheLookAndThenLeaves) {
         EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
         EXPECT_EQ(view->doneButton->getNumberOfRunningActions(), 1u) << "pulsing for good";
         // A tap where the wardrobe was does nothing now.
-        const int shown = view->whichThumb;
-        const int worn = view->PrevItem[size_t(shown)];
+        const int shown = view->progress.shownCategory;
+        const int worn = view->progress.wornItem[size_t(shown)];
         tapAt(view, view->categoryButtons[shown == 2 ? 3 : 2]);
         tapAt(view, view->thumbnails[size_t(shown)][1]);
-        EXPECT_EQ(view->whichThumb, shown);
-        EXPECT_EQ(view->PrevItem[size_t(shown)], worn);
+        EXPECT_EQ(view->progress.shownCategory, shown);
+        EXPECT_EQ(view->progress.wornItem[size_t(shown)], worn);
         // The menu press leaves the activities' way: no timer of the visit outlives it.
         tapAt(view, view->doneButton);
         EXPECT_TRUE(Director::shared().isInTransition());

@@ -6,6 +6,8 @@
 using namespace engine;
 using namespace plumora;
 
+using namespace plumora;
+
 namespace {
 
 using DressupVisitTest = DressupTest;
@@ -20,10 +22,10 @@ TEST_F(DressupVisitTest, TheScriptedVisitDressesTheGirlFinishesTheLookAndSharesI
     ASSERT_NO_FATAL_FAILURE(playScript("dressup_visit.txt", out));
     auto* view = screenAs<DressUp>();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->lookFinished);
-    for (size_t k = 2; k <= 10; ++k) EXPECT_NE(view->PrevItem[k], 0) << k;
-    EXPECT_EQ(view->PrevItem[1], 0) << "the top took the dress off";
-    EXPECT_EQ(view->triedCategory[1], 3);
+    EXPECT_TRUE(view->finished());
+    for (size_t k = 2; k <= 10; ++k) EXPECT_NE(view->progress.wornItem[k], 0) << k;
+    EXPECT_EQ(view->progress.wornItem[1], 0) << "the top took the dress off";
+    EXPECT_EQ(view->progress.triedCategory[1], 3);
     EXPECT_EQ(Wh_Dress, 0) << "the top took the dress off";
     EXPECT_EQ(Wh_Top, 1);
     EXPECT_EQ(Wh_Bottom, 8);

@@ -12,20 +12,20 @@ class MakeupTest : public ScreensTest {
 protected:
     // The view just built; `before` runs first, when the shared state is fresh (a look stored by
     // an earlier visit).
-    MakeUp* makeupBuilt(std::function<void()> before = {}, uint64_t seed = 1) {
+    plumora::MakeUp* makeupBuilt(std::function<void()> before = {}, uint64_t seed = 1) {
         plumora::SplashActivity::MainScreenScene = [before] {
             if (before) before();
-            return MakeUp::scene();
+            return plumora::MakeUp::scene();
         };
         harness::BootOptions options;
         options.seed = seed;
         boot(768, 1024, options);
         frames(2);
-        return screenAs<MakeUp>();
+        return screenAs<plumora::MakeUp>();
     }
     // The view with its touches on.
-    MakeUp* makeupReady(std::function<void()> before = {}, uint64_t seed = 1) {
-        MakeUp* view = makeupBuilt(std::move(before), seed);
+    plumora::MakeUp* makeupReady(std::function<void()> before = {}, uint64_t seed = 1) {
+        plumora::MakeUp* view = makeupBuilt(std::move(before), seed);
         seconds(3);
         return view;
     }
@@ -40,24 +40,24 @@ protected:
     }
 
     // Turns the bar to the category's page and opens its panel; its items take taps afterwards.
-    void openCategory(MakeUp* view, int category, int page) {
-        while (view->categoryPage != page) {
-            tapSeen(view->categoryPage < page ? view->categoryNextButton
-                                              : view->categoryPrevButton);
+    void openCategory(plumora::MakeUp* view, int category, int page) {
+        while (view->progress.categoryPage != page) {
+            tapSeen(view->progress.categoryPage < page ? view->categoryNextButton
+                                                       : view->categoryPrevButton);
             seconds(1.1);
         }
         tapSeen(view->categoryIcons[static_cast<size_t>(category)]);
         seconds(1.6);
     }
-    void closePanel(MakeUp* view) {
+    void closePanel(plumora::MakeUp* view) {
         tapSeen(view->closeButton);
         seconds(0.7);
     }
-    engine::MenuItemImage* item(MakeUp* view, int category, int n) {
+    engine::MenuItemImage* item(plumora::MakeUp* view, int category, int n) {
         return view->itemButtons[static_cast<size_t>(category)][static_cast<size_t>(n)];
     }
     // Taps item n of the open category (turning to its item page first) and waits out its lock.
-    void pick(MakeUp* view, int category, int n) {
+    void pick(plumora::MakeUp* view, int category, int n) {
         const bool secondPage = n > 5;
         if (secondPage != (view->itemNextButton->getOpacity() == 150)) {
             tapSeen(secondPage ? view->itemNextButton : view->itemPrevButton);
@@ -72,16 +72,16 @@ protected:
         return pages[category];
     }
     // Opens, picks item n and closes.
-    void use(MakeUp* view, int category, int n) {
+    void use(plumora::MakeUp* view, int category, int n) {
         openCategory(view, category, pageOf(category));
         pick(view, category, n);
         closePanel(view);
     }
     // Sprays over the hair with up to `moves` moves of one frame each, the finger left down.
-    void spray(MakeUp* view, int moves) {
+    void spray(plumora::MakeUp* view, int moves) {
         touchDown(300, 700);
         frames(1);
-        for (int i = 0; i < moves && view->sprayState == MakeUp::kSpraying; ++i) {
+        for (int i = 0; i < moves && view->progress.sprayState == plumora::MakeUp::kSpraying; ++i) {
             touchMove(300 + static_cast<float>(i % 40) * 5, 700);
             frames(1);
         }

@@ -1,9 +1,12 @@
 #include <cmath>
 
 #include "tests/game/makeup/MakeupTest.h"
+#include "toolkit/HintAnimation.h"
 #include "toolkit/ParticleSetup.h"
 
 using namespace engine;
+using namespace plumora;
+
 using namespace plumora;
 
 namespace {
@@ -140,21 +143,21 @@ TEST_F(MakeUpTest, TheBarArrowsTurnItsFourPagesAndADimmedArrowIsInert) {
     EXPECT_EQ(shownIcons(), (std::vector<int>{1, 2, 3}));
     tapSeen(view->categoryPrevButton);
     seconds(1.1);
-    EXPECT_EQ(view->categoryPage, 1) << "dimmed on page 1";
+    EXPECT_EQ(view->progress.categoryPage, 1) << "dimmed on page 1";
     const std::vector<int> pages[] = {{}, {1, 2, 3}, {4, 5}, {6, 7, 8}, {9}};
     for (int page = 2; page <= 4; ++page) {
         tapSeen(view->categoryNextButton);
         seconds(1.1);
-        EXPECT_EQ(view->categoryPage, page);
+        EXPECT_EQ(view->progress.categoryPage, page);
         EXPECT_EQ(shownIcons(), pages[page]);
     }
     EXPECT_EQ(view->categoryNextButton->getOpacity(), 150);
     tapSeen(view->categoryNextButton);
     seconds(1.1);
-    EXPECT_EQ(view->categoryPage, 4) << "dimmed on page 4";
+    EXPECT_EQ(view->progress.categoryPage, 4) << "dimmed on page 4";
     tapSeen(view->categoryPrevButton);
     seconds(1.1);
-    EXPECT_EQ(view->categoryPage, 3);
+    EXPECT_EQ(view->progress.categoryPage, 3);
     EXPECT_EQ(shownIcons(), pages[3]);
 }
 
@@ -162,19 +165,19 @@ TEST_F(MakeUpTest, ThePanelsArrowsTurnItsItemPagesAndNeverReachTheBarsArrowsBene
     MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     openCategory(view, kHair, 3);
-    EXPECT_EQ(view->currentCategory, kHair);
+    EXPECT_EQ(view->progress.currentCategory, kHair);
     EXPECT_TRUE(view->itemPanel->isVisible());
     // The panel's arrows lie exactly over the bar's.
     EXPECT_EQ(seenAt(view->itemNextButton), seenAt(view->categoryNextButton));
     tapSeen(view->itemNextButton);
     seconds(0.7);
-    EXPECT_EQ(view->categoryPage, 3) << "the bar did not turn";
+    EXPECT_EQ(view->progress.categoryPage, 3) << "the bar did not turn";
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(item(view, kHair, n)->isVisible(), n > 5) << n;
     EXPECT_EQ(item(view, kHair, 10), nullptr) << "the hairstyles have no tenth item";
     tapSeen(view->itemPrevButton);
     seconds(0.7);
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(item(view, kHair, n)->isVisible(), n <= 5) << n;
-    EXPECT_EQ(view->categoryPage, 3);
+    EXPECT_EQ(view->progress.categoryPage, 3);
 }
 
 TEST_F(MakeUpTest, EachControlLocksTheOthersForItsOwnTime) {
@@ -205,9 +208,9 @@ TEST_F(MakeUpTest, EachControlLocksTheOthersForItsOwnTime) {
         ASSERT_NE(view, nullptr);
         c.act(view);  // a tap is two frames: the lock began one frame ago
         seconds(c.lockedFor - 2.0 / 60);
-        EXPECT_TRUE(view->clickLocked);
+        EXPECT_TRUE(view->progress.clickLocked);
         frames(2);
-        EXPECT_FALSE(view->clickLocked);
+        EXPECT_FALSE(view->progress.clickLocked);
         shutdown();
     }
 }
@@ -249,7 +252,7 @@ TEST_F(MakeUpTest, AnItemGoesOnWithABurstComesOffAtTheSecondTapAndAnotherReplace
         EXPECT_EQ(Wh_Lips, s.stored);
         EXPECT_EQ(plays(ParticleSetup::kToolCompleteSound) - chimes, s.stored ? 1u : 0u);
     }
-    EXPECT_EQ(view->categoryDone[kLips], 1) << "used, whatever came off again";
+    EXPECT_EQ(view->progress.categoryDone[kLips], 1) << "used, whatever came off again";
 }
 
 TEST_F(MakeUpTest, TheItemAnEarlierVisitLeftOnComesOffAtTheFirstTap) {
@@ -287,7 +290,7 @@ TEST_F(MakeUpTest, EachCategoryChangesItsOwnLayerAndStoresItsOwnSelection) {
         use(view, c.category, c.n);
         EXPECT_EQ((view->*c.sprite)->getFileName(), c.picture);
         EXPECT_EQ(*c.stored, c.n);
-        EXPECT_EQ(view->categoryDone[static_cast<size_t>(c.category)], 1);
+        EXPECT_EQ(view->progress.categoryDone[static_cast<size_t>(c.category)], 1);
     }
     EXPECT_TRUE(missingFiles().empty()) << missingFiles().front();
 }
@@ -321,14 +324,14 @@ TEST_F(MakeUpTest, TheDyeTakesItsBottlesColourAndIsStoredOnlyWhenSprayedToTheFul
     MakeUp* view = makeupReady();
     ASSERT_NE(view, nullptr);
     openCategory(view, kDye, 4);
-    EXPECT_EQ(view->sprayState, MakeUp::kSpraying);
+    EXPECT_EQ(view->progress.sprayState, MakeUp::kSpraying);
     EXPECT_EQ(view->dyeFrontHair->getColor(), (Color3B{139, 57, 182}));
     EXPECT_EQ(view->dyeFrontHair->getOpacity(), 0);
     EXPECT_GT(item(view, kDye, 1)->getNumberOfRunningActions(), 0u) << "bottle 1 pulses";
     EXPECT_EQ(isDyeApply, 0) << "nothing sprayed yet";
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(item(view, kDye, n)->getNormalImage()->getColor(),
-                  MakeUp::dyeColours[static_cast<size_t>(n)]);
+                  MakeUp::kDyeColours[static_cast<size_t>(n)]);
 
     pick(view, kDye, 7);
     EXPECT_EQ(view->dyeBackHair->getColor(), (Color3B{212, 25, 86}));
@@ -342,12 +345,12 @@ TEST_F(MakeUpTest, TheDyeTakesItsBottlesColourAndIsStoredOnlyWhenSprayedToTheFul
     lift();
     EXPECT_EQ(view->sprayTool->getPositionX(), MakeUp::kParkedAt);
     spray(view, 1);
-    EXPECT_EQ(view->sprayState, MakeUp::kDyeFinished) << "the 127th move";
+    EXPECT_EQ(view->progress.sprayState, MakeUp::kDyeFinished) << "the 127th move";
     EXPECT_EQ(isDyeApply, 7);
     EXPECT_EQ((Color3B{static_cast<uint8_t>(ColorCode_R), static_cast<uint8_t>(ColorCode_G),
                        static_cast<uint8_t>(ColorCode_B)}),
               (Color3B{212, 25, 86}));
-    EXPECT_EQ(view->categoryDone[kDye], 1);
+    EXPECT_EQ(view->progress.categoryDone[kDye], 1);
     lift();
 
     // Closed and opened again, the stored colour stays on her hair and its bottle is offered.
@@ -379,7 +382,7 @@ TEST_F(MakeUpTest, ADyeLeftHalfSprayedIsNotKept) {
     closePanel(view);
     EXPECT_EQ(isDyeApply, 0);
     EXPECT_EQ(view->dyeFrontHair->getScaleX(), 0) << "the hair as stored: not dyed";
-    EXPECT_EQ(view->sprayState, MakeUp::kNoDyeJob);
+    EXPECT_EQ(view->progress.sprayState, MakeUp::kNoDyeJob);
 }
 
 // ---- completion
@@ -415,18 +418,66 @@ TEST_F(MakeUpTest, TheVisitCompletesOnceWhenAllNineCategoriesWereUsed) {
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
 }
 
+// Left alone with one category unused, the make-up points at what gets the child there: the bar's
+// page arrow while the category is on another page, the close button while another category's
+// panel is open, the icon, then an item of its panel. Picks keep the hint away, a stray tap does
+// not take it off, following it does, and once the make-up is complete nothing points.
+TEST_F(MakeUpTest, IdleGuidanceLeadsToTheCategoryLeft) {
+    MakeUp* view = makeupReady();
+    ASSERT_NE(view, nullptr);
+    auto hint = [this] { return dump()["screen"]["idleHint"]; };
+    auto waitForHint = [this] { seconds(ActivityScreen::kIdleHintSeconds + 0.1); };
+    for (int c : {1, 2, 3, 4, 5, 6, 8}) use(view, c, 2);
+    openCategory(view, kDye, 4);
+    spray(view, 200);
+    lift();
+    EXPECT_TRUE(hint().is_null()) << "a pick every few seconds keeps the hint away";
+    closePanel(view);
+
+    waitForHint();
+    ASSERT_EQ(hint(), "previous page");
+    const Vec2 ring =
+        view->hintLayer->convertToWorldSpace(view->hintLayer->roundSprite->getPosition());
+    EXPECT_NEAR(ring.x, seenAt(view->categoryPrevButton).x, 1);
+    EXPECT_NEAR(ring.y, seenAt(view->categoryPrevButton).y, 1);
+    tap(384, 600);  // her face: nothing to do there
+    frames(2);
+    EXPECT_EQ(hint(), "previous page");
+    tapSeen(view->categoryPrevButton);
+    EXPECT_TRUE(hint().is_null());
+    EXPECT_EQ(view->hintLayer->roundSprite->getOpacity(), 0) << "the ring is put away";
+    seconds(1.1);
+
+    openCategory(view, kHair, 3);
+    waitForHint();
+    EXPECT_EQ(hint(), "close");
+    closePanel(view);
+    EXPECT_TRUE(hint().is_null());
+    waitForHint();
+    EXPECT_EQ(hint(), "eyebrows");
+    openCategory(view, 7, 3);
+    EXPECT_TRUE(hint().is_null());
+    waitForHint();
+    EXPECT_EQ(hint(), "item");
+    pick(view, 7, 2);
+    EXPECT_TRUE(hint().is_null());
+    EXPECT_TRUE(view->finished());
+    seconds(2 * ActivityScreen::kIdleHintSeconds);
+    EXPECT_TRUE(hint().is_null());
+}
+
 TEST_F(MakeUpTest, TheCompletionVoiceWaitsForACompliment) {
     // Compliments play on half of the picks: find a seed where the ninth pick starts one.
     bool overlapSeen = false;
     for (uint64_t seed = 1; seed <= 12 && !overlapSeen; ++seed) {
         MakeUp* view = makeupReady([] {}, seed);
         ASSERT_NE(view, nullptr);
-        for (int c = 2; c <= 9; ++c) view->categoryDone[static_cast<size_t>(c)] = 1;
+        for (int c = 2; c <= 9; ++c) view->progress.categoryDone[static_cast<size_t>(c)] = 1;
         openCategory(view, 1, 1);
         seconds(3);  // no compliment from before
         tapSeen(item(view, 1, 4));
         seconds(0.15);
-        if (view->voiceId == 0) {
+        if (view->voice.id() == 0) {
             shutdown();
             continue;
         }
@@ -478,11 +529,11 @@ TEST_F(MakeUpTest, AStormOfFingersLeavesTheViewWholeAndItsStateInRange) {
     touchUp(0, 0, 1);
     seconds(2);
     ASSERT_EQ(screenAs<MakeUp>(), view);
-    EXPECT_FALSE(view->clickLocked);
-    EXPECT_GE(view->categoryPage, 1);
-    EXPECT_LE(view->categoryPage, MakeUp::kPageCount);
-    EXPECT_GT(view->currentCategory, 0) << "the storm reached the controls";
-    EXPECT_LE(view->currentCategory, MakeUp::kCategoryCount);
+    EXPECT_FALSE(view->progress.clickLocked);
+    EXPECT_GE(view->progress.categoryPage, 1);
+    EXPECT_LE(view->progress.categoryPage, MakeUp::kPageCount);
+    EXPECT_GT(view->progress.currentCategory, 0) << "the storm reached the controls";
+    EXPECT_LE(view->progress.currentCategory, MakeUp::kCategoryCount);
     for (int stored : {Wh_Blush, Wh_Earring, Wh_Lips, Wh_EyeColor, Wh_Shadow, Wh_Lash, Wh_Eyebrow,
                        Wh_Hair, isDyeApply}) {
         EXPECT_GE(stored, 0);

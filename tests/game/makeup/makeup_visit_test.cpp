@@ -53,14 +53,14 @@ TEST_F(MakeUpVisitTest, TheScriptedVisitCompletesTheMakeUpAndTheLookOutlivesTheS
     // Back in: the same face, hair and dye, on a fresh visit.
     auto* view = screenAs<MakeUp>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->categoryDone[1], 0);
+    EXPECT_EQ(view->progress.categoryDone[1], 0);
     for (const char* file :
          {"makeup_blush_3.png", "makeup_Earring_3.png", "makeup_lip_3.png",
           "makeup_Eye_lance_3.png", "makeup_Eye_shadow_3.png", "makeup_Eye_lash_3.png",
           "makeup_Eye_brow_3.png", "makeup_HairClr_Front_7.png", "makeup_HairClr_Back_7.png",
           "makeup_Hair_Front_7.png", "makeup_Hair_Back_7.png"})
         EXPECT_NE(findByFile(file), nullptr) << file;
-    EXPECT_EQ(view->dyeFrontHair->getColor(), MakeUp::dyeColours[5]);
+    EXPECT_EQ(view->dyeFrontHair->getColor(), MakeUp::kDyeColours[5]);
     EXPECT_EQ(view->dyeFrontHair->getScaleX(), 1);
     for (const char* shot : {"makeup-2-blush.png", "makeup-9-hairstyle.png", "makeup-10-dyed.png",
                              "makeup-12-again.png"})

@@ -11,6 +11,8 @@
 #include "screens/title/TitleScreen.h"
 #include "spa/Spa.h"
 
+using namespace plumora;
+
 Navigation GameNavigation() {
     Navigation navigation;
     navigation.title = &TitleScreen::scene;

@@ -1,5 +1,7 @@
 #include "hairsalon/HairSalon.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
@@ -8,6 +10,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/media/Audio.h"
+#include "engine/runtime/Director.h"
 #include "gameui/SettingsPanel.h"
 #include "hairsalon/LoopedFrames.h"
 #include "toolkit/EntryActions.h"
@@ -203,6 +206,7 @@ void HairSalon::turnPage(MenuItem* button) {
                           ScaleTo::create(0.2f, m)}));
     const bool next = button->getTag() == kNextTag;
     toolPage = next ? 2 : 1;
+    withdrawIdleHint();
     PlayEffect(kOtherButtonSound);
     pageClickBlocked = true;
     unschedule(kPageTurnKey);
@@ -244,8 +248,10 @@ void HairSalon::onTouchesBegan(const std::vector<Touch*>& touches) {
         }
     }
     if (rubHand->isVisible() && progress.handState == 0 &&
-        rubHand->getBoundingBox().containsPoint(touchPoint))
+        rubHand->getBoundingBox().containsPoint(touchPoint)) {
         progress.handState = SalonProgress::kHandHeld;
+        withdrawIdleHint();
+    }
 }
 
 void HairSalon::onTouchesMoved(const std::vector<Touch*>& touches) {
@@ -279,6 +285,7 @@ bool HairSalon::isSpent(int number) const {
 }
 
 void HairSalon::pickUp(int number) {
+    withdrawIdleHint();
     const SalonTool& row = tool(number);
     if (row.pickedUp) (this->*row.pickedUp)();
     TapSound();
@@ -313,8 +320,14 @@ void HairSalon::putToolBack() {
 
 void HairSalon::putToolBackIn(float seconds) {
     unschedule(kPutBackKey);
+    // The step's path ends with the return: the idle time counts from there.
     scheduleOnce(
-        kPutBackKey, [this](float) { putToolBack(); }, seconds);
+        kPutBackKey,
+        [this](float) {
+            noteUsefulAct();
+            putToolBack();
+        },
+        seconds);
 }
 
 void HairSalon::releaseHand() {
@@ -345,6 +358,76 @@ void HairSalon::checkCompletion() {
     CelebrateActivityDone(*particleLayer, *settingPanel, DesignPoint(384, 850), 0.1f);
 }
 
+int HairSalon::nextTool() const {
+    const SalonProgress& p = progress;
+    if (p.wetStateA != SalonProgress::kWetted || p.wetStateB != SalonProgress::kWetted)
+        return kShowerTool;
+    if (p.handState != SalonProgress::kShampooRubbedIn) return kShampooTool;
+    if (!p.creamApplied) return kCreamTool;
+    // Only a whole wetting rinses, and only dried hair can be wetted again.
+    if (!p.rinsedAfterShampoo || !p.rinsedAfterCream)
+        return girl.canWetAgain() ? kShowerTool : kDryerTool;
+    if (!p.blowLeftDone && !p.blowRightDone) return kDryerTool;
+    if (!p.hairIsCut) return kScissorsTool;
+    if (!p.sprayDone) return kSprayTool;
+    return 0;
+}
+
+const char* HairSalon::showIdleHint() {
+    if (heldTool != 0 || pageClickBlocked || !isTouchEnabled()) return nullptr;
+    if (toolPage == kHandPage) {
+        // The salon's own hint hand blinks beside the rubbing hand whenever it waits to be
+        // taken; a second one would be drawn over it.
+        const bool waiting = rubHand->isVisible() && progress.handState != SalonProgress::kHandHeld;
+        return waiting ? "hand" : nullptr;
+    }
+    // The page buttons are off while a cut or a spray plays out; the hint hand may still be
+    // busy with a hint of the salon's own.
+    const int number = nextTool();
+    if (number == 0 || !pageMenu->isTouchEnabled() ||
+        hintLayer->handSprite->getNumberOfRunningActions() > 0)
+        return nullptr;
+    const SalonTool& next = tool(number);
+    if (next.page == toolPage) {
+        pointAt(toolSprites[static_cast<size_t>(number - 1)]);
+        return next.name;
+    }
+    const bool forward = next.page > toolPage;
+    pointAt(forward ? nextButton : prevButton);
+    return forward ? "next page" : "previous page";
+}
+
+void HairSalon::pointAt(const Node* target) {
+    Sprite* hand = hintLayer->handSprite;
+    hintHandBefore_ = HintHandBefore{hand->getPosition(), hand->getScaleX(),  hand->getScaleY(),
+                                     hand->getRotation(), hand->getOpacity(), hand->isVisible()};
+    const Rect box = target->getWorldBoundingBox();
+    const Vec2 top = hintLayer->convertToNodeSpace({box.midX(), box.maxY()});
+    // Turned upside down, the picture's fingertip is 57 below its centre and 7 to its right; a
+    // target at the window's edge has the hand beside the tip, all of it in the window.
+    Vec2 at = top + Vec2(-7 * POSX(), 57 * POSY());
+    const float halfWidth = hand->getContentSize().width / 2 * POSX();
+    const float left = hintLayer->convertToNodeSpace({0, 0}).x + halfWidth;
+    const float right =
+        hintLayer->convertToNodeSpace({Director::shared().getWinSize().width, 0}).x - halfWidth;
+    at.x = std::max(left, std::min(at.x, right));
+    hintLayer->BlinkHint(at, 0);
+    hand->setRotation(180);
+}
+
+void HairSalon::hideIdleHint() {
+    if (!hintHandBefore_) return;
+    const HintHandBefore& before = *hintHandBefore_;
+    Sprite* hand = hintLayer->handSprite;
+    hand->stopAllActions();
+    hand->setPosition(before.position);
+    hand->setScale(before.scaleX, before.scaleY);
+    hand->setRotation(before.rotation);
+    hand->setOpacity(before.opacity);
+    hand->setVisible(before.visible);
+    hintHandBefore_.reset();
+}
+
 nlohmann::json HairSalon::describeProgress() const {
     nlohmann::json state = progress.describe();
     state.update(sounds.describe());
@@ -371,6 +454,7 @@ void HairSalon::spreadCream() {
         if (!brush.intersectsRect(patch->getBoundingBox())) continue;
         if (patch->getOpacity() <= SalonGirl::kWetAbove) {
             SalonGirl::paint(patch);
+            noteUsefulAct();
             hintLayer->HideHint();
             if (SalonGirl::arePainted(girl.creams)) {
                 progress.creamApplied = true;
@@ -407,6 +491,7 @@ void HairSalon::pourShampoo() {
     if (!draggedTool->getBoundingBox().intersectsRect(DesignRect(511, 805, 50, 50)) ||
         progress.handState != 0)
         return;
+    noteUsefulAct();
     hintLayer->HideRoundHint();
     draggedTool->setPosition(DesignPoint(541, 805));
     draggedTool->setRotation(-40);
@@ -446,6 +531,7 @@ void HairSalon::rubShampoo() {
         if (!palm.intersectsRect(bubble->getBoundingBox())) continue;
         if (bubble->getOpacity() <= SalonGirl::kWetAbove) {
             SalonGirl::paint(bubble);
+            noteUsefulAct();
             for (Sprite* drop : girl.shampooDrops) drop->setVisible(false);
             if (SalonGirl::arePainted(girl.bubbles)) {
                 settingPanel->ShowSettingPanel();
@@ -482,7 +568,7 @@ void HairSalon::wetAndRinse() {
     showerArea->setPosition(showerParticle->getPosition() - Vec2(0, 50 * POSY()));
     const Rect wet = showerArea->getBoundingBox();
 
-    girl.wetDrops(wet, {progress.wetStateA, progress.wetStateB});
+    if (girl.wetDrops(wet, {progress.wetStateA, progress.wetStateB})) noteUsefulAct();
     if (progress.wetStateA == SalonProgress::kJustWet &&
         progress.wetStateB == SalonProgress::kJustWet) {
         girl.blink();
@@ -499,13 +585,17 @@ void HairSalon::wetAndRinse() {
         settingPanel->ShowSettingPanel();
         if (!progress.hairIsCut) girl.showWetHair();
     }
-    if (progress.handState == SalonProgress::kShampooRubbedIn &&
-        SalonGirl::rinse(girl.bubbles, wet) == SalonGirl::Rinse::Gone) {
+    const auto rinse = [this, &wet](std::span<Sprite* const> effects) {
+        const SalonGirl::Rinse rinsed = SalonGirl::rinse(effects, wet);
+        if (rinsed != SalonGirl::Rinse::Untouched) noteUsefulAct();
+        return rinsed == SalonGirl::Rinse::Gone;
+    };
+    if (progress.handState == SalonProgress::kShampooRubbedIn && rinse(girl.bubbles)) {
         scheduleCompletionCheck(0.5f);
         settingPanel->ShowSettingPanel();
         girl.blink();
     }
-    if (SalonGirl::rinse(girl.creams, wet) == SalonGirl::Rinse::Gone) {
+    if (rinse(girl.creams)) {
         girl.blink();
         settingPanel->ShowSettingPanel();
         progress.creamOnHair = false;
@@ -529,6 +619,7 @@ void HairSalon::sprayHair() {
     if (!RectAt(touchPoint, 50, 100).intersectsRect(hintLayer->roundSprite->getBoundingBox()))
         return;
     progress.sprayDone = true;
+    noteUsefulAct();
     scheduleCompletionCheck(7.0f);
     sounds.start(Sound::Spray);
     hintLayer->HideRoundHint();
@@ -565,6 +656,7 @@ void HairSalon::cutHair() {
         progress.hairIsCut)
         return;
     progress.hairIsCut = true;
+    noteUsefulAct();
     pageMenu->setTouchEnabled(false);
     scheduleCompletionCheck(2.8f);
     hintLayer->HideRoundHint();
@@ -614,6 +706,7 @@ void HairSalon::blowDry() {
     auto record = [this](bool& done) {
         if (done) return;
         done = true;
+        noteUsefulAct();
         scheduleCompletionCheck(0.5f);
     };
     if (touches(DesignRect(65, 668, 100, 300), DesignRect(55, 422, 100, 300))) {
@@ -636,7 +729,9 @@ void HairSalon::blowDry() {
 }
 
 void HairSalon::dryTick() {
-    girl.dryDrops(progress.wetStateA, progress.wetStateB, {progress.dryStateA, progress.dryStateB});
+    if (girl.dryDrops(progress.wetStateA, progress.wetStateB,
+                      {progress.dryStateA, progress.dryStateB}))
+        noteUsefulAct();
     if (progress.dryStateA != SalonProgress::kJustDried ||
         progress.dryStateB != SalonProgress::kJustDried)
         return;

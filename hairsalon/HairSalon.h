@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -92,8 +94,23 @@ public:
 protected:
     // The progress, the tool strip's state and the sound guards by their names for the dump.
     nlohmann::json describeProgress() const override;
+    // The idle guidance points at the tool the visit needs next, with the hint hand blinking
+    // over its icon ("shower", "dryer": the tools' names), or over the page button that leads to
+    // it ("next page", "previous page"); while the rubbing hand is out it names "hand", at
+    // which the salon's own hint hand already blinks. Null while a tool or the rubbing hand is
+    // held, a page turns or the touches are off.
+    const char* showIdleHint() override;
+    void hideIdleHint() override;
 
 private:
+    // What the hint hand was before the guidance took it, given back when the hint goes.
+    struct HintHandBefore {
+        engine::Vec2 position;
+        float scaleX, scaleY, rotation;
+        uint8_t opacity;
+        bool visible;
+    };
+
     // The tools by number - 1 (SalonTools.cpp).
     static std::span<const SalonTool> tools();
     static const SalonTool& tool(int number);
@@ -112,6 +129,10 @@ private:
     // A spent tool (its icon dimmed: the scissors after the cut) can no longer be used.
     bool isSpent(int tool) const;
     void scheduleCompletionCheck(float delay);
+    // The tool the visit needs next, in the order of its steps; 0 when none is left.
+    int nextTool() const;
+    // The hint hand blinking above `target`, pointing down at it.
+    void pointAt(const engine::Node* target);
 
     // ---- the tools' hooks ----
     void pickUpCream();
@@ -133,6 +154,8 @@ private:
     void blowDry();
     void dryTick();
     void putBackDryer();
+
+    std::optional<HintHandBefore> hintHandBefore_;  // set while the guidance holds the hint hand
 };
 
 }  // namespace plumora

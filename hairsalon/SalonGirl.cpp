@@ -208,6 +208,11 @@ bool SalonGirl::wetDrops(const Rect& area, DropGroups wetting) {
     return wetterA || wetterB;
 }
 
+bool SalonGirl::canWetAgain() const {
+    const std::span<Sprite* const> drops(waterDrops);
+    return !arePainted(drops.first(kGroupAEnd)) && !arePainted(drops.subspan(kGroupAEnd));
+}
+
 bool SalonGirl::dryDrops(int wetStateA, int wetStateB, DropGroups drying) {
     const std::span<Sprite* const> drops(waterDrops);
     const bool drierA = DryGroup(drops.first(kGroupAEnd), wetStateA, drying.stateA);

@@ -47,6 +47,8 @@ public:
     // The shower over `area`: each group's drops it overlaps get wetter; a group whose last
     // drop it wets is wholly wet (its state kJustWet). True when a drop got wetter.
     bool wetDrops(const engine::Rect& area, DropGroups wetting);
+    // Whether the shower can wet the hair again: each group has a drop that is not wet.
+    bool canWetAgain() const;
     // One tick of the dryer: every drop a little drier; a group that was wetted dries once per
     // wetting (its state kJustDried). True when a drop got drier.
     bool dryDrops(int wetStateA, int wetStateB, DropGroups drying);

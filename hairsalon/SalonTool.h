@@ -15,6 +15,7 @@ class HairSalon;
 // itself) flies the in-use sprite to the icon, stops `stopsSound`, runs `putBack` and shows the
 // icon again.
 struct SalonTool {
+    const char* name;        // what the idle guidance calls it when it points at it
     float iconX, iconY;      // in the panel layer's space, before the inset
     int page;                // of the tool strip, 1 or 2
     float anchorX, anchorY;  // of the in-use sprite

@@ -247,7 +247,7 @@ void HairSalon::onTouchesBegan(const std::vector<Touch*>& touches) {
             break;
         }
     }
-    if (rubHand->isVisible() && progress.handState == 0 &&
+    if (rubHand->isVisible() && progress.handState == SalonProgress::kHandIdle &&
         rubHand->getBoundingBox().containsPoint(touchPoint)) {
         progress.handState = SalonProgress::kHandHeld;
         withdrawIdleHint();
@@ -262,8 +262,9 @@ void HairSalon::onTouchesMoved(const std::vector<Touch*>& touches) {
         if (progress.handState == SalonProgress::kHandHeld && rubHand->isVisible()) rubShampoo();
         return;
     }
-    if (heldTool == 0 || tool(heldTool).page != toolPage || isSpent(heldTool)) return;
-    (this->*tool(heldTool).move)();
+    if (heldTool == 0) return;
+    const SalonTool& held = tool(heldTool);
+    if (held.page == toolPage && held.move && !isSpent(heldTool)) (this->*held.move)();
 }
 
 void HairSalon::onTouchesEnded(const std::vector<Touch*>& touches) {
@@ -331,7 +332,7 @@ void HairSalon::putToolBackIn(float seconds) {
 }
 
 void HairSalon::releaseHand() {
-    progress.handState = 0;
+    progress.handState = SalonProgress::kHandIdle;
     settingPanel->ShowSettingPanel();
     sounds.stop(Sound::Soap);
     rubHand->setPosition(DesignPoint(kHandHomeX, kHandHomeY));
@@ -482,14 +483,15 @@ void HairSalon::putBackCream() {
 // ---- shampoo and the rubbing hand ----------------------------------------------------------
 
 void HairSalon::pickUpShampoo() {
-    if (progress.handState == 0) hintLayer->RoundHint(DesignPoint(511, 805), 0);
+    if (progress.handState == SalonProgress::kHandIdle)
+        hintLayer->RoundHint(DesignPoint(511, 805), 0);
 }
 
 void HairSalon::pourShampoo() {
     settingPanel->HideSettingPanel();
     draggedTool->setPosition(touchPoint);
     if (!draggedTool->getBoundingBox().intersectsRect(DesignRect(511, 805, 50, 50)) ||
-        progress.handState != 0)
+        progress.handState != SalonProgress::kHandIdle)
         return;
     noteUsefulAct();
     hintLayer->HideRoundHint();

@@ -20,8 +20,8 @@ using engine::Sprite;
 
 // Her layers in the order they are built; the pictures one sprite swaps between share size and
 // point.
-using Layer = GirlLayerRow<SalonGirl>;
-constexpr Layer kLayers[] = {
+using LayerRow = GirlLayerRow<SalonGirl>;
+constexpr LayerRow kLayers[] = {
     {&SalonGirl::bodySprite, "HS_Character.png", 384, 512, false, 3, true},
     {&SalonGirl::clothSprite, "HS_Salon_Cloth.png", 384, 512, true, 3, true},
     {&SalonGirl::lipsBackSprite, "HS_Lips_Back.png", 387, 431, true, 3, true},

@@ -16,7 +16,7 @@ namespace plumora {
 // the looks of her hair.
 class SalonGirl {
 public:
-    // What a shower or a dryer did to the water drops, group by group.
+    // The states of the two groups of water drops that a shower or a dryer changes.
     struct DropGroups {
         int& stateA;
         int& stateB;

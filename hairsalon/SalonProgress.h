@@ -25,7 +25,7 @@ struct SalonProgress {
     bool rinsedAfterShampoo = false;
     bool rinsedAfterCream = false;
 
-    static constexpr int kHandHeld = 1, kShampooRubbedIn = 2;
+    static constexpr int kHandIdle = 0, kHandHeld = 1, kShampooRubbedIn = 2;
     static constexpr int kJustWet = 1, kWetted = 2;
     static constexpr int kJustDried = 1, kBothDried = 3;
 

@@ -134,7 +134,14 @@ private:
     // The hint hand blinking above `target`, pointing down at it.
     void pointAt(const engine::Node* target);
 
-    // ---- the tools' hooks ----
+    // Places in design units, and the pace of a tool's return.
+    static constexpr engine::Vec2 kHandHome{506, 783};  // the rubbing hand's
+    static constexpr engine::Vec2 kHandHint{548, 766};  // the hint hand's beside it
+    static constexpr engine::Vec2 kShowerParticleAt{650, 285};
+    static constexpr float kReturnSeconds = 0.2f;
+    static constexpr float kAfterReturnPause = 0.3f;  // touches off once a tool is back
+
+    // ---- the tools' hooks (SalonTools.cpp) ----
     void pickUpCream();
     void spreadCream();
     void putBackCream();

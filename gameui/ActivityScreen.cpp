@@ -72,6 +72,10 @@ bool ActivityScreen::finishOnce() {
 
 void ActivityScreen::noteUsefulAct() {
     idleSeconds_ = 0;
+    withdrawIdleHint();
+}
+
+void ActivityScreen::withdrawIdleHint() {
     if (!idleHint_) return;
     idleHint_ = nullptr;
     hideIdleHint();

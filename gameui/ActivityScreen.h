@@ -76,6 +76,9 @@ protected:
     // unfinished, it is asked to showIdleHint(), and the next useful act or finishing asks it to
     // hideIdleHint(). The clock runs from the activity's entry.
     void noteUsefulAct();
+    // Takes the hint away without counting an act (the child took up a tool, turned a page): it
+    // is asked for again as soon as the activity can point, the idle time running on.
+    void withdrawIdleHint();
     // Points at what is left (the hand on the tool that comes next, a pulse on what is still to
     // do) and returns the name of what it points at, for the dump; null when there is nothing to
     // point at now (a tool in hand, an animation running), in which case it is asked again later.

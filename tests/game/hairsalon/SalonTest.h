@@ -8,6 +8,8 @@
 // their icons and worked over the girl by touch moves of one frame each, on the virtual clock.
 class SalonTest : public ScreensTest {
 protected:
+    using HairSalon = plumora::HairSalon;
+
     // The salon just built (touches still off).
     HairSalon* salonBuilt(int width = 768, int height = 1024) {
         plumora::SplashActivity::MainScreenScene = [] { return HairSalon::scene(); };
@@ -63,7 +65,7 @@ protected:
     // 100 right of the finger.
     void showerAll(HairSalon* salon) {
         pickUp(salon, HairSalon::kShowerTool);
-        for (engine::Sprite* drop : salon->waterDrops)
+        for (engine::Sprite* drop : salon->girl.waterDrops)
             work(boxCentre(drop) - engine::Vec2(100, 170), 16,
                  [salon] { return salon->heldTool == 0; });
         up({600, 600});
@@ -76,9 +78,10 @@ protected:
         seconds(4.0);  // three drops, the bottle home, the hand in
         up({536, 760});
         down(salon->rubHand->getPosition());
-        for (engine::Sprite* bubble : salon->bubbles) {
+        for (engine::Sprite* bubble : salon->girl.bubbles) {
             engine::Rect box = bubble->getBoundingBox();
-            work({box.minX() + 5, box.minY() + 5}, 16, [salon] { return salon->handState == 2; });
+            work({box.minX() + 5, box.minY() + 5}, 16,
+                 [salon] { return salon->progress.handState == 2; });
         }
         up({500, 500});
         seconds(0.6);
@@ -86,9 +89,9 @@ protected:
     // Cream on all ten patches.
     void creamAll(HairSalon* salon) {
         pickUp(salon, HairSalon::kCreamTool);
-        for (engine::Sprite* patch : salon->creams)
+        for (engine::Sprite* patch : salon->girl.creams)
             work(boxCentre(patch) - engine::Vec2(50, 50), 16,
-                 [salon] { return salon->creamApplied == 1; });
+                 [salon] { return salon->progress.creamApplied; });
         up({500, 500});
         seconds(0.6);
     }

@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/core/Random.h"
 #include "engine/scene/ParticleSystem.h"
 #include "tests/game/hairsalon/SalonTest.h"
@@ -13,14 +15,14 @@ using HairSalonTest = SalonTest;
 
 // Every progress flag that completion asks for, set as the steps would leave them.
 void AllButLastStep(HairSalon* salon) {
-    salon->creamApplied = 1;
-    salon->wetStateA = salon->wetStateB = 2;
-    salon->sprayDone = 1;
-    salon->hairIsCut = 1;
-    salon->blowLeftDone = 1;
-    salon->rinsedAfterShampoo = true;
-    salon->handState = 2;
-    salon->rinsedAfterCream = true;
+    salon->progress.creamApplied = true;
+    salon->progress.wetStateA = salon->progress.wetStateB = 2;
+    salon->progress.sprayDone = true;
+    salon->progress.hairIsCut = true;
+    salon->progress.blowLeftDone = true;
+    salon->progress.rinsedAfterShampoo = true;
+    salon->progress.handState = 2;
+    salon->progress.rinsedAfterCream = true;
 }
 
 }  // namespace
@@ -166,13 +168,13 @@ TEST_F(HairSalonTest, TheShowerParticleIsSmallUpToHalfTheMeanFactor) {
 TEST_F(HairSalonTest, TheEyesLeanTowardsTheFingerByFourPerMille) {
     HairSalon* salon = salonReady();
     ASSERT_NE(salon, nullptr);
-    const Vec2 home = salon->eyeFollow.home();
+    const Vec2 home = salon->girl.eyeFollow.home();
     down(home);
     move(home + Vec2(500, 0));
-    EXPECT_NEAR(salon->eyeLensSprite->getPositionX(), home.x + 2, 1e-3);
-    EXPECT_NEAR(salon->eyeLensSprite->getPositionY(), home.y, 1e-3);
+    EXPECT_NEAR(salon->girl.eyeLensSprite->getPositionX(), home.x + 2, 1e-3);
+    EXPECT_NEAR(salon->girl.eyeLensSprite->getPositionY(), home.y, 1e-3);
     up(home + Vec2(500, 0));
-    EXPECT_EQ(salon->eyeLensSprite->getPosition(), home);
+    EXPECT_EQ(salon->girl.eyeLensSprite->getPosition(), home);
 }
 
 TEST_F(HairSalonTest, TheBlinkClosesTheEyesForHalfASecondWithItsTwoDelays) {
@@ -182,8 +184,8 @@ TEST_F(HairSalonTest, TheBlinkClosesTheEyesForHalfASecondWithItsTwoDelays) {
     bool wasClosed = false;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         frames(1);
-        bool closed = salon->eyeClosedSprite->isVisible();
-        EXPECT_NE(closed, salon->eyeLashSprite->isVisible()) << "frame " << frame;
+        bool closed = salon->girl.eyeClosedSprite->isVisible();
+        EXPECT_NE(closed, salon->girl.eyeLashSprite->isVisible()) << "frame " << frame;
         closedFrames += closed;
         blinks += closed && !wasClosed;
         wasClosed = closed;
@@ -192,33 +194,34 @@ TEST_F(HairSalonTest, TheBlinkClosesTheEyesForHalfASecondWithItsTwoDelays) {
     ASSERT_GE(blinks, 2);
     EXPECT_LE(closedFrames, blinks * 30);
     EXPECT_GT(closedFrames, (blinks - 1) * 30) << "a blink was cut short";
-    salon->Stop_Eyeblink();
-    EXPECT_TRUE(salon->eyeClosedSprite->isVisible());
-    EXPECT_FALSE(salon->eyeLinerSprite->isVisible());
+    salon->girl.closeEyes();
+    EXPECT_TRUE(salon->girl.eyeClosedSprite->isVisible());
+    EXPECT_FALSE(salon->girl.eyeLinerSprite->isVisible());
 }
 
 TEST_F(HairSalonTest, AComplimentIsSilentAboutHalfTheTime) {
     HairSalon* salon = salonBuilt();
     ASSERT_NE(salon, nullptr);
+    constexpr const char* kOne[] = {"HS_COOL SHOWER.mp3"};
+    constexpr const char* kTwo[] = {"HS_WOW .mp3", "HS_GREAT .mp3"};
+    constexpr const char* kSilent[] = {nullptr};
     struct Case {
-        int voiceIndex;
-        const char* voice;  // null: never a voice
+        std::span<const char* const> choices;
+        double share;  // of the calls that speak each choice
     };
-    const Case cases[] = {{1, "HS_COOL SHOWER.mp3"}, {3, "HS_NICE .mp3"}, {4, nullptr},
-                          {20, "HS_VERY NICE .mp3"}, {21, nullptr},       {-1, nullptr}};
+    const Case cases[] = {{kOne, 0.5}, {kTwo, 0.25}, {kSilent, 0}, {{}, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.voiceIndex);
+        SCOPED_TRACE(c.choices.size());
         forgetCalls();
-        salon->voiceIndex = c.voiceIndex;
-        for (int i = 0; i < 400; ++i) salon->appreciation_sound();
+        for (int i = 0; i < 800; ++i) salon->sounds.sayCompliment(c.choices);
         size_t voices = audioCalls("playEffect").size();
-        if (!c.voice) {
-            EXPECT_EQ(voices, 0u);
-            continue;
+        size_t spoken = 0;
+        for (const char* voice : c.choices) {
+            if (!voice) continue;
+            EXPECT_NEAR(double(plays(voice)), 800 * c.share, 80) << voice;
+            spoken += plays(voice);
         }
-        EXPECT_EQ(plays(c.voice), voices);
-        EXPECT_GT(voices, 160u);
-        EXPECT_LT(voices, 240u);
+        EXPECT_EQ(voices, spoken) << "nothing but the choices";
     }
 }
 
@@ -309,7 +312,8 @@ TEST_F(HairSalonTest, PickingUpAndPuttingBackEachTool) {
         }
         seconds(0.1);
         EXPECT_TRUE(salon->isTouchEnabled());
-        EXPECT_EQ(salon->showerSoundOn + salon->blowerSoundOn + salon->creamSoundOn, 0);
+        EXPECT_FALSE(salon->sounds.showerSoundOn || salon->sounds.blowerSoundOn ||
+                     salon->sounds.creamSoundOn);
     }
 }
 
@@ -318,20 +322,20 @@ TEST_F(HairSalonTest, TheScissorsPutBackUncutGiveTheHairBack) {
     ASSERT_NE(salon, nullptr);
     nextPage(salon);
     pickUp(salon, HairSalon::kScissorsTool);
-    EXPECT_EQ(salon->hairSprite->getFileName(), "HS_Cut_Hair.png");
-    EXPECT_TRUE(salon->cutHairPiece1->isVisible());
+    EXPECT_EQ(salon->girl.hairSprite->getFileName(), "HS_Cut_Hair.png");
+    EXPECT_TRUE(salon->girl.cutHairPiece1->isVisible());
     up({384, 600});
-    EXPECT_EQ(salon->hairSprite->getFileName(), "HS_hairanimation1.png");
-    EXPECT_FALSE(salon->cutHairPiece1->isVisible());
-    EXPECT_FALSE(salon->cutHairPiece2->isVisible());
+    EXPECT_EQ(salon->girl.hairSprite->getFileName(), "HS_hairanimation1.png");
+    EXPECT_FALSE(salon->girl.cutHairPiece1->isVisible());
+    EXPECT_FALSE(salon->girl.cutHairPiece2->isVisible());
     seconds(0.5);
     // The cut, then the spent scissors hold nothing.
     cut(salon);
-    EXPECT_EQ(salon->hairIsCut, 1);
+    EXPECT_TRUE(salon->progress.hairIsCut);
     EXPECT_EQ(salon->toolSprites[HairSalon::kScissorsTool - 1]->getOpacity(), 150);
-    EXPECT_EQ(salon->hairSprite->getFileName(), "HS_Cut_Hair.png");
-    EXPECT_FALSE(salon->cutHairPiece1->isVisible());
-    EXPECT_FALSE(salon->cutHairPiece2->isVisible());
+    EXPECT_EQ(salon->girl.hairSprite->getFileName(), "HS_Cut_Hair.png");
+    EXPECT_FALSE(salon->girl.cutHairPiece1->isVisible());
+    EXPECT_FALSE(salon->girl.cutHairPiece2->isVisible());
     EXPECT_TRUE(salon->pageMenu->isTouchEnabled()) << "the completion check gave them back";
     pickUp(salon, HairSalon::kScissorsTool);
     EXPECT_EQ(salon->heldTool, 0);
@@ -341,18 +345,18 @@ TEST_F(HairSalonTest, AShowerOverWetHairChangesNothing) {
     HairSalon* salon = salonReady();
     ASSERT_NE(salon, nullptr);
     showerAll(salon);
-    ASSERT_EQ(salon->wetStateA, 2);
-    ASSERT_EQ(salon->wetStateB, 2);
-    EXPECT_TRUE(salon->rinsedAfterShampoo && salon->rinsedAfterCream);
-    EXPECT_EQ(salon->hairSprite->getFileName(), "HS_Wet_Hair.png");
+    ASSERT_EQ(salon->progress.wetStateA, 2);
+    ASSERT_EQ(salon->progress.wetStateB, 2);
+    EXPECT_TRUE(salon->progress.rinsedAfterShampoo && salon->progress.rinsedAfterCream);
+    EXPECT_EQ(salon->girl.hairSprite->getFileName(), "HS_Wet_Hair.png");
     forgetCalls();
     pickUp(salon, HairSalon::kShowerTool);
-    for (Sprite* drop : salon->waterDrops)
+    for (Sprite* drop : salon->girl.waterDrops)
         work(boxCentre(drop) - Vec2(100, 170), 3, [] { return false; });
     EXPECT_EQ(salon->heldTool, HairSalon::kShowerTool) << "no second wetting sends it home";
-    EXPECT_EQ(salon->wetStateA, 2);
-    EXPECT_EQ(salon->wetStateB, 2);
-    EXPECT_FALSE(salon->isScheduled("Level_Complete"));
+    EXPECT_EQ(salon->progress.wetStateA, 2);
+    EXPECT_EQ(salon->progress.wetStateB, 2);
+    EXPECT_FALSE(salon->isScheduled("completionCheck"));
     EXPECT_EQ(plays(ParticleSetup::kToolCompleteSound), 0u);
 }
 
@@ -362,30 +366,30 @@ TEST_F(HairSalonTest, TheDryerFinishesOnItsFiftiethTickAndFliesHome) {
     showerAll(salon);
     nextPage(salon);
     holdDryerLeft(salon);
-    EXPECT_EQ(salon->blowLeftDone, 1);
+    EXPECT_TRUE(salon->progress.blowLeftDone);
     EXPECT_EQ(salon->draggedTool->isFlipX(), false);
-    EXPECT_TRUE(salon->isScheduled("Level_Complete")) << "a side blow is checked at once";
+    EXPECT_TRUE(salon->isScheduled("completionCheck")) << "a side blow is checked at once";
     seconds(4.85);
-    EXPECT_EQ(salon->dryStateA, 0);
-    EXPECT_EQ(salon->waterDrops[0]->getOpacity(), 255 - 5 * 48);
+    EXPECT_EQ(salon->progress.dryStateA, 0);
+    EXPECT_EQ(salon->girl.waterDrops[0]->getOpacity(), 255 - 5 * 48);
     seconds(0.2);
-    EXPECT_EQ(salon->dryStateA, 3);
-    EXPECT_EQ(salon->dryStateB, 3);
-    EXPECT_EQ(salon->waterDrops[0]->getOpacity(), 0);
-    EXPECT_EQ(salon->waterDrops[1]->getOpacity(), 10);
-    EXPECT_EQ(salon->dryBurstShown, 1);
+    EXPECT_EQ(salon->progress.dryStateA, 3);
+    EXPECT_EQ(salon->progress.dryStateB, 3);
+    EXPECT_EQ(salon->girl.waterDrops[0]->getOpacity(), 0);
+    EXPECT_EQ(salon->girl.waterDrops[1]->getOpacity(), 10);
+    EXPECT_TRUE(salon->progress.dryBurstShown);
     seconds(0.1);
     EXPECT_EQ(salon->heldTool, 0) << "home by itself";
-    EXPECT_FALSE(salon->isScheduled("decrease_opacity"));
-    EXPECT_EQ(salon->blowerSoundOn, 0);
-    EXPECT_EQ(salon->hairSprite->getFileName(), "HS_hairanimation1.png");
+    EXPECT_FALSE(salon->isScheduled("drying"));
+    EXPECT_FALSE(salon->sounds.blowerSoundOn);
+    EXPECT_EQ(salon->girl.hairSprite->getFileName(), "HS_hairanimation1.png");
     up({120, 800});
     // Drying again without a new wetting ends nothing.
     seconds(0.5);
     holdDryerLeft(salon);
     seconds(6);
     EXPECT_EQ(salon->heldTool, HairSalon::kDryerTool);
-    EXPECT_EQ(salon->dryStateA, 3);
+    EXPECT_EQ(salon->progress.dryStateA, 3);
 }
 
 TEST_F(HairSalonTest, TheDryerOverDryHairNeverFinishes) {
@@ -395,28 +399,29 @@ TEST_F(HairSalonTest, TheDryerOverDryHairNeverFinishes) {
     holdDryerLeft(salon);
     seconds(6);
     EXPECT_EQ(salon->heldTool, HairSalon::kDryerTool);
-    EXPECT_EQ(salon->dryStateA + salon->dryStateB + salon->dryBurstShown, 0);
+    EXPECT_EQ(salon->progress.dryStateA + salon->progress.dryStateB, 0);
+    EXPECT_FALSE(salon->progress.dryBurstShown);
     // Dragged over the panel or off the left side, it stays where it was but keeps drying.
     const Vec2 at = salon->draggedTool->getPosition();
     for (Vec2 outside : {Vec2(384, 950), Vec2(20, 600), Vec2(720, 600)}) {
         move(outside);
         EXPECT_EQ(salon->draggedTool->getPosition(), at);
     }
-    EXPECT_TRUE(salon->isScheduled("decrease_opacity"));
+    EXPECT_TRUE(salon->isScheduled("drying"));
 }
 
 TEST_F(HairSalonTest, ASideBlowAsTheLastStepCompletesTheVisit) {
     HairSalon* salon = salonReady();
     ASSERT_NE(salon, nullptr);
     AllButLastStep(salon);
-    salon->blowLeftDone = 0;
+    salon->progress.blowLeftDone = false;
     nextPage(salon);
     pickUp(salon, HairSalon::kDryerTool);
     move({700, 700});  // the right side
-    EXPECT_EQ(salon->blowRightDone, 1);
+    EXPECT_TRUE(salon->progress.blowRightDone);
     EXPECT_TRUE(salon->draggedTool->isFlipX());
     seconds(0.6);
-    EXPECT_EQ(salon->salonComplete, 1);
+    EXPECT_TRUE(salon->finished());
 }
 
 TEST_F(HairSalonTest, TheSprayPathTakesSixPointSevenSecondsOfPausedTouches) {
@@ -425,29 +430,29 @@ TEST_F(HairSalonTest, TheSprayPathTakesSixPointSevenSecondsOfPausedTouches) {
     nextPage(salon);
     pickUp(salon, HairSalon::kSprayTool);
     move({560, 300});
-    EXPECT_EQ(salon->sprayDone, 1);
+    EXPECT_TRUE(salon->progress.sprayDone);
     EXPECT_FALSE(salon->isTouchEnabled());
     EXPECT_FALSE(salon->pageMenu->isTouchEnabled());
     EXPECT_NEAR(salon->draggedTool->getPositionX(), 600, 1);
     EXPECT_NEAR(salon->draggedTool->getPositionY(), 215, 2);
     seconds(6.6);
     EXPECT_EQ(salon->heldTool, HairSalon::kSprayTool);
-    EXPECT_LT(salon->stars[0]->getOpacity(), 255);
+    EXPECT_LT(salon->girl.stars[0]->getOpacity(), 255);
     seconds(0.15);
     EXPECT_EQ(salon->heldTool, 0);
-    EXPECT_EQ(salon->stars[0]->getOpacity(), 255);
+    EXPECT_EQ(salon->girl.stars[0]->getOpacity(), 255);
     EXPECT_FALSE(salon->isTouchEnabled());
     seconds(0.3);
     EXPECT_TRUE(salon->isTouchEnabled());
     EXPECT_TRUE(salon->pageMenu->isTouchEnabled());
-    EXPECT_EQ(salon->spraySoundOn, 0);
+    EXPECT_FALSE(salon->sounds.spraySoundOn);
     // A second spray starts the stars from transparent again.
     up({560, 300});
     frames(1);
     pickUp(salon, HairSalon::kSprayTool);
     move({560, 300});
     frames(2);
-    EXPECT_LT(salon->stars[0]->getOpacity(), 10);
+    EXPECT_LT(salon->girl.stars[0]->getOpacity(), 10);
 }
 
 TEST_F(HairSalonTest, ThePageButtonsStayOffWhileTheHandRubs) {
@@ -457,7 +462,7 @@ TEST_F(HairSalonTest, ThePageButtonsStayOffWhileTheHandRubs) {
     move({536, 760});
     EXPECT_EQ(salon->toolPage, HairSalon::kHandPage);
     // A completion check that was still pending when the shampoo was poured.
-    salon->Level_Complete(0);
+    salon->checkCompletion();
     EXPECT_FALSE(salon->pageMenu->isTouchEnabled());
     seconds(4.0);
     EXPECT_TRUE(salon->rubHand->isVisible());
@@ -465,37 +470,38 @@ TEST_F(HairSalonTest, ThePageButtonsStayOffWhileTheHandRubs) {
     // No tool while the hand is out; releasing the hand sends it home blinking.
     up({536, 760});
     down(salon->rubHand->getPosition());
-    EXPECT_EQ(salon->handState, 1);
-    Rect bubble = salon->bubbles[0]->getBoundingBox();
+    EXPECT_EQ(salon->progress.handState, 1);
+    Rect bubble = salon->girl.bubbles[0]->getBoundingBox();
     move({bubble.minX() + 5, bubble.minY() + 5});
-    EXPECT_EQ(salon->bubbles[0]->getOpacity(), 15);
-    EXPECT_FALSE(salon->shampooDrops[0]->isVisible());
-    EXPECT_EQ(salon->soapSoundOn, 1);
+    EXPECT_EQ(salon->girl.bubbles[0]->getOpacity(), 15);
+    EXPECT_FALSE(salon->girl.shampooDrops[0]->isVisible());
+    EXPECT_TRUE(salon->sounds.soapSoundOn);
     up({bubble.minX() + 5, bubble.minY() + 5});
-    EXPECT_EQ(salon->handState, 0);
-    EXPECT_EQ(salon->soapSoundOn, 0);
+    EXPECT_EQ(salon->progress.handState, 0);
+    EXPECT_FALSE(salon->sounds.soapSoundOn);
     EXPECT_EQ(salon->rubHand->getPosition(), Vec2(506, 783));
     // The rubbing done: the panel and its pages are back.
     down(salon->rubHand->getPosition());
-    for (Sprite* b : salon->bubbles) {
+    for (Sprite* b : salon->girl.bubbles) {
         Rect box = b->getBoundingBox();
-        work({box.minX() + 5, box.minY() + 5}, 16, [salon] { return salon->handState == 2; });
+        work({box.minX() + 5, box.minY() + 5}, 16,
+             [salon] { return salon->progress.handState == 2; });
     }
-    EXPECT_EQ(salon->handState, 2);
+    EXPECT_EQ(salon->progress.handState, 2);
     EXPECT_EQ(salon->toolPage, 1);
     EXPECT_TRUE(salon->pageMenu->isTouchEnabled());
     EXPECT_FALSE(salon->rubHand->isVisible());
-    EXPECT_FALSE(salon->rinsedAfterShampoo);
+    EXPECT_FALSE(salon->progress.rinsedAfterShampoo);
 }
 
 TEST_F(HairSalonTest, CreamEndsItsStepOnTheLastPatchAndKeepsItsHintAwayUntilRinsed) {
     HairSalon* salon = salonReady();
     ASSERT_NE(salon, nullptr);
     creamAll(salon);
-    EXPECT_EQ(salon->creamApplied, 1);
-    EXPECT_EQ(salon->creamOnHair, 1);
+    EXPECT_TRUE(salon->progress.creamApplied);
+    EXPECT_TRUE(salon->progress.creamOnHair);
     EXPECT_EQ(salon->heldTool, 0);
-    for (Sprite* patch : salon->creams) EXPECT_GT(patch->getOpacity(), 210);
+    for (Sprite* patch : salon->girl.creams) EXPECT_GT(patch->getOpacity(), 210);
     // With cream on the hair no hint comes with the brush.
     pickUp(salon, HairSalon::kCreamTool);
     EXPECT_GT(salon->hintLayer->handSprite->getPositionX(), 5000);
@@ -503,8 +509,8 @@ TEST_F(HairSalonTest, CreamEndsItsStepOnTheLastPatchAndKeepsItsHintAwayUntilRins
     seconds(0.5);
     // A full wetting wipes the patches but leaves creamOnHair set.
     showerAll(salon);
-    EXPECT_EQ(salon->creams[0]->getOpacity(), 0);
-    EXPECT_EQ(salon->creamOnHair, 1);
+    EXPECT_EQ(salon->girl.creams[0]->getOpacity(), 0);
+    EXPECT_TRUE(salon->progress.creamOnHair);
 }
 
 TEST_F(HairSalonTest, TheShowerRinsesCreamOffWetHairPatchByPatchAndTheHintComesBack) {
@@ -512,14 +518,15 @@ TEST_F(HairSalonTest, TheShowerRinsesCreamOffWetHairPatchByPatchAndTheHintComesB
     ASSERT_NE(salon, nullptr);
     showerAll(salon);
     creamAll(salon);
-    ASSERT_EQ(salon->creamOnHair, 1);
+    ASSERT_TRUE(salon->progress.creamOnHair);
     pickUp(salon, HairSalon::kShowerTool);
-    for (Sprite* patch : salon->creams)
-        work(boxCentre(patch) - Vec2(100, 170), 52, [salon] { return salon->creamOnHair == 0; });
-    EXPECT_EQ(salon->creamOnHair, 0);
-    for (Sprite* patch : salon->creams) EXPECT_EQ(patch->getOpacity(), 0);
+    for (Sprite* patch : salon->girl.creams)
+        work(boxCentre(patch) - Vec2(100, 170), 52,
+             [salon] { return !salon->progress.creamOnHair; });
+    EXPECT_FALSE(salon->progress.creamOnHair);
+    for (Sprite* patch : salon->girl.creams) EXPECT_EQ(patch->getOpacity(), 0);
     EXPECT_EQ(salon->heldTool, HairSalon::kShowerTool) << "rinsing is not a wetting";
-    EXPECT_TRUE(salon->isScheduled("Level_Complete"));
+    EXPECT_TRUE(salon->isScheduled("completionCheck"));
     up({500, 500});
     seconds(0.5);
     pickUp(salon, HairSalon::kCreamTool);
@@ -531,12 +538,12 @@ TEST_F(HairSalonTest, CompletionWaitsForARinseAfterTheCream) {
     ASSERT_NE(salon, nullptr);
     showerAll(salon);
     AllButLastStep(salon);
-    salon->rinsedAfterCream = false;
-    salon->Level_Complete(0);
-    EXPECT_EQ(salon->salonComplete, 0);
-    dryAndWetAgain(salon, [&] { EXPECT_EQ(salon->salonComplete, 0) << "dried, not rinsed"; });
+    salon->progress.rinsedAfterCream = false;
+    salon->checkCompletion();
+    EXPECT_FALSE(salon->finished());
+    dryAndWetAgain(salon, [&] { EXPECT_FALSE(salon->finished()) << "dried, not rinsed"; });
     seconds(0.2);
-    EXPECT_EQ(salon->salonComplete, 1);
+    EXPECT_TRUE(salon->finished());
     EXPECT_EQ(plays(HairSalon::kCompleteVoice), 1u);
 }
 
@@ -546,22 +553,22 @@ TEST_F(HairSalonTest, AWholeVisitByTouchesCompletesOnceAndInvitesToTheSpa) {
     showerAll(salon);
     shampooAndRub(salon);
     creamAll(salon);
-    EXPECT_FALSE(salon->rinsedAfterShampoo);
-    EXPECT_FALSE(salon->rinsedAfterCream);
+    EXPECT_FALSE(salon->progress.rinsedAfterShampoo);
+    EXPECT_FALSE(salon->progress.rinsedAfterCream);
     dryAndWetAgain(salon, [] {});
-    EXPECT_TRUE(salon->rinsedAfterShampoo && salon->rinsedAfterCream);
+    EXPECT_TRUE(salon->progress.rinsedAfterShampoo && salon->progress.rinsedAfterCream);
     nextPage(salon);
     cut(salon);
-    EXPECT_EQ(salon->salonComplete, 0);
+    EXPECT_FALSE(salon->finished());
     forgetCalls();
     spray(salon);
     seconds(0.2);
-    EXPECT_EQ(salon->salonComplete, 1);
+    EXPECT_TRUE(salon->finished());
     EXPECT_EQ(plays(HairSalon::kCompleteVoice), 1u);
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);
     EXPECT_GT(salon->settingPanel->nextButton->getNumberOfRunningActions(), 0u) << "the pulse";
     // Checked again, the visit stays complete and nothing is replayed.
-    salon->Level_Complete(0);
+    salon->checkCompletion();
     seconds(0.5);
     EXPECT_EQ(plays(HairSalon::kCompleteVoice), 1u);
     EXPECT_EQ(plays(ParticleSetup::kPhaseCompleteSound), 1u);

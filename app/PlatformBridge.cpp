@@ -25,29 +25,29 @@ void callHostActivity(const char* method) {
 
 }  // namespace
 
-void demoClass::showMoreButton() { callHostActivity("showMore"); }
+void PlatformBridge::showMoreButton() { callHostActivity("showMore"); }
 
-void demoClass::hideMoreButton() { callHostActivity("hideMore"); }
+void PlatformBridge::hideMoreButton() { callHostActivity("hideMore"); }
 
-void demoClass::ORVPromotion_ShowHomeScreenPopup(bool show) {
+void PlatformBridge::showHomeScreenPopup(bool show) {
     callHostActivity(show ? "mainScreenTrue" : "mainScreenFalse");
 }
 
-void demoClass::tellHostLanguage(int id) {
+void PlatformBridge::tellHostLanguage(int id) {
     HostCalls::callStatic(hc::kHostActivity, "call_multilang", hc::kTakesString,
                           {std::to_string(id)});
 }
 
-void demoClass::openShareSheet() {
+void PlatformBridge::openShareSheet() {
     HostCalls::callStatic(hc::kNativeBridge, "SaveImageAndroidJNI", hc::kTakesString,
                           {kSharedPictureFile});
 }
 
-void demoClass::showFullScreenAd() {
+void PlatformBridge::showFullScreenAd() {
     HostCalls::callStatic(hc::kEngineActivity, "showInterstitialAd", hc::kNoArguments);
 }
 
-void demoClass::handBackKeyToHost() { callHostActivity("getInstance"); }
+void PlatformBridge::handBackKeyToHost() { callHostActivity("getInstance"); }
 
 int ParseViewScaleNumber(const std::string& text) {
     size_t i = 0;

@@ -7,11 +7,11 @@ namespace plumora {
 // Advertising, promotion, sharing and language calls to the host shell. Every call goes through
 // the engine's host-call facade; a method the host does not have means the service does not
 // happen, nothing more.
-class demoClass {
+class PlatformBridge {
 public:
     static void showMoreButton();
     static void hideMoreButton();
-    static void ORVPromotion_ShowHomeScreenPopup(bool show);
+    static void showHomeScreenPopup(bool show);
     static void tellHostLanguage(int id);
     static void openShareSheet();
     static void showFullScreenAd();

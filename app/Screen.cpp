@@ -37,7 +37,7 @@ void Screen::enableTouches() { setTouchEnabled(true); }
 
 void Screen::disableTouches() { setTouchEnabled(false); }
 
-void Screen::TouchActiveDelay(float seconds) {
+void Screen::enableTouchesAfter(float seconds) {
     disableTouches();
     unschedule(kTouchOnKey);
     scheduleOnce(
@@ -86,7 +86,7 @@ void SwitchSoundEffects() {
     NotificationCenter::shared().post(kSoundSwitched);
 }
 
-void Screen::TapSound() {
+void Screen::playTapSound() {
     if (!tapSoundFile.empty()) PlayEffect(tapSoundFile);
 }
 
@@ -109,13 +109,13 @@ nlohmann::json DescribeScreenIn(const Node& scene) {
     return nullptr;
 }
 
-void Screen::BeginScreen(bool touchesEnabled) {
+void Screen::beginScreen(bool touchesEnabled) {
     setKeypadEnabled(false);
     setTouchEnabled(touchesEnabled);
     TextureCache::shared().removeAllTextures();
 }
 
-void Screen::FinishScreen(const Finish& finish) {
+void Screen::finishScreen(const Finish& finish) {
     if (finish.shiftByInset) {
         if (My_ScreenSize.width > My_ScreenSize.height)
             setPositionX(getPositionX() + static_cast<float>(I5_Width));
@@ -148,14 +148,14 @@ bool Screen::leaveScreen(const SceneBuilder& next, const Leave& leave) {
     // it shows; the purge only empties the cache, so the incoming screen's pictures stay in it.
     const bool flagWasRaised = leave.flagToClear && *leave.flagToClear;
     if (leave.flagToClear) *leave.flagToClear = false;
-    if (leave.hideMoreButton) demoClass::hideMoreButton();
+    if (leave.hideMoreButton) PlatformBridge::hideMoreButton();
     if (leave.purgeTextures) TextureCache::shared().removeAllTextures();
     if (leave.stopEffects) Audio::shared().stopAllEffects();
     if (leave.click) PlayEffect(kOtherButtonSound);
     Scene* scene = next ? next() : nullptr;
     if (!scene) {
         if (leave.flagToClear) *leave.flagToClear = flagWasRaised;
-        if (leave.hideMoreButton) demoClass::showMoreButton();
+        if (leave.hideMoreButton) PlatformBridge::showMoreButton();
         Log::warning("%s: the next scene could not be built; the screen stays", className());
         return false;
     }
@@ -174,13 +174,13 @@ bool Screen::leaveScreen(const SceneBuilder& next, const Leave& leave) {
     return true;
 }
 
-bool Screen::LeaveActivity(const SceneBuilder& next, bool withClick) {
+bool Screen::leaveActivity(const SceneBuilder& next, bool withClick) {
     return leaveScreen(
         next,
         {.stopActions = true, .purgeTextures = true, .stopEffects = true, .click = withClick});
 }
 
-Vec2 Screen::ReadTouch(const std::vector<Touch*>& touches) {
+Vec2 Screen::readTouch(const std::vector<Touch*>& touches) {
     if (!touches.empty()) touchPoint = convertToNodeSpace(touches.front()->getLocation());
     return touchPoint;
 }

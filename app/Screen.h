@@ -27,8 +27,7 @@ public:
     void enableTouches();
     void disableTouches();
     // disableTouches now, forget a pending enableTouches, and enableTouches again after `seconds`.
-    void TouchActiveDelay(float seconds);
-    void Touch_Enabled(float seconds) { TouchActiveDelay(seconds); }
+    void enableTouchesAfter(float seconds);
     void enableBackKey();
 
     // Applies ScalePixels at once, anchored at the top edge.
@@ -37,7 +36,7 @@ public:
     void followHostViewScale(float dt);
 
     // The screen's tap sound (activities set the file).
-    void TapSound();
+    void playTapSound();
     // Shows the music and sound-effects switches as `music` and `sfx` now say. Every screen in a
     // running scene is told when a button flips one (SwitchMusic, SwitchSoundEffects), so that
     // all the buttons showing a switch agree. None by default.
@@ -54,16 +53,16 @@ public:
     virtual nlohmann::json describeState() const;
 
 protected:
-    // Steps of building, in order: BeginScreen first, then the screen's nodes, then FinishScreen.
+    // Steps of building, in order: beginScreen first, then the screen's nodes, then finishScreen.
     struct Finish {
         bool shiftByInset = false;       // menu screens move the whole layer by the inset once
         std::string analyticsName;       // reported through Analytics::sendScreen
         bool applyViewScaleNow = false;  // applyHostViewScale
     };
     // Back key off, touches as given, texture cache purged.
-    void BeginScreen(bool touchesEnabled);
+    void beginScreen(bool touchesEnabled);
     // Inset shift, analytics, followHostViewScale every frame, the back key armed 1.5 s later.
-    void FinishScreen(const Finish& finish);
+    void finishScreen(const Finish& finish);
 
     // Leaving for another screen: every way out of every screen takes this one path. The leave's
     // own feedback comes first (the steps below that a screen asks for), then the next scene is
@@ -91,10 +90,10 @@ protected:
     virtual void stopOnLeave() {}
     // The activities' way out (home button, back key): every action next to the screen stopped,
     // the textures purged, the effects stopped and the click when asked for.
-    bool LeaveActivity(const SceneBuilder& next, bool withClick);
+    bool leaveActivity(const SceneBuilder& next, bool withClick);
 
     // Stores the first delivered touch, in this layer's space, as touchPoint and returns it.
-    engine::Vec2 ReadTouch(const std::vector<engine::Touch*>& touches);
+    engine::Vec2 readTouch(const std::vector<engine::Touch*>& touches);
 
     std::string tapSoundFile;
 

@@ -60,12 +60,12 @@ constexpr int kHintPulseTag = 7001;  // the idle hint's pulse among a node's own
 
 bool DressUp::init() {
     if (!Layer::init()) return false;
-    BeginScreen(false);
+    beginScreen(false);
     tapSoundFile = "Drsp_Tap Button.mp3";
     scheduleOnce(
         "playWelcome", [](float) { PlayEffect(kWelcomeVoice); }, 1.0f);
-    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
-    TouchActiveDelay(kTouchGateSeconds);
+    PlatformBridge::showHomeScreenPopup(false);
+    enableTouchesAfter(kTouchGateSeconds);
 
     particleLayer = ParticleSetup::create();
     addChild(particleLayer, 100);
@@ -86,7 +86,7 @@ bool DressUp::init() {
     addChild(background, 0);
 
     buildScene();
-    FinishScreen(
+    finishScreen(
         {.shiftByInset = true, .analyticsName = "Plumora_DressupView", .applyViewScaleNow = true});
     return true;
 }
@@ -177,7 +177,7 @@ void DressUp::buildCategoryStrip() {
         button->setTag(kButtonTagBase + k);
         addChild(button, kThumbnailZ);
         Log::debug("button %d at %.0f,%.0f", k, button->getPositionX(), button->getPositionY());
-        EntryActions::EntryAction(button, 1.3f, 0.2f * static_cast<float>(k - 1), EnterFromLeft);
+        EntryActions::play(button, 1.3f, 0.2f * static_cast<float>(k - 1), EnterFromLeft);
         Sprite* icon = Sprite::create(Numbered("Tool_%d.png", k));
         const Size size = button->getContentSize();
         icon->setPosition(size.width / 2, size.height / 2);
@@ -236,7 +236,7 @@ void DressUp::slideItemsIn() {
     for (size_t j = 0; j < 5; ++j) {
         list[j]->stopAllActions();
         list[j]->setScale(POSX(), POSY());
-        EntryActions::EntryAction(list[j], 0.7f, 0, EnterFromRight);
+        EntryActions::play(list[j], 0.7f, 0, EnterFromRight);
     }
 }
 
@@ -265,7 +265,7 @@ bool DressUp::tapArrow(Sprite* arrow, Sprite* other, std::span<Sprite* const> li
     if (arrow->getOpacity() != 255 || !arrow->boundingBoxContains(touchPoint)) return false;
     followHint(arrow);
     PlayEffect(kArrowSound);
-    EntryActions::EntryAction(arrow, 0.2f, 0, PressShrink);
+    EntryActions::play(arrow, 0.2f, 0, PressShrink);
     showHalf(list, down, shownScale);
     arrow->setOpacity(150);
     other->setOpacity(255);
@@ -276,8 +276,8 @@ void DressUp::selectCategory(Sprite* button) {
     const int k = button->getTag() - kButtonTagBase;
     if (k == progress.shownCategory) return;
     followHint(button);
-    TapSound();
-    TouchActiveDelay(0.4f);
+    playTapSound();
+    enableTouchesAfter(0.4f);
     const float m = MeanScale();
     button->runAction(
         Sequence::create({ScaleTo::create(0.1f, 0.7f * m), ScaleTo::create(0.1f, m)}));
@@ -315,14 +315,14 @@ void DressUp::wearTappedItem(std::span<Sprite* const> list) {
     // Every shown item can be worn, the last hair style too (it is only drawn higher).
     for (Sprite* thumb : list) {
         if (!thumb->boundingBoxContains(touchPoint)) continue;
-        TapSound();
-        TouchActiveDelay(0.5f);
+        playTapSound();
+        enableTouchesAfter(0.5f);
         const int k = progress.shownCategory;
         const int n = thumb->getTag() - kButtonTagBase * k;
         int& worn = progress.wornItem[static_cast<size_t>(k)];
         // Wearing counts towards finishing; the hint goes before the press shrinks the item.
         if (worn != n) noteUsefulAct();
-        EntryActions::EntryAction(thumb, 0.2f, 0, PressShrink);
+        EntryActions::play(thumb, 0.2f, 0, PressShrink);
         Log::debug("TAG=%d", n);
         if (worn == n) {
             worn = 0;
@@ -416,7 +416,7 @@ void DressUp::wear(int k, int n, Sprite* thumbnail) {
         row.fixedBurst
             ? DesignPoint(row.burstX, row.burstY)
             : convertToNodeSpace(characterLayer->convertToWorldSpace(firstWorn->getPosition()));
-    particleLayer->ResetParticle1(false, burstAt, kFlightSeconds);
+    particleLayer->queueSilentBurst(false, burstAt, kFlightSeconds);
     runAction(Sequence::create(
         {DelayTime::create(kFlightSeconds), SoundCueAction::create(kSparkleSound, 1.5f)}));
 }
@@ -425,7 +425,7 @@ void DressUp::wear(int k, int n, Sprite* thumbnail) {
 
 void DressUp::donePressed() {
     doneButton->stopAllActions();
-    EntryActions::EntryAction(doneButton, 0.1f, 0.1f, PressShrink);
+    EntryActions::play(doneButton, 0.1f, 0.1f, PressShrink);
     settingPanel->setVisible(false);
     if (!finishOnce()) {
         if (shareButton->getNumberOfRunningActions() > 0) {
@@ -439,7 +439,7 @@ void DressUp::donePressed() {
     PlayEffect(kOtherButtonSound);
     PlayEffect(kReadyVoice);
     progress.mark(DressUpProgress::kFinishedMark);
-    particleLayer->ResetParticle(true, DesignPoint(384, 512), 0.5f);
+    particleLayer->queueBurst(true, DesignPoint(384, 512), 0.5f);
     IdlePulse(doneButton, MeanScale(), 1.0f);
     shareButton->setScale(MeanScale());
     doneButton->setTexture(kMenuImage);
@@ -448,7 +448,7 @@ void DressUp::donePressed() {
 
 void DressUp::sharePressed() {
     PlayEffect(kOtherButtonSound);
-    EntryActions::EntryAction(shareButton, 0.2f, 0, PressShrink);
+    EntryActions::play(shareButton, 0.2f, 0, PressShrink);
     SaveAndShareScreen(this, {shareButton, doneButton, settingPanel}, *shareButton);
 }
 
@@ -456,7 +456,7 @@ void DressUp::sharePressed() {
 
 void DressUp::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     // The share button, shown once the look is finished, lies over the hidden category strip's
     // box on tall phones: its whole box is its own.
     if (shareButton->boundingBoxContains(touchPoint) &&
@@ -487,7 +487,7 @@ void DressUp::onTouchesBegan(const std::vector<Touch*>& touches) {
 
 void DressUp::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     for (const Sprite* strip :
          {itemPanel, itemUpArrow, itemDownArrow, categoryUpArrow, categoryDownArrow, categoryArea})
         if (strip->boundingBoxContains(touchPoint)) return;
@@ -496,7 +496,7 @@ void DressUp::onTouchesMoved(const std::vector<Touch*>& touches) {
 
 void DressUp::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     eyeFollow.rest();
     Log::debug("POSX*%3.0f,POSY*%3.0f", touchPoint.x, touchPoint.y);
 }

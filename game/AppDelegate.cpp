@@ -61,7 +61,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Audio::shared().setMusicVolume(0);
 
     LanguageID = CurrentLanguageChoice();
-    demoClass::tellHostLanguage(LanguageID);
+    PlatformBridge::tellHostLanguage(LanguageID);
 
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);

@@ -20,7 +20,7 @@ std::function<Scene*()> SplashActivity::defaultHandOverScene() {
     return [] { return Navigation::shared().titleScene(); };
 }
 
-std::function<Scene*()> SplashActivity::MainScreenScene = SplashActivity::defaultHandOverScene();
+std::function<Scene*()> SplashActivity::handOverScene = SplashActivity::defaultHandOverScene();
 
 bool SplashActivity::init() {
     if (!Layer::init()) return false;
@@ -28,7 +28,7 @@ bool SplashActivity::init() {
     setKeypadEnabled(true);
     setTouchEnabled(true);
     windowSize = Director::shared().getWinSize();
-    demoClass::hideMoreButton();
+    PlatformBridge::hideMoreButton();
     float w = windowSize.width, h = windowSize.height;
     if (w != h) {
         scaleX = h > w ? w / 768 : w / 1024;
@@ -44,7 +44,7 @@ bool SplashActivity::init() {
 }
 
 void SplashActivity::redirect(float) {
-    Scene* next = MainScreenScene ? MainScreenScene() : nullptr;
+    Scene* next = handOverScene ? handOverScene() : nullptr;
     if (!next) {
         Log::warning("splash: no main screen to hand over to");
         unschedule("redirect");
@@ -56,7 +56,7 @@ void SplashActivity::redirect(float) {
 bool RegisterToolkitDemo() {
     const char* start = std::getenv(kStartSceneVariable);
     if (!start || std::strcmp(start, kToolkitDemoName) != 0) return false;
-    SplashActivity::MainScreenScene = [] { return ToolkitDemo::scene(); };
+    SplashActivity::handOverScene = [] { return ToolkitDemo::scene(); };
     Log::debug("start scene: %s", kToolkitDemoName);
     return true;
 }

@@ -21,9 +21,9 @@ public:
     // The splash's view scaling: anchored at the bottom edge.
     void scaleViewFromBottom(float dt);
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
     void onKeyBackClicked() override {}
 
     engine::Size windowSize;
@@ -32,7 +32,7 @@ public:
 
     // Builds the scene the splash hands over to: the title screen's (defaultHandOverScene)
     // unless a test puts another in.
-    static std::function<engine::Scene*()> MainScreenScene;
+    static std::function<engine::Scene*()> handOverScene;
     static std::function<engine::Scene*()> defaultHandOverScene();
 };
 

@@ -36,8 +36,8 @@ void ActivityScreen::addSettingPanel(int zOrder, const SettingsPanel::ChainButto
     addChild(settingPanel, zOrder);
     settingPanel->placeChainButtons(places);
     settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
-    settingPanel->HideButtons();
+    settingPanel->placeMenu();
+    settingPanel->hideSettingsGroup();
     // The chain's first activity has no previous button, its last no next one.
     if (Cur_Level <= 1) settingPanel->prevButton->setScale(0);
     if (Cur_Level >= static_cast<int>(Navigation::shared().chain.size()))
@@ -51,7 +51,7 @@ void ActivityScreen::addCharacterLayer(int zOrder, float stretchY) {
 }
 
 bool ActivityScreen::leaveToSelection(bool withClick) {
-    return LeaveActivity(Navigation::shared().selection, withClick);
+    return leaveActivity(Navigation::shared().selection, withClick);
 }
 
 bool ActivityScreen::sharing() const {
@@ -94,7 +94,7 @@ void ActivityScreen::updateIdleGuidance(float dt) {
 
 void ActivityScreen::stopOnLeave() {
     for (engine::Node* child : getChildren())
-        if (auto* bursts = dynamic_cast<ParticleSetup*>(child)) bursts->CancelPending();
+        if (auto* bursts = dynamic_cast<ParticleSetup*>(child)) bursts->cancelPending();
 }
 
 }  // namespace plumora

@@ -91,18 +91,18 @@ std::array<MenuItemImage*, 4> SettingsPanel::sideButtons() const {
     return {menuButton, musicButton, sfxButton, shareButton};
 }
 
-void SettingsPanel::ReAlignPanel() {
+void SettingsPanel::placeMenu() {
     if (placementFlag == 0)
         menu->setPosition(-140 * POSX(), 240 * POSY() + static_cast<float>(I5_Height));
     else
         menu->setPosition(DesignPoint(780, 10));
 }
 
-void SettingsPanel::KeepTopRowInWindow() {
+void SettingsPanel::keepTopRowInWindow() {
     menu->setPositionY(menu->getPositionY() - 2 * static_cast<float>(I5_Height));
 }
 
-void SettingsPanel::HideButtons() {
+void SettingsPanel::hideSettingsGroup() {
     settingButton->setPosition(kOffScreenX, kOffScreenY);
     for (MenuItemImage* button : sideButtons()) button->setPosition(kOffScreenX, kOffScreenY);
 }
@@ -113,7 +113,7 @@ void SettingsPanel::hidePreviousAndNext() {
     nextButton->setEnabled(false);
 }
 
-void SettingsPanel::ShowSettingPanel() {
+void SettingsPanel::showPanel() {
     settingButton->setVisible(true);
     for (MenuItemImage* button : sideButtons()) button->setVisible(true);
     prevButton->setVisible(true);
@@ -124,7 +124,7 @@ void SettingsPanel::ShowSettingPanel() {
     }
 }
 
-void SettingsPanel::HideSettingPanel() {
+void SettingsPanel::hidePanel() {
     settingButton->setVisible(false);
     for (MenuItemImage* button : sideButtons()) button->setVisible(false);
     prevButton->setVisible(false);
@@ -139,7 +139,7 @@ void SettingsPanel::disableSideButtons() {
     for (MenuItemImage* button : sideButtons()) button->setEnabled(false);
 }
 
-void SettingsPanel::resetplayAreaThings() { ClearMakeoverSelections(); }
+void SettingsPanel::clearMakeover() { ClearMakeoverSelections(); }
 
 unsigned SettingsPanel::restartClick() {
     Audio::shared().stopEffect(clickSoundId);
@@ -163,13 +163,13 @@ void SettingsPanel::pressButton(MenuItem* button) {
             if (menuButton->getNumberOfRunningActions() == 0) openMenuScreen();
             break;
         case kMusicTag:
-            EntryActions::EntryAction(musicButton, kWobbleStep, 0, JellyWobble);
+            EntryActions::play(musicButton, kWobbleStep, 0, JellyWobble);
             Audio::shared().stopAllEffects();
             PlayEffect(kOtherButtonSound);
             SwitchMusic();
             break;
         case kSfxTag:
-            EntryActions::EntryAction(sfxButton, kWobbleStep, 0, JellyWobble);
+            EntryActions::play(sfxButton, kWobbleStep, 0, JellyWobble);
             // The click starts before the volume changes, so switching off cuts its own click.
             restartClick();
             SwitchSoundEffects();
@@ -205,7 +205,7 @@ void SettingsPanel::toggleSlide() {
         placeNextButton();
         return;
     }
-    EntryActions::EntryAction(settingButton, kWobbleStep, 0, JellyWobble);
+    EntryActions::play(settingButton, kWobbleStep, 0, JellyWobble);
     restartClick();
     isPanelOpen = 1;
     disableSideButtons();
@@ -228,7 +228,7 @@ void SettingsPanel::toggleSlide() {
 
 void SettingsPanel::openMenuScreen() {
     menuButton->stopAllActions();
-    EntryActions::EntryAction(menuButton, kWobbleStep, 0, JellyWobble);
+    EntryActions::play(menuButton, kWobbleStep, 0, JellyWobble);
     // Whichever screen carried the panel, the title screen is no longer showing.
     if (!leaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
                                                       .stopActions = true,
@@ -241,7 +241,7 @@ void SettingsPanel::openMenuScreen() {
 }
 
 void SettingsPanel::shareScreen() {
-    EntryActions::EntryAction(shareButton, kWobbleStep, 0, JellyWobble);
+    EntryActions::play(shareButton, kWobbleStep, 0, JellyWobble);
     restartClick();
     SaveAndShareScreen(getParent(), {this}, *shareButton);
 }
@@ -265,7 +265,7 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden, const
         // that is not this screen (an older one, or none).
         saving = picture->savePngInBackground(kSharedPictureFile, [](bool saved) {
             if (saved)
-                demoClass::openShareSheet();
+                PlatformBridge::openShareSheet();
             else
                 WarnNothingShared();
         });
@@ -284,7 +284,7 @@ bool SaveAndShareScreen(Node* screen, std::initializer_list<Node*> hidden, const
 }
 
 void SettingsPanel::moveAlongChain(MenuItemImage* button, int level) {
-    EntryActions::EntryAction(button, kWobbleStep, 0, JellyWobble);
+    EntryActions::play(button, kWobbleStep, 0, JellyWobble);
     // Without an activity to go to, the press is all there is: the screen stays as it was.
     if (!Navigation::shared().activityAvailable(level)) {
         PlayEffect(kOtherButtonSound);
@@ -304,7 +304,7 @@ nlohmann::json SettingsPanel::describeState() const {
 }
 
 void CelebrateActivityDone(ParticleSetup& burst, SettingsPanel& panel, Vec2 at, float delay) {
-    burst.ResetParticle(true, at, delay);
+    burst.queueBurst(true, at, delay);
     JellyEffects::breathe(panel.nextButton, 0.2f, 0);
 }
 

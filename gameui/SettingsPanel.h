@@ -13,8 +13,8 @@ class ParticleSetup;
 // The settings panel that the title screen and every activity put on top of their content: one
 // menu of seven buttons. The settings button slides the four side buttons (menu, music, sound
 // effects, share) out and back; previous and next move along the chain of activities from
-// Cur_Level. Which buttons a screen shows is the screen's choice (ReAlignPanel, HideButtons,
-// hidePreviousAndNext, ShowSettingPanel, HideSettingPanel).
+// Cur_Level. Which buttons a screen shows is the screen's choice (placeMenu, hideSettingsGroup,
+// hidePreviousAndNext, showPanel, hidePanel).
 //
 // Every button does nothing while the language popup is open or while the share button still
 // wobbles from the last share.
@@ -35,31 +35,31 @@ public:
     void placeChainButtons(const ChainButtonPlaces& places);
     // placementFlag 0: the menu at the top left (side buttons open rightwards); otherwise at the
     // bottom right.
-    void ReAlignPanel();
+    void placeMenu();
     // For a screen whose whole layer is lifted by the tall-phone inset: the panel's own inset
     // and that lift would put the top-left placement above the window, out of reach, so the
     // menu keeps its place at the top edge instead.
-    void KeepTopRowInWindow();
+    void keepTopRowInWindow();
     // The settings button and the side buttons go off-screen; previous and next stay.
-    void HideButtons();
+    void hideSettingsGroup();
     // Previous goes off-screen; next becomes invisible and disabled.
     void hidePreviousAndNext();
     // All seven visible; in the first activity the previous button is hidden again.
-    void ShowSettingPanel();
-    void HideSettingPanel();
+    void showPanel();
+    void hidePanel();
     // The four side buttons take touches again / no longer.
     void enableSideButtons();
     void disableSideButtons();
     // A clean makeover: the sixteen selections and the dye index back to 0.
-    void resetplayAreaThings();
+    void clearMakeover();
     // The seven buttons' handler, by the button's tag.
     void pressButton(engine::MenuItem* button);
     // Only the normal pictures: the pressed ones keep what they showed when the panel was built.
     void showSoundSwitches() override;
 
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
 
     int placementFlag = 1;
     unsigned clickSoundId = 0;  // the click of the settings, sound-effects or share button

@@ -34,7 +34,7 @@ constexpr const char* kWelcomeKey = "welcomeVoice";
 
 bool HairSalon::init() {
     if (!Layer::init()) return false;
-    BeginScreen(false);
+    beginScreen(false);
     tapSoundFile = "tap button.mp3";
     const float m = MeanScale();
     particleLayer = ParticleSetup::create();
@@ -44,11 +44,11 @@ bool HairSalon::init() {
     joinChain(kName);
 
     addSettingPanel(100);
-    settingPanel->KeepTopRowInWindow();
-    settingPanel->resetplayAreaThings();
+    settingPanel->keepTopRowInWindow();
+    settingPanel->clearMakeover();
 
-    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
-    Touch_Enabled(kTouchGateSeconds);
+    PlatformBridge::showHomeScreenPopup(false);
+    enableTouchesAfter(kTouchGateSeconds);
     scheduleOnce(
         kWelcomeKey, [](float) { PlayEffect(kWelcomeVoice); }, 1.0f);
 
@@ -84,7 +84,7 @@ bool HairSalon::init() {
     addChild(rubHand, 90);
     rubHand->setVisible(false);
 
-    FinishScreen(
+    finishScreen(
         {.shiftByInset = true, .analyticsName = "Plumora_HairSalon", .applyViewScaleNow = true});
     return true;
 }
@@ -170,12 +170,12 @@ void HairSalon::buildToolPanel() {
 }
 
 void HairSalon::enterToolPanel() {
-    EntryActions::EntryAction(panelSprite, 0.5f, 2.0f, EnterFromBottom);
-    EntryActions::EntryAction(nextButton, 0.5f, 2.0f, EnterFromBottom);
-    EntryActions::EntryAction(prevButton, 0.5f, 2.0f, EnterFromBottom);
+    EntryActions::play(panelSprite, 0.5f, 2.0f, EnterFromBottom);
+    EntryActions::play(nextButton, 0.5f, 2.0f, EnterFromBottom);
+    EntryActions::play(prevButton, 0.5f, 2.0f, EnterFromBottom);
     for (size_t i = 0; i < 3; ++i)
-        EntryActions::EntryAction(toolSprites[i], 0.5f, 2.0f + 0.1f * static_cast<float>(i),
-                                  EnterFromBottom);
+        EntryActions::play(toolSprites[i], 0.5f, 2.0f + 0.1f * static_cast<float>(i),
+                           EnterFromBottom);
     runAction(Sequence::create(
         {DelayTime::create(2.0f), SoundCueAction::create("tool entry.mp3", 1.0f)}));
 }
@@ -204,7 +204,7 @@ void HairSalon::turnPage(MenuItem* button) {
         Sprite* coming = toolSprites[next ? i + 3 : i];
         leaving->setVisible(false);
         coming->setVisible(true);
-        EntryActions::EntryAction(coming, 0.2f, 0.1f * static_cast<float>(i + 1), EnterFromBottom);
+        EntryActions::play(coming, 0.2f, 0.1f * static_cast<float>(i + 1), EnterFromBottom);
     }
 }
 
@@ -212,7 +212,7 @@ void HairSalon::turnPage(MenuItem* button) {
 
 void HairSalon::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     if (homeButton->getBoundingBox().containsPoint(touchPoint)) {
         // Nothing of a tool may start on a screen that is leaving (a looped sound would outlive
         // it).
@@ -241,7 +241,7 @@ void HairSalon::onTouchesBegan(const std::vector<Touch*>& touches) {
 
 void HairSalon::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     girl.eyeFollow.look(touchPoint);
     if (toolPage == kHandPage) {
         if (progress.handState == SalonProgress::kHandHeld && rubHand->isVisible()) rubShampoo();
@@ -254,13 +254,13 @@ void HairSalon::onTouchesMoved(const std::vector<Touch*>& touches) {
 
 void HairSalon::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     girl.eyeFollow.rest();
     if (heldTool != 0 && draggedTool) {
-        settingPanel->ShowSettingPanel();
+        settingPanel->showPanel();
         putToolBack();
         showerArea->setPosition(kParkedAt, kParkedAt);
-        Touch_Enabled(kAfterReturnPause);
+        enableTouchesAfter(kAfterReturnPause);
     } else if (progress.handState == SalonProgress::kHandHeld) {
         releaseHand();
     }
@@ -274,7 +274,7 @@ void HairSalon::pickUp(int number) {
     withdrawIdleHint();
     const SalonTool& row = tool(number);
     if (row.pickedUp) (this->*row.pickedUp)();
-    TapSound();
+    playTapSound();
     heldTool = number;
     draggedTool = inUseSprites[static_cast<size_t>(number - 1)];
     draggedTool->setPosition(touchPoint);
@@ -296,8 +296,8 @@ void HairSalon::putToolBack() {
     runAction(Sequence::create(
         {DelayTime::create(kReturnSeconds), SoundCueAction::create("tool back.mp3", 0.16f)}));
     if (row.stopsSound) sounds.stop(*row.stopsSound);
-    if (row.putBackShowsPanel) settingPanel->ShowSettingPanel();
-    if (row.putBackHidesRing) hintLayer->HideRoundHint();
+    if (row.putBackShowsPanel) settingPanel->showPanel();
+    if (row.putBackHidesRing) hintLayer->hideRing();
     if (row.putBack) (this->*row.putBack)();
     if (row.hidesIcon)
         icon->runAction(Sequence::create({DelayTime::create(kReturnSeconds), Show::create()}));
@@ -318,10 +318,10 @@ void HairSalon::putToolBackIn(float seconds) {
 
 void HairSalon::releaseHand() {
     progress.handState = SalonProgress::kHandIdle;
-    settingPanel->ShowSettingPanel();
+    settingPanel->showPanel();
     sounds.stop(Sound::Soap);
     rubHand->setPosition(DesignPoint(kHandHome.x, kHandHome.y));
-    hintLayer->BlinkHint(DesignPoint(kHandHint.x, kHandHint.y), 0);
+    hintLayer->blinkHand(DesignPoint(kHandHint.x, kHandHint.y), 0);
 }
 
 // ---- progress ------------------------------------------------------------------------------
@@ -397,7 +397,7 @@ void HairSalon::pointAt(const Node* target) {
     const float right =
         hintLayer->convertToNodeSpace({Director::shared().getWinSize().width, 0}).x - halfWidth;
     at.x = std::max(left, std::min(at.x, right));
-    hintLayer->BlinkHint(at, 0);
+    hintLayer->blinkHand(at, 0);
     hand->setRotation(180);
 }
 

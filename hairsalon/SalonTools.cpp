@@ -137,13 +137,13 @@ const SalonTool& HairSalon::tool(int number) { return tools()[static_cast<size_t
 
 void HairSalon::pickUpCream() {
     if (!progress.creamOnHair)
-        hintLayer->TwoWayHintAnimation(0, 242 * POSX(), 743 * POSY(), 508 * POSX(), 801 * POSY(),
-                                       -1, 1);
+        hintLayer->showTravellingHand(0, 242 * POSX(), 743 * POSY(), 508 * POSX(), 801 * POSY(), -1,
+                                      1);
     brushSprite->setVisible(false);
 }
 
 void HairSalon::spreadCream() {
-    settingPanel->HideSettingPanel();
+    settingPanel->hidePanel();
     draggedTool->setPosition(touchPoint);
     const Rect brush = RectAt(touchPoint, 100, 100);
     for (Sprite* patch : girl.creams) {
@@ -151,17 +151,17 @@ void HairSalon::spreadCream() {
         if (patch->getOpacity() <= SalonGirl::kWetAbove) {
             SalonGirl::paint(patch);
             noteUsefulAct();
-            hintLayer->HideHint();
+            hintLayer->hideHand();
             if (SalonGirl::arePainted(girl.creams)) {
                 progress.creamApplied = true;
                 progress.rinsedAfterCream = false;
                 progress.creamOnHair = true;
                 scheduleCompletionCheck(0.5f);
-                settingPanel->ShowSettingPanel();
+                settingPanel->showPanel();
                 patch->setOpacity(255);
-                particleLayer->ResetParticle(false, DesignPoint(396, 805), 0);
+                particleLayer->queueBurst(false, DesignPoint(396, 805), 0);
                 putToolBack();
-                Touch_Enabled(kAfterReturnPause);
+                enableTouchesAfter(kAfterReturnPause);
                 sounds.sayCompliment(tool(kCreamTool).compliments);
                 return;
             }
@@ -171,7 +171,7 @@ void HairSalon::spreadCream() {
 }
 
 void HairSalon::putBackCream() {
-    hintLayer->HideHint();
+    hintLayer->hideHand();
     brushSprite->runAction(Sequence::create({DelayTime::create(kReturnSeconds), Show::create()}));
 }
 
@@ -179,21 +179,21 @@ void HairSalon::putBackCream() {
 
 void HairSalon::pickUpShampoo() {
     if (progress.handState == SalonProgress::kHandIdle)
-        hintLayer->RoundHint(DesignPoint(511, 805), 0);
+        hintLayer->pulseRing(DesignPoint(511, 805), 0);
 }
 
 void HairSalon::pourShampoo() {
-    settingPanel->HideSettingPanel();
+    settingPanel->hidePanel();
     draggedTool->setPosition(touchPoint);
     if (!draggedTool->getBoundingBox().intersectsRect(DesignRect(511, 805, 50, 50)) ||
         progress.handState != SalonProgress::kHandIdle)
         return;
     noteUsefulAct();
-    hintLayer->HideRoundHint();
+    hintLayer->hideRing();
     draggedTool->setPosition(DesignPoint(541, 805));
     draggedTool->setRotation(-40);
     pourDrop(0);
-    Touch_Enabled(3.0f);
+    enableTouchesAfter(3.0f);
     const Vec2 at = draggedTool->getPosition();
     draggedTool->runAction(
         Sequence::create({DelayTime::create(0.5f), MoveTo::create(1.0f, at - Vec2(50 * POSX(), 0)),
@@ -204,8 +204,8 @@ void HairSalon::pourShampoo() {
     queueSound(3.0f, [this] { pourDrop(2); });
     if (!rubHand->isVisible()) {
         rubHand->runAction(Sequence::create({DelayTime::create(3.2f), Show::create()}));
-        EntryActions::EntryAction(rubHand, 0.5f, 3.2f, EnterFromRight);
-        hintLayer->BlinkHint(DesignPoint(kHandHint.x, kHandHint.y), 3.8f);
+        EntryActions::play(rubHand, 0.5f, 3.2f, EnterFromRight);
+        hintLayer->blinkHand(DesignPoint(kHandHint.x, kHandHint.y), 3.8f);
         toolPage = kHandPage;
         pageMenu->setTouchEnabled(false);
     }
@@ -220,8 +220,8 @@ void HairSalon::pourDrop(size_t drop) {
 }
 
 void HairSalon::rubShampoo() {
-    settingPanel->HideSettingPanel();
-    hintLayer->HideHint();
+    settingPanel->hidePanel();
+    hintLayer->hideHand();
     rubHand->setPosition(touchPoint);
     const Rect palm = RectAt(touchPoint, 50, 50);
     for (Sprite* bubble : girl.bubbles) {
@@ -231,7 +231,7 @@ void HairSalon::rubShampoo() {
             noteUsefulAct();
             for (Sprite* drop : girl.shampooDrops) drop->setVisible(false);
             if (SalonGirl::arePainted(girl.bubbles)) {
-                settingPanel->ShowSettingPanel();
+                settingPanel->showPanel();
                 sounds.sayCompliment(tool(kShampooTool).compliments);
                 progress.handState = SalonProgress::kShampooRubbedIn;
                 pageMenu->setTouchEnabled(true);
@@ -240,7 +240,7 @@ void HairSalon::rubShampoo() {
                 // The game's log marks the end of the rubbing with this line.
                 Log::debug("isbubble=%d", 0);
                 scheduleCompletionCheck(0.5f);
-                particleLayer->ResetParticle(false, DesignPoint(396, 845), 0);
+                particleLayer->queueBurst(false, DesignPoint(396, 845), 0);
                 bubble->setOpacity(255);
                 rubHand->setVisible(false);
                 rubHand->setPosition(DesignPoint(kHandHome.x, kHandHome.y));
@@ -258,7 +258,7 @@ void HairSalon::pickUpShower() {
 }
 
 void HairSalon::wetAndRinse() {
-    settingPanel->HideSettingPanel();
+    settingPanel->hidePanel();
     draggedTool->setPosition(touchPoint);
     girl.closeEyes();
     showerParticle->setPosition(draggedTool->getPosition() + Vec2(100 * POSX(), 220 * POSY()));
@@ -276,10 +276,10 @@ void HairSalon::wetAndRinse() {
         SalonGirl::clear(girl.creams);
         progress.rinsedAfterShampoo = progress.rinsedAfterCream = true;
         scheduleCompletionCheck(0.5f);
-        particleLayer->ResetParticle(false, DesignPoint(396, 805), 0);
+        particleLayer->queueBurst(false, DesignPoint(396, 805), 0);
         putToolBack();
-        Touch_Enabled(kAfterReturnPause);
-        settingPanel->ShowSettingPanel();
+        enableTouchesAfter(kAfterReturnPause);
+        settingPanel->showPanel();
         if (!progress.hairIsCut) girl.showWetHair();
     }
     const auto rinse = [this, &wet](std::span<Sprite* const> effects) {
@@ -289,12 +289,12 @@ void HairSalon::wetAndRinse() {
     };
     if (progress.handState == SalonProgress::kShampooRubbedIn && rinse(girl.bubbles)) {
         scheduleCompletionCheck(0.5f);
-        settingPanel->ShowSettingPanel();
+        settingPanel->showPanel();
         girl.blink();
     }
     if (rinse(girl.creams)) {
         girl.blink();
-        settingPanel->ShowSettingPanel();
+        settingPanel->showPanel();
         progress.creamOnHair = false;
         scheduleCompletionCheck(0.5f);
     }
@@ -308,10 +308,10 @@ void HairSalon::putBackShower() {
 
 // ---- spray ---------------------------------------------------------------------------------
 
-void HairSalon::pickUpSpray() { hintLayer->RoundHint(DesignPoint(571, 325), 0); }
+void HairSalon::pickUpSpray() { hintLayer->pulseRing(DesignPoint(571, 325), 0); }
 
 void HairSalon::sprayHair() {
-    settingPanel->HideSettingPanel();
+    settingPanel->hidePanel();
     draggedTool->setPosition(touchPoint);
     if (!RectAt(touchPoint, 50, 100).intersectsRect(hintLayer->roundSprite->getBoundingBox()))
         return;
@@ -319,13 +319,13 @@ void HairSalon::sprayHair() {
     noteUsefulAct();
     scheduleCompletionCheck(7.0f);
     sounds.start(Sound::Spray);
-    hintLayer->HideRoundHint();
+    hintLayer->hideRing();
     const Vec2 at = DesignPoint(600, 215);
     draggedTool->setPosition(at);
-    Touch_Enabled(7.0f);
+    enableTouchesAfter(7.0f);
     // As the path ends: the compliment, then the burst.
     queueSound(6.7f, [this] { sounds.sayCompliment(tool(kSprayTool).compliments); });
-    particleLayer->ResetParticle(false, DesignPoint(396, 805), 6.7f);
+    particleLayer->queueBurst(false, DesignPoint(396, 805), 6.7f);
     pageMenu->setTouchEnabled(false);
     auto along = [at](float dx, float dy) { return at + Vec2(dx * POSX(), dy * POSY()); };
     draggedTool->runAction(Sequence::create(
@@ -343,11 +343,11 @@ void HairSalon::sprayHair() {
 void HairSalon::pickUpScissors() {
     if (progress.hairIsCut) return;
     girl.showLocks();
-    hintLayer->RoundHint(DesignPoint(195, 334), 0);
+    hintLayer->pulseRing(DesignPoint(195, 334), 0);
 }
 
 void HairSalon::cutHair() {
-    settingPanel->HideSettingPanel();
+    settingPanel->hidePanel();
     draggedTool->setPosition(touchPoint);
     if (!draggedTool->getBoundingBox().intersectsRect(hintLayer->roundSprite->getBoundingBox()) ||
         progress.hairIsCut)
@@ -356,7 +356,7 @@ void HairSalon::cutHair() {
     noteUsefulAct();
     pageMenu->setTouchEnabled(false);
     scheduleCompletionCheck(2.8f);
-    hintLayer->HideRoundHint();
+    hintLayer->hideRing();
     PlayEffect(kCutSound);
     const Vec2 at = DesignPoint(332, 196);
     draggedTool->setPosition(at);
@@ -364,8 +364,8 @@ void HairSalon::cutHair() {
         {DelayTime::create(1.0f),
          Spawn::create({Flip::createX(true), MoveTo::create(1.0f, at + Vec2(350 * POSX(), 0))})}));
     queueSound(2.0f, [this] { cutSecondLock(); });  // as the scissors end their move
-    Touch_Enabled(2.8f);
-    particleLayer->ResetParticle(false, DesignPoint(195, 334), 0.5f);
+    enableTouchesAfter(2.8f);
+    particleLayer->queueBurst(false, DesignPoint(195, 334), 0.5f);
     draggedTool->runAction(LoopedFrames({"HS_Use_Tool_5.png", "HS_Use_Tool_5_1.png"}, 0.5f));
     girl.cutHairPiece1->runAction(
         Sequence::create({MoveBy::create(0.5f, {0, -190 * POSY()}), Hide::create()}));
@@ -375,7 +375,7 @@ void HairSalon::cutHair() {
 void HairSalon::cutSecondLock() {
     girl.cutHairPiece2->runAction(
         Sequence::create({MoveBy::create(0.5f, {0, -190 * POSY()}), Hide::create()}));
-    particleLayer->ResetParticle(false, DesignPoint(500, 358), 0.5f);
+    particleLayer->queueBurst(false, DesignPoint(500, 358), 0.5f);
     PlayEffect(kCutSound);
     toolSprites[kScissorsTool - 1]->setOpacity(150);  // spent
     sounds.sayCompliment(tool(kScissorsTool).compliments);
@@ -389,7 +389,7 @@ void HairSalon::putBackScissors() {
 // ---- blow dryer ----------------------------------------------------------------------------
 
 void HairSalon::blowDry() {
-    settingPanel->HideSettingPanel();
+    settingPanel->hidePanel();
     const double highest = 900.0 * POSY() - 1.5 * I5_Height;
     if (touchPoint.x >= 50 * POSX() && touchPoint.x <= 700 * POSX() && touchPoint.y <= highest)
         draggedTool->setPosition(touchPoint);
@@ -437,7 +437,7 @@ void HairSalon::dryTick() {
     putToolBackIn(0.1f);
     if (!progress.dryBurstShown) {
         progress.dryBurstShown = true;
-        particleLayer->ResetParticle(false, DesignPoint(396, 805), 0.1f);
+        particleLayer->queueBurst(false, DesignPoint(396, 805), 0.1f);
     }
 }
 

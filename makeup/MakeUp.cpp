@@ -51,16 +51,16 @@ void SetShown(MenuItemImage* item, bool shown) {
 
 bool MakeUp::init() {
     if (!Layer::init()) return false;
-    BeginScreen(false);
+    beginScreen(false);
     tapSoundFile = "Drsp_Tap Button.mp3";
     joinChain(kName);
-    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+    PlatformBridge::showHomeScreenPopup(false);
 
     particleLayer = ParticleSetup::create();
     addChild(particleLayer, 100);
     // The make-up's next button stands a little lower than the other activities'.
     addSettingPanel(100, {.next = {820, 723}});
-    settingPanel->KeepTopRowInWindow();
+    settingPanel->keepTopRowInWindow();
 
     // The top row stays at the top edge on tall phones: the view is lifted by the inset, so the
     // button stands that much lower in it (raised once more it would leave the window).
@@ -71,7 +71,7 @@ bool MakeUp::init() {
 
     hintLayer = HintAnimation::create();
     addChild(hintLayer, 30);
-    TouchActiveDelay(2.75f);
+    enableTouchesAfter(2.75f);
     scheduleOnce(
         "playWelcome", [](float) { PlayEffect(kWelcomeVoice); }, 1.0f);
 
@@ -81,7 +81,7 @@ bool MakeUp::init() {
     createCharacter();
     buildCategoryBar();
     buildItemPanel();
-    FinishScreen(
+    finishScreen(
         {.shiftByInset = true, .analyticsName = "Plumora_MakeUp_View", .applyViewScaleNow = true});
     return true;
 }
@@ -112,20 +112,20 @@ const MakeUpCategory* MakeUp::currentRow() const {
 
 void MakeUp::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     if (homeButton->boundingBoxContains(touchPoint)) leaveToSelection(true);
 }
 
 void MakeUp::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     eyeFollow.look(touchPoint);
     if (const MakeUpCategory* row = currentRow(); row && row->move) (this->*row->move)();
 }
 
 void MakeUp::onTouchesEnded(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     eyeFollow.rest();
     if (const MakeUpCategory* row = currentRow(); row && row->lift) (this->*row->lift)();
 }
@@ -258,8 +258,7 @@ void MakeUp::showBarPage(bool slideIn) {
         MenuItemImage* icon = categoryIcons[static_cast<size_t>(c)];
         SetShown(icon, true);
         ++k;
-        if (slideIn)
-            EntryActions::EntryAction(icon, 0.2f, 0.1f * static_cast<float>(k), EnterFromBottom);
+        if (slideIn) EntryActions::play(icon, 0.2f, 0.1f * static_cast<float>(k), EnterFromBottom);
     }
 }
 
@@ -268,13 +267,13 @@ void MakeUp::tapCategoryIcon(MenuItem* icon) {
         return;
     for (int c = 1; c <= kCategoryCount; ++c) {
         MenuItemImage* each = categoryIcons[static_cast<size_t>(c)];
-        EntryActions::EntryAction(each, 0.2f, 0.1f, EnterFromBottom);
+        EntryActions::play(each, 0.2f, 0.1f, EnterFromBottom);
         SetShown(each, false);
     }
     followHint(icon);
     bounce(icon, MeanScale());
     progress.currentCategory = icon->getTag();
-    TapSound();
+    playTapSound();
     showItemPanel(progress.currentCategory);
 }
 
@@ -292,14 +291,14 @@ void MakeUp::showItemPanel(int category) {
         MenuItemImage* item = items[static_cast<size_t>(n)];
         SetShown(item, true);
         SetShown(items[static_cast<size_t>(n + 5)], false);
-        EntryActions::EntryAction(item, 0.2f, 0.5f + 0.1f * static_cast<float>(n), EnterFromBottom);
+        EntryActions::play(item, 0.2f, 0.5f + 0.1f * static_cast<float>(n), EnterFromBottom);
     }
     runAction(Sequence::create({DelayTime::create(0.5f), SoundCueAction::create(kEntrySound, 1)}));
     lockClicks(1.5f);
 }
 
 void MakeUp::hideItems() {
-    TouchActiveDelay(1.1f);
+    enableTouchesAfter(1.1f);
     for (const auto& items : itemButtons)
         for (MenuItemImage* item : items) SetShown(item, false);
 }
@@ -356,11 +355,11 @@ void MakeUp::closeItemPanel() {
     if (itemPanel->getNumberOfRunningActions() == 0) {
         panelOpen_ = false;
         itemPanel->setLocalZOrder(2);
-        EntryActions::EntryAction(itemPanel, 0, 0, ExitToBottom);
+        EntryActions::play(itemPanel, 0, 0, ExitToBottom);
         categoryPrevButton->setOpacity(progress.categoryPage == 1 ? 150 : 255);
         categoryNextButton->setOpacity(progress.categoryPage == kPageCount ? 150 : 255);
         showBarPage(true);
-        hintLayer->HideHint();
+        hintLayer->hideHand();
     }
     lockClicks(0.3f);
 }
@@ -371,7 +370,7 @@ void MakeUp::toggleItem(int category, MenuItem* item) {
     if (item->getNumberOfRunningActions() > 0 || progress.clickLocked) return;
     const MakeUpCategory& row = Category(category);
     const size_t c = static_cast<size_t>(category);
-    TapSound();
+    playTapSound();
     const float k = item->getScaleX();
     if (row.sameScaleForAll)
         for (MenuItemImage* each : itemButtons[c])
@@ -399,7 +398,7 @@ void MakeUp::toggleItem(int category, MenuItem* item) {
     }
     if (apply) {
         noteUsefulAct();
-        particleLayer->ResetParticle(false, burstPointOf(this->*row.burstAt), 0);
+        particleLayer->queueBurst(false, burstPointOf(this->*row.burstAt), 0);
         pending = 0;
         lockClicks(kPickLockSeconds);
     } else {
@@ -425,7 +424,7 @@ void MakeUp::noteUsed(int category) {
 void MakeUp::completeIfAllUsed() {
     if (!progress.allUsed() || !finishOnce()) return;
     progress.markComplete();
-    particleLayer->ResetParticle(true, DesignPoint(384, 512), 0.1f);
+    particleLayer->queueBurst(true, DesignPoint(384, 512), 0.1f);
     IdlePulse(settingPanel->nextButton, MeanScale(), 1.0f);
     // Praise never overlaps: a compliment still playing is heard out first.
     voice.cancelCompliment();
@@ -460,7 +459,7 @@ void MakeUp::startDye(int bottle) {
 }
 
 void MakeUp::offerDye() {
-    hintLayer->TwoWayHintAnimation(0.1f, kHintX1, kHintY1, kHintX2, kHintY2, 500, 3);
+    hintLayer->showTravellingHand(0.1f, kHintX1, kHintY1, kHintX2, kHintY2, 500, 3);
     // A dye on her hair already is the one shown and offered; a new bottle starts over.
     const int shown = isDyeApply != 0 ? isDyeApply : 1;
     pulseBottle(shown);
@@ -480,7 +479,7 @@ void MakeUp::chooseBottle(int category, MenuItem* bottle) {
     progress.selectedItem[static_cast<size_t>(category)] = n;
     stopBottlePulses();
     if (progress.dyeBottle != n) {
-        TapSound();
+        playTapSound();
         pending = 1;
         progress.dyeBottle = n;
     }
@@ -494,13 +493,13 @@ void MakeUp::chooseBottle(int category, MenuItem* bottle) {
 
 void MakeUp::parkSprayTool() {
     sprayTool->setPosition(kParkedAt, kParkedAt);
-    settingPanel->ShowSettingPanel();
+    settingPanel->showPanel();
 }
 
 void MakeUp::sprayStep() {
     if (progress.sprayState != kSpraying) return;
-    hintLayer->HideHint();
-    settingPanel->HideSettingPanel();
+    hintLayer->hideHand();
+    settingPanel->hidePanel();
     // The can and its nozzle stand where the finger is seen over the squashed girl.
     const Vec2 at = characterLayer->convertToNodeSpace(convertToWorldSpace(touchPoint));
     sprayTool->setPosition(at.x, at.y + 20 * POSY());
@@ -517,7 +516,7 @@ void MakeUp::sprayStep() {
         dye->setOpacity(static_cast<uint8_t>(std::min(255, dye->getOpacity() + kDyeStep)));
     if (dyeFrontHair->getOpacity() <= kDyeFull) return;
 
-    particleLayer->ResetParticle(false, burstPointOf(hairFrontSprite), 0);
+    particleLayer->queueBurst(false, burstPointOf(hairFrontSprite), 0);
     progress.sprayState = kDyeFinished;
     parkSprayTool();
     const Color3B colour = kDyeColours[static_cast<size_t>(progress.dyeBottle)];
@@ -532,7 +531,7 @@ void MakeUp::sprayStep() {
 void MakeUp::liftSpray() {
     if (progress.sprayState != kSpraying) return;
     parkSprayTool();
-    hintLayer->TwoWayHintAnimation(0.2f, kHintX1, kHintY1, kHintX2, kHintY2, 500, 3);
+    hintLayer->showTravellingHand(0.2f, kHintX1, kHintY1, kHintX2, kHintY2, 500, 3);
     Audio::shared().stopEffect(spraySoundId_);
 }
 
@@ -567,13 +566,13 @@ const char* MakeUp::showIdleHint() {
 const char* MakeUp::pointAt(Node* target, const char* name) {
     if (target->getNumberOfRunningActions() > 0) return nullptr;
     const Vec2 seen = target->getParent()->convertToWorldSpace(target->getPosition());
-    hintLayer->RoundHint(hintLayer->convertToNodeSpace(seen), 0);
+    hintLayer->pulseRing(hintLayer->convertToNodeSpace(seen), 0);
     hintTarget_ = target;
     return name;
 }
 
 void MakeUp::hideIdleHint() {
-    hintLayer->HideRoundHint();
+    hintLayer->hideRing();
     hintTarget_ = nullptr;
 }
 

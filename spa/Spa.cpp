@@ -103,11 +103,11 @@ void Pulse(Node* marker) {
 
 bool Spa::init() {
     if (!Layer::init()) return false;
-    BeginScreen(true);
+    beginScreen(true);
     tapSoundFile = "tap button.mp3";
     toolPage = 1;
     joinChain(kName);
-    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+    PlatformBridge::showHomeScreenPopup(false);
 
     const float inset = static_cast<float>(I5_Height);
     addSettingPanel(100);
@@ -115,8 +115,8 @@ bool Spa::init() {
     // the panel is lifted by would put its top row, and the next button that leads on, above the
     // window. It keeps its tablet place, and so does the home button.
     settingPanel->setPositionY(settingPanel->getPositionY() + inset);
-    settingPanel->KeepTopRowInWindow();
-    settingPanel->resetplayAreaThings();
+    settingPanel->keepTopRowInWindow();
+    settingPanel->clearMakeover();
 
     background = AddRoomBackground(this, "Spa_I_Pad_Bg.png", "Spa_Bg-i-phone.png");
     background->setPositionY(background->getPositionY() + inset);  // 0 but on tall phones
@@ -146,7 +146,7 @@ bool Spa::init() {
     blink_.start(BlinkInterval());
     scheduleOnce(
         "welcome", [this](float) { playWelcome(); }, 0.5f);
-    FinishScreen({.analyticsName = "Plumora_Spa_View", .applyViewScaleNow = true});
+    finishScreen({.analyticsName = "Plumora_Spa_View", .applyViewScaleNow = true});
     return true;
 }
 
@@ -329,7 +329,7 @@ bool Spa::turnPage(Sprite* button, int step) {
 
 void Spa::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    ReadTouch(touches);
+    readTouch(touches);
     if (menuButton->getBoundingBox().containsPoint(touchPoint)) {
         // Nothing of a tool may start on a screen that is leaving (a looped sound would outlive
         // it).
@@ -359,9 +359,9 @@ void Spa::pickUp(const SpaToolRow& tool) {
     // Taking the tool that comes next is what the hint asks for.
     const SpaToolRow* next = toolComingNext();
     if (next && std::string_view(next->hintName) == tool.hintName) noteUsefulAct();
-    settingPanel->HideSettingPanel();
+    settingPanel->hidePanel();
     currentTool = tool.id;
-    TapSound();
+    playTapSound();
     if (tool.placedAtPickUp)
         tool.inHand(*this)->setPosition(touchPoint + DesignPoint(tool.inHandAt.x, tool.inHandAt.y));
     tool.handle(*this)->setVisible(false);
@@ -392,7 +392,7 @@ void Spa::onTouchesEnded(const std::vector<Touch*>& touches) {
 void Spa::putToolBack() {
     probe->setScale(MeanScale());
     soundGuard = false;
-    settingPanel->ShowSettingPanel();
+    settingPanel->showPanel();
     Audio::shared().stopEffect(rubSoundId);
     Audio::shared().stopEffect(showerSoundId);
     showerSpray->setPosition(touchPoint.x + 99990, -16660);
@@ -445,7 +445,7 @@ const char* Spa::showIdleHint() {
     }
     if (tool->page != toolPage) {
         const bool forward = tool->page > toolPage;
-        hintLayer_->BlinkHint((forward ? nextButton : prevButton)->getPosition(), 0);
+        hintLayer_->blinkHand((forward ? nextButton : prevButton)->getPosition(), 0);
         hintShown_ = true;
         return forward ? "next page" : "previous page";
     }
@@ -459,10 +459,10 @@ const char* Spa::showIdleHint() {
         // The drop's home, where it starts each trickle.
         const size_t k = static_cast<size_t>(left - drops.begin());
         target = fromCharacterLayer(DesignPoint(kDrops[k].x, kDrops[k].y));
-        hintLayer_->RoundHint(target, 0);
+        hintLayer_->pulseRing(target, 0);
     }
     const Vec2 from = hintPointOf(*tool);
-    hintLayer_->TwoWayHintAnimation(0, from.x, from.y, target.x, target.y, -1, 1);
+    hintLayer_->showTravellingHand(0, from.x, from.y, target.x, target.y, -1, 1);
     hintShown_ = true;
     return tool->hintName;
 }
@@ -470,8 +470,8 @@ const char* Spa::showIdleHint() {
 void Spa::hideIdleHint() {
     if (!hintLayer_) return;
     hintShown_ = false;
-    hintLayer_->HideHint();
-    hintLayer_->HideRoundHint();
+    hintLayer_->hideHand();
+    hintLayer_->hideRing();
 }
 
 // ---- shared mechanics ----------------------------------------------------------------------
@@ -488,7 +488,7 @@ void Spa::playLoopingSound(const char* file, unsigned& id) {
     StartGuardedSound(*this, soundGuard, id, {file, true, 0, kSoundGuardKey});
 }
 
-void Spa::sparkleForStep() { stepSparkles->ResetParticle(false, DesignPoint(374, 632), 0.2f); }
+void Spa::sparkleForStep() { stepSparkles->queueBurst(false, DesignPoint(374, 632), 0.2f); }
 
 void Spa::showDropSet(int set, bool shown) {
     const size_t first = static_cast<size_t>(set - 1) * kDropsPerSet;

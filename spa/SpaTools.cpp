@@ -393,7 +393,7 @@ void Spa::moveBrush() {
     if (mask->getOpacity() <= 253) mask->setOpacity(static_cast<uint8_t>(mask->getOpacity() + 1));
     if (mask->getOpacity() != 254) return;
     mask->setOpacity(255);
-    settingPanel->ShowSettingPanel();
+    settingPanel->showPanel();
     probe->setPosition(1500000, 1500000);
     PlayEffect(blue ? "Spa_SO NATURAL .mp3" : "PERFECT .mp3");
     inHand->setPosition(1500000, 1500000);
@@ -500,7 +500,7 @@ void Spa::moveTowel() {
         const TowelFinish& finish =
             *std::find_if(std::begin(kTowelFinishes), std::end(kTowelFinishes),
                           [this](const TowelFinish& f) { return f.towel == currentTool; });
-        settingPanel->ShowSettingPanel();
+        settingPanel->showPanel();
         towelInHand->setPosition(kParked, kParked);
         Sprite* panel = towelPanels[static_cast<size_t>(set)];
         panel->setVisible(true);
@@ -529,7 +529,7 @@ void Spa::moveSteamer() {
     noteUsefulAct();
     const bool small = MeanScale() <= 0.5f && !isIphone5;
     if (++progress.steamCount != (small ? 150 : 500)) return;
-    if (!small) settingPanel->ShowSettingPanel();
+    if (!small) settingPanel->showPanel();
     progress.steamCount = 0;
     steamInHand->setPosition(kParked, kParked);
     steamSmoke->setPosition(kParked, kParked);
@@ -569,7 +569,7 @@ void Spa::layOnEye(int slice, int eye, Vec2 restAt) {
     PlayEffect("lemon put.mp3");
     towelPanels[4]->setOpacity(150);
     if (progress.slicesOnEyes != 2) return;
-    settingPanel->ShowSettingPanel();
+    settingPanel->showPanel();
     PlayEffect("Spa_AW EYE MASK .mp3");
     if (progress.stepDone(SpaTool::CucumberSlice1)) return;
     sparkleForStep();
@@ -625,7 +625,7 @@ void Spa::washSliceOff(int n) {
     currentTool = SpaTool::None;
     wetFace(4);
     if (!bothOff) return;
-    settingPanel->ShowSettingPanel();
+    settingPanel->showPanel();
     if (!progress.stepDone(SpaTool::Shower3)) sparkleForStep();
     progress.stepDone(SpaTool::Shower3) = true;
     PlayEffect("Spa_GOOD 1 .mp3");
@@ -644,7 +644,7 @@ void Spa::moveTweezers() {
         else if (Meets(probe, rightHairs[i]) && rightHairs[i]->isVisible())
             pluck(rightHairs[i], progress.rightHairPlucked[i], rightBrowMarker);
         if (progress.hairsPlucked != 10) continue;
-        settingPanel->ShowSettingPanel();
+        settingPanel->showPanel();
         currentTool = SpaTool::None;
         blink_.blink();
         progress.hairsPlucked = 11;  // the finish runs once
@@ -696,7 +696,7 @@ void Spa::movePimpleRemover() {
         PlayEffect("pimple remove.mp3");
         noteUsefulAct();
         if (++progress.pimplesRemoved != 9) continue;
-        settingPanel->ShowSettingPanel();
+        settingPanel->showPanel();
         PlayEffect("NO PIMPLES .mp3");
         runAction(Sequence::create(
             {DelayTime::create(1.51f),

@@ -34,15 +34,15 @@ FiniteTimeAction* delayedMove(float delay, FiniteTimeAction* move, Vec2 end) {
 
 }  // namespace
 
-void EntryActions::EntryAction(Sprite* node, float duration, float delay, ActionEffects kind) {
+void EntryActions::play(Sprite* node, float duration, float delay, ActionEffects kind) {
     run(node, duration, delay, kind);
 }
 
-void EntryActions::EntryAction(MenuItem* node, float duration, float delay, ActionEffects kind) {
+void EntryActions::play(MenuItem* node, float duration, float delay, ActionEffects kind) {
     run(node, duration, delay, kind);
 }
 
-void EntryActions::EntryAction(Menu* node, float duration, float delay, ActionEffects kind) {
+void EntryActions::play(Menu* node, float duration, float delay, ActionEffects kind) {
     run(node, duration, delay, kind);
 }
 

@@ -29,30 +29,23 @@ enum ActionEffects : int {
 // action from then on. A null node is ignored.
 class EntryActions {
 public:
-    static void EntryAction(engine::Sprite* node, float duration, float delay, ActionEffects kind);
-    static void EntryAction(engine::MenuItem* node, float duration, float delay,
-                            ActionEffects kind);
-    static void EntryAction(engine::Menu* node, float duration, float delay, ActionEffects kind);
+    static void play(engine::Sprite* node, float duration, float delay, ActionEffects kind);
+    static void play(engine::MenuItem* node, float duration, float delay, ActionEffects kind);
+    static void play(engine::Menu* node, float duration, float delay, ActionEffects kind);
 
-    static void EntryAction(engine::Sprite* node, float duration, ActionEffects kind) {
-        EntryAction(node, duration, 0, kind);
+    static void play(engine::Sprite* node, float duration, ActionEffects kind) {
+        play(node, duration, 0, kind);
     }
-    static void EntryAction(engine::MenuItem* node, float duration, ActionEffects kind) {
-        EntryAction(node, duration, 0, kind);
+    static void play(engine::MenuItem* node, float duration, ActionEffects kind) {
+        play(node, duration, 0, kind);
     }
-    static void EntryAction(engine::Menu* node, float duration, ActionEffects kind) {
-        EntryAction(node, duration, 0, kind);
+    static void play(engine::Menu* node, float duration, ActionEffects kind) {
+        play(node, duration, 0, kind);
     }
 
-    static void EntryAction(engine::Sprite* node, ActionEffects kind) {
-        EntryAction(node, 0, 0, kind);
-    }
-    static void EntryAction(engine::MenuItem* node, ActionEffects kind) {
-        EntryAction(node, 0, 0, kind);
-    }
-    static void EntryAction(engine::Menu* node, ActionEffects kind) {
-        EntryAction(node, 0, 0, kind);
-    }
+    static void play(engine::Sprite* node, ActionEffects kind) { play(node, 0, 0, kind); }
+    static void play(engine::MenuItem* node, ActionEffects kind) { play(node, 0, 0, kind); }
+    static void play(engine::Menu* node, ActionEffects kind) { play(node, 0, 0, kind); }
 
     // The shake's sixteen targets, as offsets from the start in units of POSX and POSY (the
     // fourth y offset is H/1024 points instead); each is reached by a 0.03 s straight move.

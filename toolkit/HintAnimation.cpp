@@ -32,8 +32,8 @@ bool HintAnimation::init() {
     return true;
 }
 
-void HintAnimation::TwoWayHintAnimation(float delay, float x1, float y1, float x2, float y2,
-                                        int32_t repeatCount, int legTime) {
+void HintAnimation::showTravellingHand(float delay, float x1, float y1, float x2, float y2,
+                                       int32_t repeatCount, int legTime) {
     handSprite->stopAllActions();
     handSprite->setRotation(static_cast<float>(indicatorRotation));
     handSprite->runAction(Show::create());
@@ -55,11 +55,11 @@ void HintAnimation::park(Sprite* sprite) {
     sprite->setOpacity(0);
 }
 
-void HintAnimation::HideHint() { park(handSprite); }
+void HintAnimation::hideHand() { park(handSprite); }
 
-void HintAnimation::HideRoundHint() { park(roundSprite); }
+void HintAnimation::hideRing() { park(roundSprite); }
 
-void HintAnimation::BlinkHint(Vec2 point, float delay) {
+void HintAnimation::blinkHand(Vec2 point, float delay) {
     handSprite->setScale(0);
     handSprite->stopAllActions();
     handSprite->runAction(Sequence::create(
@@ -72,7 +72,7 @@ void HintAnimation::BlinkHint(Vec2 point, float delay) {
                                                 FadeOut::create(0.3f), DelayTime::create(0.2f)})));
 }
 
-void HintAnimation::RoundHint(Vec2 point, float delay) {
+void HintAnimation::pulseRing(Vec2 point, float delay) {
     const float m = MeanScale();
     roundSprite->setScale(0);
     roundSprite->stopAllActions();

@@ -20,16 +20,16 @@ public:
     // The hand appears at (x1, y1) after `delay` (it keeps its opacity until then), then travels
     // to (x2, y2) and back in `legTime` whole seconds per leg, `repeatCount` times (taken as
     // unsigned: -1 is 4294967295, practically endless), and rests at (x1, y1).
-    void TwoWayHintAnimation(float delay, float x1, float y1, float x2, float y2,
-                             int32_t repeatCount, int legTime);
-    void HideHint();
+    void showTravellingHand(float delay, float x1, float y1, float x2, float y2,
+                            int32_t repeatCount, int legTime);
+    void hideHand();
     // The hand blinks at `point` (fade in 0.5 s, hold 0.5 s, fade out 0.3 s, rest 0.2 s) from now
     // on, but stays at scale 0 until `delay` has passed.
-    void BlinkHint(engine::Vec2 point, float delay);
+    void blinkHand(engine::Vec2 point, float delay);
     // The ring pulses at `point` between 0.3 m and 0.8 m once a second; it stays transparent
     // until `delay` has passed.
-    void RoundHint(engine::Vec2 point, float delay);
-    void HideRoundHint();
+    void pulseRing(engine::Vec2 point, float delay);
+    void hideRing();
 
     engine::Sprite* handSprite = nullptr;
     engine::Sprite* roundSprite = nullptr;

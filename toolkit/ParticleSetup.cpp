@@ -22,7 +22,7 @@ bool ParticleSetup::init() {
     return true;
 }
 
-void ParticleSetup::ResetParticle(bool phaseComplete, Vec2 position, float delay) {
+void ParticleSetup::queueBurst(bool phaseComplete, Vec2 position, float delay) {
     isPhaseComplete = phaseComplete;
     burstPosition = position;
     // The scheduler keeps a pending key's first timing, which is the behaviour wanted here.
@@ -30,14 +30,14 @@ void ParticleSetup::ResetParticle(bool phaseComplete, Vec2 position, float delay
         kBurstKey, [this](float) { burst(true); }, ToolkitSeconds(delay));
 }
 
-void ParticleSetup::ResetParticle1(bool phaseComplete, Vec2 position, float delay) {
+void ParticleSetup::queueSilentBurst(bool phaseComplete, Vec2 position, float delay) {
     isPhaseComplete = phaseComplete;
     burstPosition = position;
     scheduleOnce(
         kSilentBurstKey, [this](float) { burst(false); }, ToolkitSeconds(delay));
 }
 
-void ParticleSetup::CancelPending() {
+void ParticleSetup::cancelPending() {
     unschedule(kBurstKey);
     unschedule(kSilentBurstKey);
 }

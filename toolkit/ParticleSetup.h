@@ -21,11 +21,11 @@ public:
     const char* className() const override { return "ParticleSetup"; }
 
     // A burst with its sound `delay` seconds from now (0: the next scheduler tick).
-    void ResetParticle(bool phaseComplete, engine::Vec2 position, float delay);
+    void queueBurst(bool phaseComplete, engine::Vec2 position, float delay);
     // The same without the sound.
-    void ResetParticle1(bool phaseComplete, engine::Vec2 position, float delay);
+    void queueSilentBurst(bool phaseComplete, engine::Vec2 position, float delay);
     // Forgets the bursts still waiting for their time; bursts already shown play out.
-    void CancelPending();
+    void cancelPending();
 
     uint32_t isPhaseComplete = 0;  // kind of the next burst: nonzero = phase complete
     engine::Vec2 burstPosition;    // where it goes, in this layer's space

@@ -36,7 +36,7 @@ Label* caption(Node* parent, const char* text, Vec2 at) {
 
 bool ToolkitDemo::init() {
     if (!Layer::init()) return false;
-    BeginScreen(true);
+    beginScreen(true);
     tapSoundFile = "tap button.mp3";
     const float m = MeanScale();
 
@@ -49,17 +49,16 @@ bool ToolkitDemo::init() {
         button->setPosition(DesignPoint(120 + 176 * i, 880));
         button->setScale(m);
         addChild(button, 2);
-        EntryActions::EntryAction(button, 1.0f, 0.2f * i, kArrivals[i]);
+        EntryActions::play(button, 1.0f, 0.2f * i, kArrivals[i]);
         buttons.push_back(button);
     }
     caption(this, "entries, press, wobble, pulse, shake", {384, 790});
     scheduleOnce(
         "pulse", [this](float) { JellyEffects::breathe(buttons[2], 0.2f, 0); }, 2.0f);
     scheduleOnce(
-        "wobble", [this](float) { EntryActions::EntryAction(buttons[1], 0.2f, JellyWobble); },
-        2.2f);
+        "wobble", [this](float) { EntryActions::play(buttons[1], 0.2f, JellyWobble); }, 2.2f);
     schedule(
-        "shake", [this](float) { EntryActions::EntryAction(buttons[3], 0, 0, Shake); }, 3.0f,
+        "shake", [this](float) { EntryActions::play(buttons[3], 0, 0, Shake); }, 3.0f,
         Node::kRepeatForever, 2.5f);
 
     // Image changes in a sequence, each with its sound cue.
@@ -100,57 +99,56 @@ bool ToolkitDemo::init() {
 
     hintLayer = HintAnimation::create();
     addChild(hintLayer, 101);
-    hintLayer->TwoWayHintAnimation(0.5f, 430 * POSX(), 300 * POSY(), 700 * POSX(), 330 * POSY(), -1,
-                                   1);
-    hintLayer->RoundHint(DesignPoint(560, 160), 0.5f);
+    hintLayer->showTravellingHand(0.5f, 430 * POSX(), 300 * POSY(), 700 * POSX(), 330 * POSY(), -1,
+                                  1);
+    hintLayer->pulseRing(DesignPoint(560, 160), 0.5f);
     caption(this, "hints", {560, 60});
 
     particleLayer = ParticleSetup::create();
     addChild(particleLayer, 100);
-    particleLayer->ResetParticle(false, DesignPoint(600, 660), 1.2f);
+    particleLayer->queueBurst(false, DesignPoint(600, 660), 1.2f);
     schedule(
-        "celebrate",
-        [this](float) { particleLayer->ResetParticle(true, DesignPoint(384, 760), 0); }, 5.0f,
-        Node::kRepeatForever, 3.0f);
+        "celebrate", [this](float) { particleLayer->queueBurst(true, DesignPoint(384, 760), 0); },
+        5.0f, Node::kRepeatForever, 3.0f);
 
-    FinishScreen({});
+    finishScreen({});
     return true;
 }
 
 void ToolkitDemo::travel(float) {
     // An entry displaces the node from where it stands and brings it back there: home first.
     if (travellerAway_) traveller->setPosition(DesignPoint(600, 480));
-    EntryActions::EntryAction(traveller, 0.8f, 0, travellerAway_ ? EnterFromBottom : ExitToBottom);
+    EntryActions::play(traveller, 0.8f, 0, travellerAway_ ? EnterFromBottom : ExitToBottom);
     travellerAway_ = !travellerAway_;
 }
 
 void ToolkitDemo::onTouchesBegan(const std::vector<Touch*>& touches) {
-    downAt_ = ReadTouch(touches);
+    downAt_ = readTouch(touches);
     // Buttons answer the finger at once, as the screens' buttons do.
     for (Sprite* button : buttons) {
         if (button->boundingBoxContains(downAt_)) {
-            EntryActions::EntryAction(button, 0.1f, PressShrink);
-            TapSound();
+            EntryActions::play(button, 0.1f, PressShrink);
+            playTapSound();
             return;
         }
     }
 }
 
 void ToolkitDemo::onTouchesEnded(const std::vector<Touch*>& touches) {
-    Vec2 at = ReadTouch(touches);
+    Vec2 at = readTouch(touches);
     if (at.distance(downAt_) >= ScrollView::kTapSlop) return;  // a drag, not a tap
     if (list->boundingBoxContains(at)) return;                 // the list handles its own taps
     for (Sprite* button : buttons)
         if (button->boundingBoxContains(at)) return;
-    particleLayer->ResetParticle(false, at, 0);
+    particleLayer->queueBurst(false, at, 0);
 }
 
 void ToolkitDemo::rowPicked(Node* row) {
     ++picks;
     Log::debug("toolkit demo: row %d picked", row->getTag() - 10000);
     Size size = row->getContentSize();
-    particleLayer->ResetParticle1(false,
-                                  row->convertToWorldSpace({size.width / 2, size.height / 2}), 0);
+    particleLayer->queueSilentBurst(false,
+                                    row->convertToWorldSpace({size.width / 2, size.height / 2}), 0);
 }
 
 }  // namespace plumora

@@ -24,8 +24,8 @@ constexpr float kRowFontSize = 30;
 
 bool LanguagePopup::init() {
     if (!Layer::init()) return false;
-    demoClass::hideMoreButton();
-    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+    PlatformBridge::hideMoreButton();
+    PlatformBridge::showHomeScreenPopup(false);
     enableTouches();
     isMultiLanguagePopupOpen = true;
     Log::debug("lang_1");
@@ -110,13 +110,13 @@ std::vector<std::string> LanguagePopup::openingPictures() {
 }
 
 void LanguagePopup::onTouchesBegan(const std::vector<Touch*>& touches) {
-    Vec2 point = ReadTouch(touches);
+    Vec2 point = readTouch(touches);
     if (touches.empty() || !closeButton->boundingBoxContains(point)) return;
-    demoClass::showMoreButton();
+    PlatformBridge::showMoreButton();
     isMultiLanguagePopupOpen = false;
     PlayEffect(kOtherButtonSound);
     closeItself();
-    if (isMainScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
+    if (isMainScreen) PlatformBridge::showHomeScreenPopup(true);
 }
 
 void LanguagePopup::pickLanguage(Node* cell) {
@@ -134,7 +134,7 @@ void LanguagePopup::pickLanguage(Node* cell) {
     settings.setBool(kKeyIsLocalAppLanguage, true);
     settings.setInt(kKeyMyMultiLanguageID, id);
     settings.flush();
-    demoClass::tellHostLanguage(LanguageID);
+    PlatformBridge::tellHostLanguage(LanguageID);
     // The title in the new language takes the place of the screen under the popup at once.
     leaveScreen(Navigation::shared().title, {.fade = false});
     closeItself();
@@ -150,9 +150,9 @@ void LanguagePopup::closeItself() {
 
 void LanguagePopup::openOver(Node* screen, Sprite* languageButton, Screen** slot) {
     PlayEffect(kOtherButtonSound);
-    EntryActions::EntryAction(languageButton, 0.2f, 0, PressShrink);
+    EntryActions::play(languageButton, 0.2f, 0, PressShrink);
     isMultiLanguagePopupOpen = true;
-    demoClass::hideMoreButton();
+    PlatformBridge::hideMoreButton();
     LanguagePopup* popup = create();
     if (popup) {
         popup->openedSlot = slot;

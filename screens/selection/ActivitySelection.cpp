@@ -52,11 +52,11 @@ void Sway(Sprite* tree) {
 
 bool ActivitySelection::init() {
     if (!Layer::init()) return false;
-    BeginScreen(true);
+    beginScreen(true);
     // Read ahead over the next frames, so the popup opens without decoding its pictures.
     TextureCache::shared().prefetch(Navigation::shared().languagePopupPictures());
     isLevelScreen = true;
-    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+    PlatformBridge::showHomeScreenPopup(false);
 
     const float m = MeanScale();
     particleLayer = ParticleSetup::create();
@@ -108,7 +108,7 @@ bool ActivitySelection::init() {
 
     scheduleOnce(
         kLoadSceneKey, [this](float dt) { startMusicAndPromotion(dt); }, kLoadSceneDelay);
-    FinishScreen(
+    finishScreen(
         {.shiftByInset = true, .analyticsName = "Plumora_Level_Screen", .applyViewScaleNow = true});
     // Drawn at 85 % of the height (the anchor stays at the top centre); the background is
     // stretched again so that it still reaches the bottom of the window.
@@ -123,8 +123,8 @@ void ActivitySelection::startMusicAndPromotion(float) {
     audio.stopMusic();
     audio.playMusic(kLevelMusic, true);
     if (music == 1) audio.setMusicVolume(1);
-    demoClass::showMoreButton();
-    demoClass::showFullScreenAd();
+    PlatformBridge::showMoreButton();
+    PlatformBridge::showFullScreenAd();
 }
 
 void ActivitySelection::leaveToActivity(const SceneBuilder& activity) {
@@ -136,7 +136,7 @@ void ActivitySelection::leaveToActivity(const SceneBuilder& activity) {
 
 void ActivitySelection::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    Vec2 point = ReadTouch(touches);
+    Vec2 point = readTouch(touches);
     if (isMultiLanguagePopupOpen) return;
     // Tiles come first: where a tile and a button overlap, the tile wins.
     for (size_t i = 0; i < tiles.size(); ++i) {
@@ -157,14 +157,14 @@ void ActivitySelection::openTile(int number) {
     if (tile.tileLayer)
         tile.tileLayer->runAction(
             Sequence::create({ScaleTo::create(0.05f, 0.9f), ScaleTo::create(0.05f, 1.0f)}));
-    particleLayer->ResetParticle(false, tile.background->getPosition(), 0);
+    particleLayer->queueBurst(false, tile.background->getPosition(), 0);
     // An activity the chain cannot build: the press and the burst, and the screen stays.
     if (!Navigation::shared().activityAvailable(number)) return;
     leaveToActivity([number] { return Navigation::shared().activityScene(number); });
 }
 
 void ActivitySelection::goHome() {
-    EntryActions::EntryAction(homeButton, kPressSeconds, 0, PressShrink);
+    EntryActions::play(homeButton, kPressSeconds, 0, PressShrink);
     // isLevelScreen stays set: the title screen switches the music back by it.
     leaveScreen(Navigation::shared().title,
                 {.flagToClear = &isMainScreen, .hideMoreButton = true, .click = true});
@@ -180,15 +180,15 @@ void ActivitySelection::closeLanguagePopup() {
 }
 
 void ActivitySelection::onTouchesEnded(const std::vector<Touch*>& touches) {
-    Vec2 point = ReadTouch(touches);
+    Vec2 point = readTouch(touches);
     if (!isMultiLanguagePopupOpen) Log::debug("POSX*%3.0f,POSY*%3.0f", point.x, point.y);
 }
 
 void ActivitySelection::onKeyBackClicked() {
     if (isMultiLanguagePopupOpen) {
         isMultiLanguagePopupOpen = false;
-        demoClass::showMoreButton();
-        demoClass::ORVPromotion_ShowHomeScreenPopup(false);
+        PlatformBridge::showMoreButton();
+        PlatformBridge::showHomeScreenPopup(false);
         closeLanguagePopup();
         return;
     }

@@ -35,7 +35,7 @@ public:
     void leaveToActivity(const SceneBuilder& activity);
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
     // Closes the language popup; otherwise back to the title screen.
     void onKeyBackClicked() override;

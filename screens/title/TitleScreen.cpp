@@ -93,7 +93,7 @@ const char* TitleScreen::titlePicture(int languageId) {
 bool TitleScreen::init() {
     if (!Layer::init()) return false;
     ClearMakeoverSelections();
-    BeginScreen(false);  // back key off; touches come on at 3.1 s
+    beginScreen(false);  // back key off; touches come on at 3.1 s
     // Read ahead over the next frames, so the popup opens without decoding its pictures.
     TextureCache::shared().prefetch(Navigation::shared().languagePopupPictures());
     isMainScreen = true;
@@ -112,9 +112,9 @@ bool TitleScreen::init() {
     shownPanel_ = settingPanel;
     addChild(settingPanel, kSettingPanelZOrder);
     settingPanel->placementFlag = 0;
-    settingPanel->ReAlignPanel();
+    settingPanel->placeMenu();
     settingPanel->hidePreviousAndNext();
-    settingPanel->KeepTopRowInWindow();
+    settingPanel->keepTopRowInWindow();
 
     addButtons();
     addGirl();
@@ -125,7 +125,7 @@ bool TitleScreen::init() {
     scheduleOnce(
         kLoadSceneKey, [this](float dt) { startMusicAndPromotion(dt); }, kLoadSceneDelay);
     // The title starts at full size: only host values arriving while it shows are applied.
-    FinishScreen(
+    finishScreen(
         {.shiftByInset = true, .analyticsName = "Plumora_Main_screen", .applyViewScaleNow = false});
     return true;
 }
@@ -230,11 +230,11 @@ float TitleScreen::settingsRowBottom() const {
 }
 
 void TitleScreen::startMusicAndPromotion(float) {
-    if (isMainScreen && !isLevelScreen) demoClass::ORVPromotion_ShowHomeScreenPopup(true);
+    if (isMainScreen && !isLevelScreen) PlatformBridge::showHomeScreenPopup(true);
     Audio& audio = Audio::shared();
     audio.setMusicVolume(0);
     if (music == 1) audio.setMusicVolume(1);
-    demoClass::showMoreButton();
+    PlatformBridge::showMoreButton();
     if (!isLevelScreen) {
         // From the splash, or after a language was picked here.
         PlayEffect(kTitleVoice);
@@ -246,7 +246,7 @@ void TitleScreen::startMusicAndPromotion(float) {
     audio.playMusic(kMenuMusic, true);
     runAction(
         Sequence::create({DelayTime::create(1.0f), SoundCueAction::create(kTitleVoice, 2.0f)}));
-    demoClass::ORVPromotion_ShowHomeScreenPopup(true);
+    PlatformBridge::showHomeScreenPopup(true);
 }
 
 void TitleScreen::resumeTouches(float) {
@@ -260,16 +260,16 @@ void TitleScreen::resumeTouches(float) {
 
 void TitleScreen::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    Vec2 point = ReadTouch(touches);
+    Vec2 point = readTouch(touches);
     if (isMultiLanguagePopupOpen) return;
     auto hits = [&](const Sprite* sprite) { return sprite && sprite->boundingBoxContains(point); };
     if (hits(musicButton)) {
         PlayEffect(kOtherButtonSound);
-        EntryActions::EntryAction(musicButton, kPressSeconds, 0, PressShrink);
+        EntryActions::play(musicButton, kPressSeconds, 0, PressShrink);
         SwitchMusic();
     } else if (hits(sfxButton)) {
         PlayEffect(kOtherButtonSound);
-        EntryActions::EntryAction(sfxButton, kPressSeconds, 0, PressShrink);
+        EntryActions::play(sfxButton, kPressSeconds, 0, PressShrink);
         SwitchSoundEffects();
     } else if (hits(languageButton)) {
         openLanguagePopup();
@@ -285,9 +285,9 @@ void TitleScreen::openLanguagePopup() {
 }
 
 void TitleScreen::play() {
-    EntryActions::EntryAction(playButton, kPressSeconds, 0, PressShrink);
+    EntryActions::play(playButton, kPressSeconds, 0, PressShrink);
     // The burst's chime is the only sound of the play button.
-    particleLayer->ResetParticle(false, playButton->getPosition(), 0);
+    particleLayer->queueBurst(false, playButton->getPosition(), 0);
     leaveScreen(Navigation::shared().selection, {.flagToClear = &isMainScreen,
                                                  .hideMoreButton = true,
                                                  .stopActions = true,
@@ -324,14 +324,14 @@ void TitleScreen::showSoundSwitches() {
 
 void TitleScreen::onKeyBackClicked() {
     if (isMultiLanguagePopupOpen) {
-        demoClass::ORVPromotion_ShowHomeScreenPopup(true);
-        demoClass::showMoreButton();
+        PlatformBridge::showHomeScreenPopup(true);
+        PlatformBridge::showMoreButton();
         isMultiLanguagePopupOpen = false;
         closeLanguagePopup();
         return;
     }
     // What the back key does on the title is the host's business.
-    demoClass::handBackKeyToHost();
+    PlatformBridge::handBackKeyToHost();
 }
 
 nlohmann::json TitleScreen::describeState() const {

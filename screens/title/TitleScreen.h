@@ -36,8 +36,8 @@ public:
 
     // Only touches that begin count; moves and ends update the touch point.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { ReadTouch(touches); }
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override { readTouch(touches); }
     // Closes the language popup; otherwise the host decides (getInstance).
     void onKeyBackClicked() override;
     void showSoundSwitches() override;

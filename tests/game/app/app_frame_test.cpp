@@ -30,7 +30,7 @@ namespace {
 class AppFrameTest : public harness::HostFixture {
 protected:
     void TearDown() override {
-        SplashActivity::MainScreenScene = SplashActivity::defaultHandOverScene();
+        SplashActivity::handOverScene = SplashActivity::defaultHandOverScene();
         HostFixture::TearDown();
     }
     void bootGame(int width = 768, int height = 1024, const std::string& language = "en",
@@ -242,7 +242,7 @@ TEST_F(AppFrameTest, HugeViewScalesAreDrawnAtTheBound) {
 }
 
 TEST_F(AppFrameTest, SplashShrinksTowardsTheBottomAndClearsTheFlag) {
-    SplashActivity::MainScreenScene = nullptr;  // nothing to hand over to: the splash stays
+    SplashActivity::handOverScene = nullptr;  // nothing to hand over to: the splash stays
     bootGame();
     ScalePixels = -40.0f;  // arrived before the first frame
     IsScaleWithAnimation = true;
@@ -265,7 +265,7 @@ TEST_F(AppFrameTest, SplashCoversTheWindowAndHandsOverOnItsFirstFrame) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         ResetGameState();
         int handOvers = 0;
-        SplashActivity::MainScreenScene = [&] {
+        SplashActivity::handOverScene = [&] {
             ++handOvers;
             return Scene::create();
         };
@@ -326,12 +326,12 @@ TEST_F(AppFrameTest, WithoutAnAnalyticsClassOnlyDebugLinesAreWritten) {
 TEST_F(AppFrameTest, HostCallsUseTheirClassesAndSignatures) {
     bootGame();
     HostCalls::recorder()->clearCalls();
-    demoClass::ORVPromotion_ShowHomeScreenPopup(false);
-    demoClass::showMoreButton();
-    demoClass::tellHostLanguage(5);
-    demoClass::openShareSheet();
-    demoClass::showFullScreenAd();
-    demoClass::handBackKeyToHost();
+    PlatformBridge::showHomeScreenPopup(false);
+    PlatformBridge::showMoreButton();
+    PlatformBridge::tellHostLanguage(5);
+    PlatformBridge::openShareSheet();
+    PlatformBridge::showFullScreenAd();
+    PlatformBridge::handBackKeyToHost();
     const auto& calls = hostLog();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].method, "mainScreenFalse");
@@ -354,14 +354,14 @@ public:
     static ProbeScreen* create() { return CreateScreen<ProbeScreen>(); }
     bool init() override {
         if (!Layer::init()) return false;
-        BeginScreen(true);
-        FinishScreen({true, "Plumora_Probe", false});
+        beginScreen(true);
+        finishScreen({true, "Plumora_Probe", false});
         return true;
     }
     const char* className() const override { return "ProbeScreen"; }
     void onKeyBackClicked() override { ++backPresses; }
     void onTouchesBegan(const std::vector<Touch*>& touches) override {
-        ReadTouch(touches);
+        readTouch(touches);
         ++touchesBegan;
     }
     int backPresses = 0;
@@ -371,7 +371,7 @@ public:
 }  // namespace
 
 TEST_F(AppFrameTest, ScreensArmTheBackKeyAfterOneAndAHalfSeconds) {
-    SplashActivity::MainScreenScene = [] {
+    SplashActivity::handOverScene = [] {
         Scene* scene = Scene::create();
         scene->addChild(ProbeScreen::create());
         return scene;
@@ -388,7 +388,7 @@ TEST_F(AppFrameTest, ScreensArmTheBackKeyAfterOneAndAHalfSeconds) {
 }
 
 TEST_F(AppFrameTest, ViewScaleShrinksAScreenFromItsTopAndTouchesStillHit) {
-    SplashActivity::MainScreenScene = [] {
+    SplashActivity::handOverScene = [] {
         Scene* scene = Scene::create();
         scene->addChild(ProbeScreen::create());
         return scene;
@@ -413,7 +413,7 @@ TEST_F(AppFrameTest, ViewScaleShrinksAScreenFromItsTopAndTouchesStillHit) {
 }
 
 TEST_F(AppFrameTest, DelayedTouchSwitchRestartsItsWait) {
-    SplashActivity::MainScreenScene = [] {
+    SplashActivity::handOverScene = [] {
         Scene* scene = Scene::create();
         scene->addChild(ProbeScreen::create());
         return scene;
@@ -422,9 +422,9 @@ TEST_F(AppFrameTest, DelayedTouchSwitchRestartsItsWait) {
     frames(2);
     auto* probe = screenAs<ProbeScreen>();
     ASSERT_NE(probe, nullptr);
-    probe->TouchActiveDelay(0.5f);
+    probe->enableTouchesAfter(0.5f);
     frames(20);
-    probe->Touch_Enabled(0.5f);  // the later call wins: 0.5 s from now
+    probe->enableTouchesAfter(0.5f);  // the later call wins: 0.5 s from now
     frames(29);
     EXPECT_FALSE(probe->isTouchEnabled());
     frames(1);
@@ -444,7 +444,7 @@ public:
         runAction(RepeatForever::create(RotateBy::create(1, 90)));
         return true;
     }
-    void leave(const SceneBuilder& next, bool withClick) { LeaveActivity(next, withClick); }
+    void leave(const SceneBuilder& next, bool withClick) { leaveActivity(next, withClick); }
 };
 
 }  // namespace
@@ -452,7 +452,7 @@ public:
 TEST_F(AppFrameTest, AnActivityLeavesInTheFixedOrderAndBuildsTheNextSceneAfterThePurge) {
     for (bool withClick : {false, true}) {
         SCOPED_TRACE(withClick ? "home button" : "back key");
-        SplashActivity::MainScreenScene = [] {
+        SplashActivity::handOverScene = [] {
             Scene* scene = Scene::create();
             scene->addChild(LeavingProbe::create());
             return scene;

@@ -13,7 +13,7 @@ using namespace engine;
 
 bool Bubbles::init() {
     if (!Layer::init()) return false;
-    BeginScreen(true);
+    beginScreen(true);
     joinChain(kName);
     AddRoomBackground(this, "Hair_Saloon_Background_i-pad.png",
                       "Hair_Saloon_Background_i-phone.png");
@@ -24,13 +24,13 @@ bool Bubbles::init() {
     burst = ParticleSetup::create();
     addChild(burst, 100);
     addSettingPanel(100);
-    FinishScreen({.analyticsName = "Plumora_Bubbles"});
+    finishScreen({.analyticsName = "Plumora_Bubbles"});
     return true;
 }
 
 void Bubbles::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
-    Vec2 point = ReadTouch(touches);
+    Vec2 point = readTouch(touches);
     if (popped || !bubble->boundingBoxContains(point)) return;
     popped = true;
     bubble->setVisible(false);

@@ -52,7 +52,7 @@ TEST_F(BubblesTest, ReachedFromTheSelectionCompletedByATapAndLeftToTheNextInTheC
 // Left alone, an unfinished activity points at what is left; a stray tap does not take the hint
 // away, the useful act does, and a finished activity points at nothing.
 TEST_F(BubblesTest, IdleGuidancePointsAtWhatIsLeftUntilTheChildActs) {
-    SplashActivity::MainScreenScene = [] {
+    SplashActivity::handOverScene = [] {
         Navigation::shared() = NavigationWithBubbles();
         return Navigation::shared().activityScene(4);
     };

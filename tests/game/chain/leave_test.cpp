@@ -52,7 +52,7 @@ class LeaveTest : public ScreensTest {
 protected:
     // Boots straight into `activity` and makes every way out of it lead to a quiet scene.
     void enter(const Activity& activity) {
-        SplashActivity::MainScreenScene = [activity] {
+        SplashActivity::handOverScene = [activity] {
             Cur_Level = activity.level;
             return activity.build();
         };
@@ -191,7 +191,7 @@ TEST_F(LeaveTest, AWayOutWhoseScreenCannotBeBuiltLeavesTheScreenRunning) {
         leaveTwice(
             spa, ChainBuilder(3), [&] { tapNode(spa->settingPanel->nextButton); }, &isLevelScreen);
     }
-    SplashActivity::MainScreenScene = SplashActivity::defaultHandOverScene();
+    SplashActivity::handOverScene = SplashActivity::defaultHandOverScene();
     {
         SCOPED_TRACE("a tile of the activity selection");
         ActivitySelection* level = levelScreen();

@@ -10,7 +10,7 @@ protected:
     // Boots; `choose` sets the shared selections before the scene is built.
     template <typename Choose>
     plumora::DressUp* dressupBuilt(Choose choose) {
-        plumora::SplashActivity::MainScreenScene = [] { return plumora::DressUp::scene(); };
+        plumora::SplashActivity::handOverScene = [] { return plumora::DressUp::scene(); };
         boot();
         choose();
         frames(2);

@@ -632,7 +632,7 @@ TEST_F(DressUpTest, TheShareButtonSharesOverItsWholeBoxAtEverySize) {
          {Window{640, 1136}, Window{750, 1334}, Window{1242, 2208}, Window{768, 1024}}) {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         ResetGameState();
-        SplashActivity::MainScreenScene = [] { return DressUp::scene(); };
+        SplashActivity::handOverScene = [] { return DressUp::scene(); };
         boot(size.width, size.height);
         seconds(3.3);
         DressUp* view = screenAs<DressUp>();

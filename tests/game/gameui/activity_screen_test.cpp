@@ -22,7 +22,7 @@ TEST_F(ActivityScreenTest, TheBackKeyWaitsForAShareAndThenLeadsToTheActivitySele
                                                                {"DressupView", &DressUp::scene}};
     for (const auto& [name, build] : activities) {
         SCOPED_TRACE(name);
-        SplashActivity::MainScreenScene = build;
+        SplashActivity::handOverScene = build;
         boot();
         frames(2);
         seconds(1.6);  // the back key is armed
@@ -58,7 +58,7 @@ TEST_F(ActivityScreenTest, OnlyTheChainsFirstAndLastActivitiesLackAPreviousOrNex
                           {&DressUp::scene, 1, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
-        SplashActivity::MainScreenScene = c.build;
+        SplashActivity::handOverScene = c.build;
         boot();
         for (int i = 0; i < c.extraActivities; ++i)
             Navigation::shared().chain.push_back({"stand-in", [] { return Scene::create(); }});

@@ -26,7 +26,7 @@ protected:
     }
     // An activity-like screen whose panel shows previous and next, in activity `level`.
     SettingsPanel* activityPanel(int level) {
-        SplashActivity::MainScreenScene = [level] {
+        SplashActivity::handOverScene = [level] {
             Cur_Level = level;
             return ActivityProbe::scene();
         };
@@ -106,9 +106,9 @@ TEST_F(SettingsPanelTest, ShowingAndHidingTheButtons) {
     for (MenuItemImage* b : {panel->settingButton, panel->menuButton, panel->musicButton,
                              panel->sfxButton, panel->shareButton})
         EXPECT_EQ(b->getPosition(), Vec2(SettingsPanel::kOffScreenX, SettingsPanel::kOffScreenY));
-    panel->HideSettingPanel();
+    panel->hidePanel();
     for (Node* b : panel->menu->getChildren()) EXPECT_FALSE(b->isVisible());
-    panel->ShowSettingPanel();
+    panel->showPanel();
     EXPECT_FALSE(panel->prevButton->isVisible()) << "the first activity has no previous one";
     EXPECT_TRUE(panel->nextButton->isVisible());
     EXPECT_TRUE(panel->settingButton->isVisible());
@@ -118,7 +118,7 @@ TEST_F(SettingsPanelTest, ShowingAndHidingTheButtons) {
     EXPECT_FALSE(panel->menuButton->isEnabled());
     Wh_Hair = 2;
     isDyeApply = 1;
-    panel->resetplayAreaThings();
+    panel->clearMakeover();
     EXPECT_EQ(Wh_Hair, 0);
     EXPECT_EQ(isDyeApply, 0);
 }

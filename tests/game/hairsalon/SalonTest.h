@@ -12,7 +12,7 @@ protected:
 
     // The salon just built (touches still off).
     HairSalon* salonBuilt(int width = 768, int height = 1024) {
-        plumora::SplashActivity::MainScreenScene = [] { return HairSalon::scene(); };
+        plumora::SplashActivity::handOverScene = [] { return HairSalon::scene(); };
         boot(width, height);
         frames(2);
         return screenAs<HairSalon>();

@@ -28,7 +28,7 @@ void AllButLastStep(HairSalon* salon) {
 }  // namespace
 
 TEST_F(HairSalonTest, TheSceneComesUpInItsOrder) {
-    SplashActivity::MainScreenScene = [] { return HairSalon::scene(); };
+    SplashActivity::handOverScene = [] { return HairSalon::scene(); };
     boot();
     Wh_Lips = 3;  // a make-up choice from an earlier run
     Wh_Dress = 2;

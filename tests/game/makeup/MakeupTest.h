@@ -13,7 +13,7 @@ protected:
     // The view just built; `before` runs first, when the shared state is fresh (a look stored by
     // an earlier visit).
     plumora::MakeUp* makeupBuilt(std::function<void()> before = {}, uint64_t seed = 1) {
-        plumora::SplashActivity::MainScreenScene = [before] {
+        plumora::SplashActivity::handOverScene = [before] {
             if (before) before();
             return plumora::MakeUp::scene();
         };

@@ -544,7 +544,7 @@ TEST_F(MakeUpTest, AStormOfFingersLeavesTheViewWholeAndItsStateInRange) {
 }
 
 TEST_F(MakeUpTest, OnATallPhoneTheTopRowAndTheBarStayInTheWindow) {
-    SplashActivity::MainScreenScene = [] { return MakeUp::scene(); };
+    SplashActivity::handOverScene = [] { return MakeUp::scene(); };
     boot(640, 1136);
     frames(2);
     auto* view = screenAs<MakeUp>();
@@ -567,7 +567,7 @@ TEST_F(MakeUpTest, OnATallPhoneTheTopRowAndTheBarStayInTheWindow) {
 TEST_F(MakeUpTest, TheSpasNextAndTheDressUpsPreviousButtonsOpenTheMakeUp) {
     for (int level : {2, 4}) {
         SCOPED_TRACE(level);
-        SplashActivity::MainScreenScene = [level] {
+        SplashActivity::handOverScene = [level] {
             Cur_Level = level;
             return ActivityProbe::scene();
         };

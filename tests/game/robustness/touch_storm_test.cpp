@@ -36,7 +36,7 @@ class TouchStormTest : public harness::HostFixture {
 protected:
     void storm(const StormedActivity& activity);
     void TearDown() override {
-        SplashActivity::MainScreenScene = SplashActivity::defaultHandOverScene();
+        SplashActivity::handOverScene = SplashActivity::defaultHandOverScene();
         HostFixture::TearDown();
     }
     // Once the storm is over and everything has settled, the screen it left answers a tap: the
@@ -166,7 +166,7 @@ void TouchStormTest::storm(const StormedActivity& activity) {
     int activitySteps = 0;
     for (uint64_t seed : {11u, 12u}) {
         SCOPED_TRACE(testing::Message() << "storm " << seed);
-        SplashActivity::MainScreenScene = activity.scene;
+        SplashActivity::handOverScene = activity.scene;
         harness::BootOptions options;
         options.seed = seed;
         boot(768, 1024, options);

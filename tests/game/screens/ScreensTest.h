@@ -39,10 +39,10 @@ class ScreensTest : public harness::HostFixture {
 protected:
     void SetUp() override {
         // Another suite of this process may have left a stand-in in the splash's hook.
-        plumora::SplashActivity::MainScreenScene = plumora::SplashActivity::defaultHandOverScene();
+        plumora::SplashActivity::handOverScene = plumora::SplashActivity::defaultHandOverScene();
     }
     void TearDown() override {
-        plumora::SplashActivity::MainScreenScene = plumora::SplashActivity::defaultHandOverScene();
+        plumora::SplashActivity::handOverScene = plumora::SplashActivity::defaultHandOverScene();
         plumora::ScrollView::barAnchorAtTop = true;
         HostFixture::TearDown();
     }
@@ -155,13 +155,13 @@ public:
     static engine::Scene* scene() { return plumora::SceneWithScreen<ActivityProbe>(); }
     bool init() override {
         if (!Layer::init()) return false;
-        BeginScreen(true);
+        beginScreen(true);
         panel = plumora::SettingsPanel::create();
         addChild(panel, 10);
         panel->placementFlag = 0;
-        panel->ReAlignPanel();
-        panel->HideButtons();
-        FinishScreen({});
+        panel->placeMenu();
+        panel->hideSettingsGroup();
+        finishScreen({});
         return true;
     }
     const char* className() const override { return "ActivityProbe"; }

@@ -13,7 +13,7 @@ protected:
 
     // The spa just built, its page 1 popped in.
     Spa* spaReady(int width = 768, int height = 1024) {
-        plumora::SplashActivity::MainScreenScene = [] { return Spa::scene(); };
+        plumora::SplashActivity::handOverScene = [] { return Spa::scene(); };
         boot(width, height);
         frames(2);
         seconds(1.1);

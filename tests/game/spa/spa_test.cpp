@@ -20,7 +20,7 @@ namespace {
 class SpaActivityTest : public SpaTest {};
 
 TEST_F(SpaActivityTest, TheVoiceWelcomesAndTheBackKeyLeavesOnlyOnceArmed) {
-    SplashActivity::MainScreenScene = [] { return Spa::scene(); };
+    SplashActivity::handOverScene = [] { return Spa::scene(); };
     boot();
     frames(2);
     seconds(0.6);

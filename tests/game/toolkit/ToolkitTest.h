@@ -19,8 +19,8 @@
 class ToolkitTest : public harness::HostFixture {
 protected:
     void SetUp() override {
-        savedMainScreen = plumora::SplashActivity::MainScreenScene;
-        plumora::SplashActivity::MainScreenScene = [this] {
+        savedMainScreen = plumora::SplashActivity::handOverScene;
+        plumora::SplashActivity::handOverScene = [this] {
             engine::Scene* next = engine::Scene::create();
             layer = engine::Layer::create();
             next->addChild(layer);
@@ -33,7 +33,7 @@ protected:
         startFrame = engine::FrameClock::frame();
     }
     void TearDown() override {
-        plumora::SplashActivity::MainScreenScene = savedMainScreen;
+        plumora::SplashActivity::handOverScene = savedMainScreen;
         plumora::ScrollView::barAnchorAtTop = true;
         HostFixture::TearDown();
     }

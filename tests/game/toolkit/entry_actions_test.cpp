@@ -30,7 +30,7 @@ protected:
 
 TEST_F(EntryActionsTest, EnterFromBottomWaitsOffScreenThenSpringsBack) {
     Sprite* button = sprite({100, 200});
-    EntryActions::EntryAction(button, 0.2f, 0.3f, EnterFromBottom);
+    EntryActions::play(button, 0.2f, 0.3f, EnterFromBottom);
     EXPECT_EQ(button->getPosition(), Vec2(100, 200 - 1024));
 
     frames(18);  // the whole 0.3 s delay
@@ -64,7 +64,7 @@ TEST_F(EntryActionsTest, SlidesMoveOneScreenWithElasticArrivalAndBackInDeparture
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind);
         Sprite* node = sprite(start);
-        EntryActions::EntryAction(node, 0.5f, 0.25f, c.kind);
+        EntryActions::play(node, 0.5f, 0.25f, c.kind);
         EXPECT_EQ(node->getPosition(), start + c.atCall);
         Vec2 from = start + c.atCall, to = start + c.atEnd;
         Vec2 travel = to - from;
@@ -99,7 +99,7 @@ TEST_F(EntryActionsTest, SlidesMoveOneScreenWithElasticArrivalAndBackInDeparture
 
 TEST_F(EntryActionsTest, ExitToBottomOfZeroSecondsJumpsOnTheNextFrame) {
     Sprite* panel = sprite({384, 100});
-    EntryActions::EntryAction(panel, 0, 0, ExitToBottom);
+    EntryActions::play(panel, 0, 0, ExitToBottom);
     EXPECT_EQ(panel->getPosition(), Vec2(384, 100));
     frames(1);
     EXPECT_EQ(panel->getPosition(), Vec2(384, 100 - 1024));
@@ -129,7 +129,7 @@ TEST_F(EntryActionsTest, PressAndWobbleEndAtTheMeanScale) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sprite* node = sprite({200, 200}, 0.5f);
-        EntryActions::EntryAction(node, c.duration, c.delay, c.kind);
+        EntryActions::play(node, c.duration, c.delay, c.kind);
         int at = 0;
         for (const Check& check : c.checks) {
             frames(check.frame - at);
@@ -143,12 +143,12 @@ TEST_F(EntryActionsTest, PressAndWobbleEndAtTheMeanScale) {
 
 TEST_F(EntryActionsTest, ShakeStopsTheSlideAndEndsWhereTheNodeStood) {
     Sprite* node = sprite({400, 500});
-    EntryActions::EntryAction(node, 1.0f, 0, EnterFromLeft);
+    EntryActions::play(node, 1.0f, 0, EnterFromLeft);
     frames(10);
     const Vec2 stood = node->getPosition();
     ASSERT_NE(stood, Vec2(400, 500));
 
-    EntryActions::EntryAction(node, 5.0f, 0, Shake);  // the duration is not used
+    EntryActions::play(node, 5.0f, 0, Shake);  // the duration is not used
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     // Every 9 frames (0.15 s) five 0.03 s moves have ended exactly.
     const Vec2 expected[] = {{3, 3}, {-5, 0}, {3, 3}};
@@ -164,7 +164,7 @@ TEST_F(EntryActionsTest, ShakeStopsTheSlideAndEndsWhereTheNodeStood) {
 
 TEST_F(EntryActionsTest, ShakeWaitsForItsDelay) {
     Sprite* node = sprite({100, 100});
-    EntryActions::EntryAction(node, 0, 0.5f, Shake);
+    EntryActions::play(node, 0, 0.5f, Shake);
     frames(29);
     EXPECT_EQ(node->getPosition(), Vec2(100, 100));
     frames(10);
@@ -176,13 +176,13 @@ TEST_F(EntryActionsTest, ShakeWaitsForItsDelay) {
 TEST_F(EntryActionsTest, KindsOutsideTheVocabularyDoNothing) {
     for (int kind : {12, -1, 1000}) {
         Sprite* node = sprite({50, 60}, 0.5f);
-        EntryActions::EntryAction(node, 0.2f, 0.1f, static_cast<ActionEffects>(kind));
+        EntryActions::play(node, 0.2f, 0.1f, static_cast<ActionEffects>(kind));
         EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << kind;
         frames(30);
         EXPECT_EQ(node->getPosition(), Vec2(50, 60)) << kind;
         EXPECT_EQ(node->getScaleX(), 0.5f) << kind;
     }
-    EntryActions::EntryAction(static_cast<Sprite*>(nullptr), 0.2f, 0, Shake);  // no crash
+    EntryActions::play(static_cast<Sprite*>(nullptr), 0.2f, 0, Shake);  // no crash
 }
 
 TEST_F(EntryActionsTest, MenuItemsMenusAndShortFormsBehaveAlike) {
@@ -193,9 +193,9 @@ TEST_F(EntryActionsTest, MenuItemsMenusAndShortFormsBehaveAlike) {
     menu->setPosition(100, 300);
     layer->addChild(menu);
 
-    EntryActions::EntryAction(s, 0.4f, EnterFromRight);
-    EntryActions::EntryAction(item, 0.4f, EnterFromRight);
-    EntryActions::EntryAction(menu, 0.4f, EnterFromRight);
+    EntryActions::play(s, 0.4f, EnterFromRight);
+    EntryActions::play(item, 0.4f, EnterFromRight);
+    EntryActions::play(menu, 0.4f, EnterFromRight);
     for (int i = 0; i < 24; ++i) {
         frames(1);
         EXPECT_EQ(item->getPosition(), s->getPosition());
@@ -204,14 +204,14 @@ TEST_F(EntryActionsTest, MenuItemsMenusAndShortFormsBehaveAlike) {
     EXPECT_EQ(s->getPosition(), Vec2(100, 300));
 
     // The shortest form has no duration and no delay.
-    EntryActions::EntryAction(item, ExitToLeft);
+    EntryActions::play(item, ExitToLeft);
     frames(1);
     EXPECT_EQ(item->getPosition(), Vec2(100 - 768, 300));
 }
 
 TEST_F(EntryActionsTest, NonFiniteTimesGiveInstantSteps) {
     Sprite* node = sprite({10, 10});
-    EntryActions::EntryAction(node, std::nanf(""), INFINITY, ExitToTop);
+    EntryActions::play(node, std::nanf(""), INFINITY, ExitToTop);
     frames(1);
     EXPECT_EQ(node->getPosition(), Vec2(10, 10 + 1024));
 }
@@ -255,10 +255,10 @@ TEST_F(EntryActionsTest, MotionsFollowTheLayoutFactors) {
     Sprite* press = sprite({100, 200});
     Sprite* shake = sprite({100, 200});
     Sprite* pulse = sprite({100, 200});
-    EntryActions::EntryAction(enter, 0.2f, 0, EnterFromBottom);
+    EntryActions::play(enter, 0.2f, 0, EnterFromBottom);
     EXPECT_EQ(enter->getPosition(), Vec2(100, 200 - 2048)) << "one screen is My_ScreenSize";
-    EntryActions::EntryAction(press, 0.1f, 0, PressShrink);
-    EntryActions::EntryAction(shake, 0, 0, Shake);
+    EntryActions::play(press, 0.1f, 0, PressShrink);
+    EntryActions::play(shake, 0, 0, Shake);
     JellyEffects::breathe(pulse, 0.2f, 0);
     frames(9);  // five shake moves: (+3, +3) in units of the factors
     EXPECT_NEAR(shake->getPositionX(), 106, 1e-3);

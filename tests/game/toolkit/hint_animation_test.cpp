@@ -37,8 +37,8 @@ TEST_F(HintAnimationTest, StartsParkedAndHidingANeverShownHintKeepsItParked) {
     EXPECT_EQ(hint->roundSprite->getFileName(), "round-indication.png");
     EXPECT_TRUE(hint->isTouchEnabled());
 
-    hint->HideHint();
-    hint->HideRoundHint();
+    hint->hideHand();
+    hint->hideRing();
     frames(5);
     expectParked(hint->handSprite, {10000, 100000});
     expectParked(hint->roundSprite, {10000, 100000});
@@ -46,7 +46,7 @@ TEST_F(HintAnimationTest, StartsParkedAndHidingANeverShownHintKeepsItParked) {
 
 TEST_F(HintAnimationTest, TwoWayHintAppearsAfterItsDelayAndTravelsBackAndForth) {
     Sprite* hand = hint->handSprite;
-    hint->TwoWayHintAnimation(0.1f, 194, 751, 537, 841, 500, 3);
+    hint->showTravellingHand(0.1f, 194, 751, 537, 841, 500, 3);
     EXPECT_EQ(hand->getPosition(), Vec2(194, 751));
     frames(5);
     EXPECT_EQ(hand->getOpacity(), 0);
@@ -70,12 +70,12 @@ TEST_F(HintAnimationTest, TwoWayHintAppearsAfterItsDelayAndTravelsBackAndForth) 
 
 TEST_F(HintAnimationTest, HidingAndRestartingATwoWayHint) {
     Sprite* hand = hint->handSprite;
-    hint->TwoWayHintAnimation(0, 100, 100, 300, 300, -1, 1);
+    hint->showTravellingHand(0, 100, 100, 300, 300, -1, 1);
     frames(30);
-    hint->HideHint();
+    hint->hideHand();
     expectParked(hand, {10000, 100000});
 
-    hint->TwoWayHintAnimation(0.2f, 150, 160, 300, 300, -1, 1);
+    hint->showTravellingHand(0.2f, 150, 160, 300, 300, -1, 1);
     frames(11);
     EXPECT_EQ(hand->getOpacity(), 0);
     frames(1);
@@ -86,20 +86,20 @@ TEST_F(HintAnimationTest, HidingAndRestartingATwoWayHint) {
 TEST_F(HintAnimationTest, RepeatCountIsUnsigned) {
     Sprite* hand = hint->handSprite;
     // -1: practically endless; after 100 s the hand still travels.
-    hint->TwoWayHintAnimation(0, 100, 100, 300, 100, -1, 1);
+    hint->showTravellingHand(0, 100, 100, 300, 100, -1, 1);
     frames(6000 + 30);
     EXPECT_NEAR(hand->getPositionX(), 200, 1e-2);
     EXPECT_GT(hand->getNumberOfRunningActions(), 0u);
 
     // A count of one ends resting, fully opaque, at the first point.
-    hint->TwoWayHintAnimation(0, 100, 100, 300, 100, 1, 1);
+    hint->showTravellingHand(0, 100, 100, 300, 100, 1, 1);
     frames(121);
     EXPECT_EQ(hand->getPosition(), Vec2(100, 100));
     EXPECT_EQ(hand->getOpacity(), 255);
     EXPECT_EQ(hand->getNumberOfRunningActions(), 0u);
 
     // Legs of no time with an endless count finish at once instead of hanging.
-    hint->TwoWayHintAnimation(0, 400, 400, 500, 500, -1, 0);
+    hint->showTravellingHand(0, 400, 400, 500, 500, -1, 0);
     frames(1);
     EXPECT_EQ(hand->getPosition(), Vec2(400, 400));
     EXPECT_EQ(hand->getOpacity(), 255);
@@ -107,7 +107,7 @@ TEST_F(HintAnimationTest, RepeatCountIsUnsigned) {
 
 TEST_F(HintAnimationTest, BlinkHintIsUnseenUntilItsDelayAndBlinksFromTheCall) {
     Sprite* hand = hint->handSprite;
-    hint->BlinkHint({300, 400}, 3.8f);
+    hint->blinkHand({300, 400}, 3.8f);
     EXPECT_EQ(hand->getScale(), 0);
     EXPECT_EQ(hand->getPosition(), Vec2(300, 400));
     struct Check {
@@ -133,9 +133,9 @@ TEST_F(HintAnimationTest, BlinkHintIsUnseenUntilItsDelayAndBlinksFromTheCall) {
 
 TEST_F(HintAnimationTest, RoundHintTwiceShowsOnlyTheSecondPoint) {
     Sprite* ring = hint->roundSprite;
-    hint->RoundHint({100, 100}, 0.5f);
+    hint->pulseRing({100, 100}, 0.5f);
     frames(3);
-    hint->RoundHint({500, 600}, 0.2f);
+    hint->pulseRing({500, 600}, 0.2f);
     EXPECT_EQ(ring->getPosition(), Vec2(500, 600));
     EXPECT_EQ(ring->getLocalZOrder(), HintAnimation::kRingZOrder);
     EXPECT_EQ(ring->getScale(), 0);
@@ -155,6 +155,6 @@ TEST_F(HintAnimationTest, RoundHintTwiceShowsOnlyTheSecondPoint) {
     EXPECT_NEAR(largest, 0.8f, 0.01f);
     EXPECT_EQ(ring->getPosition(), Vec2(500, 600));
 
-    hint->HideRoundHint();
+    hint->hideRing();
     expectParked(ring, {10000, 100000});
 }

@@ -37,7 +37,7 @@ protected:
 }  // namespace
 
 TEST_F(ParticleSetupTest, ToolCompleteBurstsOnTheNextTick) {
-    particles->ResetParticle(false, {384, 512}, 0);
+    particles->queueBurst(false, {384, 512}, 0);
     EXPECT_TRUE(bursts().empty());
     EXPECT_TRUE(sounds().empty());
     frames(1);
@@ -58,7 +58,7 @@ TEST_F(ParticleSetupTest, ToolCompleteBurstsOnTheNextTick) {
 }
 
 TEST_F(ParticleSetupTest, PhaseCompleteBurstsAfterItsDelayGroupedWithTheEmitter) {
-    particles->ResetParticle(true, {200, 300}, 0.1f);
+    particles->queueBurst(true, {200, 300}, 0.1f);
     frames(5);
     EXPECT_TRUE(bursts().empty());
     frames(1);
@@ -70,9 +70,9 @@ TEST_F(ParticleSetupTest, PhaseCompleteBurstsAfterItsDelayGroupedWithTheEmitter)
 }
 
 TEST_F(ParticleSetupTest, APendingBurstKeepsItsTimeAndTakesTheLatestRequest) {
-    particles->ResetParticle(false, {100, 100}, 0.1f);
+    particles->queueBurst(false, {100, 100}, 0.1f);
     frames(3);
-    particles->ResetParticle(true, {600, 700}, 0.1f);
+    particles->queueBurst(true, {600, 700}, 0.1f);
     frames(2);
     EXPECT_TRUE(bursts().empty());
     frames(1);  // 0.1 s after the first call
@@ -85,8 +85,8 @@ TEST_F(ParticleSetupTest, APendingBurstKeepsItsTimeAndTakesTheLatestRequest) {
 }
 
 TEST_F(ParticleSetupTest, TheSilentCallbackIsIndependentButSharesKindAndPosition) {
-    particles->ResetParticle(true, {100, 100}, 0);
-    particles->ResetParticle1(false, {400, 450}, 0);
+    particles->queueBurst(true, {100, 100}, 0);
+    particles->queueSilentBurst(false, {400, 450}, 0);
     frames(1);
     ASSERT_EQ(bursts().size(), 2u);
     for (ParticleSystem* burst : bursts()) {
@@ -99,7 +99,7 @@ TEST_F(ParticleSetupTest, TheSilentCallbackIsIndependentButSharesKindAndPosition
 TEST_F(ParticleSetupTest, ToolCompleteEndSizeIsAWholeNumberFromTenToFifteen) {
     std::set<float> seen;
     for (int i = 0; i < 40; ++i) {
-        particles->ResetParticle1(false, {300, 300}, 0);
+        particles->queueSilentBurst(false, {300, 300}, 0);
         frames(1);
         float size = bursts().back()->getEndSize();
         EXPECT_EQ(size, std::floor(size));
@@ -112,7 +112,7 @@ TEST_F(ParticleSetupTest, ToolCompleteEndSizeIsAWholeNumberFromTenToFifteen) {
 
 TEST_F(ParticleSetupTest, SpentBurstsLeaveTheLayer) {
     for (int i = 0; i < 20; ++i) {
-        particles->ResetParticle(i % 2 == 0, {300, 300}, 0);
+        particles->queueBurst(i % 2 == 0, {300, 300}, 0);
         frames(10);
     }
     EXPECT_FALSE(bursts().empty());

@@ -14,7 +14,7 @@ namespace {
 class ToolkitDemoTest : public harness::HostFixture {
 protected:
     void SetUp() override {
-        savedMainScreen = SplashActivity::MainScreenScene;
+        savedMainScreen = SplashActivity::handOverScene;
         setenv(kStartSceneVariable, kToolkitDemoName, 1);
         boot();
         unsetenv(kStartSceneVariable);
@@ -23,7 +23,7 @@ protected:
         ASSERT_NE(demo, nullptr) << "on show: " << screenClass();
     }
     void TearDown() override {
-        SplashActivity::MainScreenScene = savedMainScreen;
+        SplashActivity::handOverScene = savedMainScreen;
         HostFixture::TearDown();
     }
     ToolkitDemo* demo = nullptr;
@@ -33,9 +33,9 @@ protected:
 }  // namespace
 
 TEST(ToolkitDemoRegistration, OnlyTheVariableSwitchesTheStartScene) {
-    auto saved = SplashActivity::MainScreenScene;
+    auto saved = SplashActivity::handOverScene;
     bool ours = false;
-    SplashActivity::MainScreenScene = [&ours] {
+    SplashActivity::handOverScene = [&ours] {
         ours = true;
         return Scene::create();
     };
@@ -46,13 +46,13 @@ TEST(ToolkitDemoRegistration, OnlyTheVariableSwitchesTheStartScene) {
             unsetenv(kStartSceneVariable);
         EXPECT_FALSE(RegisterToolkitDemo()) << (value ? value : "unset");
     }
-    SplashActivity::MainScreenScene();
+    SplashActivity::handOverScene();
     EXPECT_TRUE(ours) << "the main screen factory was left alone";
 
     setenv(kStartSceneVariable, kToolkitDemoName, 1);
     EXPECT_TRUE(RegisterToolkitDemo());
     unsetenv(kStartSceneVariable);
-    SplashActivity::MainScreenScene = saved;
+    SplashActivity::handOverScene = saved;
 }
 
 TEST_F(ToolkitDemoTest, RunsEveryEffectWithItsContent) {

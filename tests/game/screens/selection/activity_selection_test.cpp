@@ -16,7 +16,7 @@ public:
     static constexpr const char* kPicture = "Setting_home.png";
     bool init() override {
         if (!Layer::init()) return false;
-        BeginScreen(true);
+        beginScreen(true);
         addChild(Sprite::create(kPicture));
         return true;
     }

@@ -88,7 +88,9 @@ void ActivityScreen::onEnter() {
 
 void ActivityScreen::updateIdleGuidance(float dt) {
     if (finished_ || idleHint_) return;
-    idleSeconds_ += dt;
+    // Idle means the child could have acted: the time the screen takes no touches (its entry,
+    // a locked moment) does not count.
+    if (isTouchEnabled()) idleSeconds_ += dt;
     if (idleSeconds_ >= kIdleHintSeconds) idleHint_ = showIdleHint();
 }
 

@@ -74,7 +74,7 @@ protected:
     // Idle guidance. The activity calls noteUsefulAct() whenever the child does something that
     // counts towards finishing; kIdleHintSeconds after the last one, while the activity is
     // unfinished, it is asked to showIdleHint(), and the next useful act or finishing asks it to
-    // hideIdleHint(). The clock runs from the activity's entry.
+    // hideIdleHint(). The clock runs only while the screen takes touches.
     void noteUsefulAct();
     // Takes the hint away without counting an act (the child took up a tool, turned a page): it
     // is asked for again as soon as the activity can point, the idle time running on.

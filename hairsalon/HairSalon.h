@@ -87,6 +87,7 @@ public:
     static constexpr int kHandPage = 4;
     static constexpr int kPrevTag = 5001, kNextTag = 5002;
     static constexpr float kTouchGateSeconds = 3.19f;
+    static constexpr float kAfterReturnPause = 0.3f;  // touches off once a tool is back
     static constexpr float kParkedAt = 10000;
     static constexpr const char* kWelcomeVoice = "HS_TIME TO TAKE UP THE HAIR TREATMENT.mp3";
     static constexpr const char* kCompleteVoice = "HS_I LOOK VERY BEAUTIFUL NOW .mp3";
@@ -139,7 +140,6 @@ private:
     static constexpr engine::Vec2 kHandHint{548, 766};  // the hint hand's beside it
     static constexpr engine::Vec2 kShowerParticleAt{650, 285};
     static constexpr float kReturnSeconds = 0.2f;
-    static constexpr float kAfterReturnPause = 0.3f;  // touches off once a tool is back
 
     // ---- the tools' hooks (SalonTools.cpp) ----
     void pickUpCream();

@@ -111,7 +111,9 @@ TEST_F(SalonGuidanceTest, TheHintWaitsForIdlenessAndGoesWithoutATrace) {
     pickUp(salon, HairSalon::kShowerTool);
     move(overFirstDrop);  // wets a drop
     up(overFirstDrop);
-    seconds(ActivityScreen::kIdleHintSeconds - 0.2);
+    // The idle time counts from the wetting, without the moment the touches are off as the
+    // shower goes back.
+    seconds(ActivityScreen::kIdleHintSeconds + HairSalon::kAfterReturnPause - 0.2);
     EXPECT_TRUE(idleHint().is_null()) << "the idle time counts from the wetting";
     seconds(0.4);
     EXPECT_EQ(idleHint(), "shower");

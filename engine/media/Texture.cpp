@@ -255,8 +255,8 @@ struct Texture::PngRead {
     }
 
     // Whether libpng gives, through the transformations of `setUp`, exactly the pixels SDL_image
-    // and a conversion to ARGB8888 give (what every picture was read with before). Not for a
-    // palette shorter than its indices reach (SDL colours the rest its own way), nor for a grey
+    // and a conversion to ARGB8888 give (the reference every picture's pixels are held to). Not for
+    // a palette shorter than its indices reach (SDL colours the rest its own way), nor for a grey
     // picture with a transparent grey (SDL_image makes other pixels of it than libpng's own
     // expansion to alpha).
     bool exact() const {
@@ -375,7 +375,7 @@ int Texture::rowsFor(size_t& pixels) const {
             png_get_image_height(read.png, read.info) != png_uint_32(height_))
             return fail("not the size its header gave");
         if (!read.exact()) {
-            // Read whole, as before.
+            // Read whole through SDL_image, whose pixels libpng's own could not match.
             read_.reset();
             pixels -= std::min(pixels, size_t(width_) * size_t(height_));
             SDL_Surface* surface = loadPngWithSdlImage(path_);

@@ -12,6 +12,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
+import util from 'node:util';
 import {parseArgs} from 'node:util';
 import zlib from 'node:zlib';
 
@@ -75,7 +76,8 @@ const {count, size, warnings} = await generateSW({
   globPatterns: ['index.html', files['plumora.js'], files['plumora.wasm'], files['pack-menus.js'],
                  files['pack-menus.data'], files['pack-screens.js'], files['pack-screens.data'],
                  ...AS_IS],
-  maximumFileSizeToCacheInBytes: 16 * 1024 * 1024,
+  // The packages' pictures are stored uncompressed in them (stage-pack.py): tens of megabytes.
+  maximumFileSizeToCacheInBytes: 128 * 1024 * 1024,
   // Hashed names are their own version.
   dontCacheBustURLsMatching: new RegExp(`\\.[0-9a-f]{${HASH_LENGTH}}\\.`),
   cleanupOutdatedCaches: true,
@@ -92,15 +94,25 @@ const {count, size, warnings} = await generateSW({
   sourcemap: false,
   mode: 'production',
 });
-for (const warning of warnings) console.warn(`finish-page: ${warning}`);
-
-for (const name of fs.readdirSync(page)) {
-  if (!COMPRESSED.has(path.extname(name))) continue;
-  const body = fs.readFileSync(path.join(page, name));
-  fs.writeFileSync(path.join(page, `${name}.br`), zlib.brotliCompressSync(body, {params: {
-    [zlib.constants.BROTLI_PARAM_QUALITY]: body.length > 4e6 ? 9 : 11,
-    [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length,
-  }}));
-  fs.writeFileSync(path.join(page, `${name}.gz`), zlib.gzipSync(body, {level: 9}));
+// A warning is a file left out of the offline copy: the page would not play offline.
+if (warnings.length) {
+  for (const warning of warnings) console.error(`finish-page: ${warning}`);
+  process.exit(1);
 }
+
+// Brotli's best, with the largest window a browser decodes (16 MB): the packages' pictures
+// repeat each other across files (stage-pack.py). The files are compressed side by side.
+const brotli = util.promisify(zlib.brotliCompress);
+const gzip = util.promisify(zlib.gzip);
+await Promise.all(fs.readdirSync(page).filter((name) => COMPRESSED.has(path.extname(name)))
+  .map(async (name) => {
+    const body = fs.readFileSync(path.join(page, name));
+    const [br, gz] = await Promise.all([
+      brotli(body, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                             [zlib.constants.BROTLI_PARAM_LGWIN]: 24,
+                             [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length}}),
+      gzip(body, {level: 9})]);
+    fs.writeFileSync(path.join(page, `${name}.br`), br);
+    fs.writeFileSync(path.join(page, `${name}.gz`), gz);
+  }));
 console.log(`finish-page: ${page}, ${count} files (${(size / 1e6).toFixed(2)} MB) precached`);

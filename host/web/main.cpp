@@ -24,7 +24,8 @@ namespace {
 
 // Mounted and filled from the browser's storage by pre.js before main() runs.
 constexpr const char* kDataDir = "/save";
-// Where the background package puts the fonts of the scripts Liberation Sans lacks.
+// Where the screens' package puts Liberation Sans bold and the faces of the scripts Liberation
+// Sans lacks.
 constexpr const char* kLateFontsDir = "/fonts-more";
 
 // The window the page chose for the game (gameWindow in index.html): one of the screen sizes
@@ -138,13 +139,13 @@ EMSCRIPTEN_KEEPALIVE void plumora_back(int fromHistory) {
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_screens_ready() {
-    if (web) web->screensIn = true;
+    if (!web) return;
+    web->screensIn = true;
+    engine::Font::addFontDirectory(kLateFontsDir);
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_late_content_ready() {
-    if (!web) return;
-    web->lateContent = true;
-    engine::Font::addFontDirectory(kLateFontsDir);
+    if (web) web->lateContent = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_share_done() {
@@ -153,21 +154,11 @@ EMSCRIPTEN_KEEPALIVE void plumora_share_done() {
 
 }  // extern "C"
 
-int main() {
-    web = new WebHost;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "plumora: cannot start SDL video: %s\n", SDL_GetError());
-        return 1;
-    }
+namespace {
+
+// The game at the renderer's size, and the browser's loop.
+void startSession() {
     host::SessionOptions options;
-    pageWindowSize(options.width, options.height);
-    web->window = SDL_CreateWindow("Plumora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   options.width, options.height, SDL_WINDOW_SHOWN);
-    if (web->window) web->renderer = engine::SdlRenderer::createForWindow(web->window);
-    if (!web->renderer) {
-        std::fprintf(stderr, "plumora: cannot create a renderer: %s\n", SDL_GetError());
-        return 1;
-    }
     options.width = web->renderer->pixelWidth();
     options.height = web->renderer->pixelHeight();
     options.audio = host::AudioOutput::SdlMixer;
@@ -180,7 +171,7 @@ int main() {
     web->session->setScreenDescriber(host::defaultApplicationScreen);
     if (!web->session->start()) {
         std::fprintf(stderr, "plumora: the application did not start\n");
-        return 3;
+        return;
     }
     web->session->setFrameRenderer(web->renderer.get());
     web->sessionInput = std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
@@ -188,5 +179,31 @@ int main() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     EM_ASM({ Module.plumoraStarted(); });
     emscripten_set_main_loop(frame, 0, false);
+}
+
+}  // namespace
+
+int main() {
+    web = new WebHost;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "plumora: cannot start SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    int width = 0, height = 0;
+    pageWindowSize(width, height);
+    web->window = SDL_CreateWindow("Plumora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   width, height, SDL_WINDOW_SHOWN);
+    if (web->window) web->renderer = engine::SdlRenderer::createForWindow(web->window);
+    // Without WebGL SDL draws into a 2D canvas in software, far too slowly to play: the page
+    // says what is missing instead.
+    if (!web->renderer || web->renderer->isSoftware()) {
+        std::fprintf(stderr, "plumora: no WebGL renderer: %s\n",
+                     web->renderer ? "software only" : SDL_GetError());
+        EM_ASM({ Module.plumoraNeedsWebGL(); });
+        return 1;
+    }
+    // The game starts in a task of its own: the renderer's WebGL context takes as long as the
+    // game's start, and the page answers between the two.
+    emscripten_async_call([](void*) { startSession(); }, nullptr, 0);
     return 0;
 }

@@ -637,7 +637,7 @@ test('after one full visit: a second visit downloads little, an update is offere
   }
 });
 
-test('without WebGL the page says so and starts nothing', async () => {
+test('without WebGL the page says so and the game starts nothing', async () => {
   const bare = await launch(['--disable-webgl']);
   try {
     const tab = await bare.newPage();
@@ -647,7 +647,14 @@ test('without WebGL the page says so and starts nothing', async () => {
     await tab.waitForFunction(() => getComputedStyle(document.getElementById('message')).display ===
                                     'block', WAIT);
     assert.match(await tab.$eval('#message', (box) => box.textContent), /needs WebGL/);
-    assert.equal(await tab.evaluate(() => typeof window.Module), 'undefined', 'no game loaded');
+    // The game finds it out with its renderer: it draws nothing and loads nothing more.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.equal(await tab.evaluate(() => Module.plumoraTimes.firstFrame), undefined,
+                 'no frame drawn');
+    const requested = await tab.evaluate(() => performance.getEntriesByType('resource')
+                                                 .map((entry) => entry.name));
+    assert.ok(!requested.some((name) => /pack-(screens|activities)/.test(name)),
+              `no later package: ${requested}`);
     assert.deepEqual(errors, []);
   } finally {
     await close(bare);

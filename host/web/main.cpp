@@ -3,6 +3,7 @@
 // browser: one frame per animation frame, each exactly 1/60 s on the game's clock whatever the
 // wall clock did, so a session plays as in the headless host.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -156,6 +157,17 @@ EMSCRIPTEN_KEEPALIVE void plumora_share_done() {
 
 namespace {
 
+// The audio device (a WebAudio context: a good part of the start) opens in a task of its own
+// before the session's, with the parameters the engine opens it with
+// (engine/media/AudioSdlMixerBackend.cpp): the session's first sound then finds it open (SDL_mixer
+// counts the opens). Other parameters would only have it reopened; a failure here is the
+// engine's to report when it opens the device itself.
+void openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 // The game at the renderer's size, and the browser's loop.
 void startSession() {
     host::SessionOptions options;
@@ -202,8 +214,13 @@ int main() {
         EM_ASM({ Module.plumoraNeedsWebGL(); });
         return 1;
     }
-    // The game starts in a task of its own: the renderer's WebGL context takes as long as the
-    // game's start, and the page answers between the two.
-    emscripten_async_call([](void*) { startSession(); }, nullptr, 0);
+    // The WebGL context, the audio device and the game's start are each a good part of the
+    // start: each has a task of its own, and the page answers between them.
+    emscripten_async_call(
+        [](void*) {
+            openAudio();
+            emscripten_async_call([](void*) { startSession(); }, nullptr, 0);
+        },
+        nullptr, 0);
     return 0;
 }

@@ -2,7 +2,8 @@
 // touch, mouse and key events, read through the page's dump (Module.plumoraDump(), the headless
 // host's JSON). `node --test tests/web/page_test.mjs`; PLUMORA_WEB_DIR is the built page
 // (default build/web/page), PLUMORA_CHROMIUM the browser (default: chromium on PATH),
-// PLUMORA_WEB_SHOTS a folder for the screenshots (default build/web-test).
+// PLUMORA_WEB_SHOTS a folder for the screenshots (default build/web-test), PLUMORA_NATIVE_ASSETS
+// the native content pack the page was made of (default: the one its build's cache names).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -191,6 +192,51 @@ test('the title comes up as a phone shows it', async () => {
   await titleReady();
   assert.deepEqual((await dump()).missing, [], 'the title has all it reads before the first frame');
   assert.ok(await screenshotColours('web-title.png') > 50, 'the screenshot shows the title');
+});
+
+// The content pack the page's packages were made of: the web build's PLUMORA_NATIVE_ASSETS_DIR.
+function nativeAssets() {
+  if (process.env.PLUMORA_NATIVE_ASSETS) return process.env.PLUMORA_NATIVE_ASSETS;
+  const cache = fs.readFileSync(path.join(pageDir, '..', 'CMakeCache.txt'), 'utf8');
+  return /^PLUMORA_NATIVE_ASSETS_DIR:PATH=(.*)$/m.exec(cache)[1];
+}
+
+test('the packages\' pictures decode to the native pack\'s pixels', async () => {
+  await load();
+  await page.waitForFunction(() => Module.plumoraLateContent, WAIT);
+  // Stored uncompressed: the splash (the menus), a background (the screens), a small picture
+  // of an activity; kept as generated: a large one of an activity.
+  const pictures = [['Default.png', true], ['LS_bgi5.png', true], ['HS_Lips_Back.png', true],
+                    ['HS_hairanimation1.png', false]];
+  for (const [name, repacked] of pictures) {
+    const native = fs.readFileSync(path.join(nativeAssets(), name));
+    const result = await page.evaluate(async (file, nativeBase64) => {
+      const packed = Module.plumoraFile('/pack/' + file);
+      const original = Uint8Array.from(atob(nativeBase64), (c) => c.charCodeAt(0));
+      // The browser's own PNG decoder, not libpng: straight alpha, no colour conversion.
+      const pixels = async (bytes) => {
+        const bitmap = await createImageBitmap(new Blob([bytes]), {
+          premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return {width: bitmap.width, height: bitmap.height,
+                data: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
+      };
+      const [a, b] = await Promise.all([pixels(packed), pixels(original)]);
+      let differing = 0;
+      for (let i = 0; i < a.data.length; i++) if (a.data[i] !== b.data[i]) differing++;
+      const sameBytes = packed.length === original.length &&
+                        packed.every((byte, i) => byte === original[i]);
+      return {size: [a.width, a.height], nativeSize: [b.width, b.height], differing,
+              sameBytes, packedBytes: packed.length, nativeBytes: original.length};
+    }, name, native.toString('base64'));
+    assert.deepEqual(result.size, result.nativeSize, name);
+    assert.equal(result.differing, 0, `${name}: the same pixels`);
+    assert.equal(result.sameBytes, !repacked,
+                 `${name}: ${repacked ? 'repacked' : 'as generated'} (${result.packedBytes} ` +
+                 `bytes, ${result.nativeBytes} native)`);
+  }
 });
 
 test('the page can be installed, with its icons and colours', async () => {

@@ -201,16 +201,15 @@ function nativeAssets() {
   return /^PLUMORA_NATIVE_ASSETS_DIR:PATH=(.*)$/m.exec(cache)[1];
 }
 
-test('the packages\' pictures decode to the native pack\'s pixels', async () => {
-  await load();
-  await page.waitForFunction(() => Module.plumoraLateContent, WAIT);
+// The packages' pictures in a page against the native pack's files, decoded alike.
+async function samePixels(tab) {
   // Stored uncompressed: the splash (the menus), a background (the screens), a small picture
   // of an activity; kept as generated: a large one of an activity.
   const pictures = [['Default.png', true], ['LS_bgi5.png', true], ['HS_Lips_Back.png', true],
                     ['HS_hairanimation1.png', false]];
   for (const [name, repacked] of pictures) {
     const native = fs.readFileSync(path.join(nativeAssets(), name));
-    const result = await page.evaluate(async (file, nativeBase64) => {
+    const result = await tab.evaluate(async (file, nativeBase64) => {
       const packed = Module.plumoraFile('/pack/' + file);
       const original = Uint8Array.from(atob(nativeBase64), (c) => c.charCodeAt(0));
       // The browser's own PNG decoder, not libpng: straight alpha, no colour conversion.
@@ -236,6 +235,20 @@ test('the packages\' pictures decode to the native pack\'s pixels', async () => 
     assert.equal(result.sameBytes, !repacked,
                  `${name}: ${repacked ? 'repacked' : 'as generated'} (${result.packedBytes} ` +
                  `bytes, ${result.nativeBytes} native)`);
+  }
+}
+
+test('the packages\' pictures decode to the native pack\'s pixels', async () => {
+  // A browser of its own: the page's worker, once it has everything, would take the other
+  // tests' page.
+  const own = await launch();
+  try {
+    const tab = watched(await own.newPage());
+    await tab.goto(address);
+    await tab.waitForFunction(() => window.Module?.plumoraLateContent, WAIT);
+    await samePixels(tab);
+  } finally {
+    await close(own);
   }
 });
 

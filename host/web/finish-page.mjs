@@ -2,7 +2,7 @@
 //   node host/web/finish-page.mjs --from BUILD --source host/web --to PAGE
 // - the code and the content packages under names that carry their content's hash (served
 //   immutable: a new build never reuses a name), listed for the page in index.html, which also
-//   asks for the start-up downloads in its head (before it probes for WebGL);
+//   asks for the start-up downloads in its head, so that they start at once;
 // - index.html, the web app manifest and the icons under their own names (revalidated);
 // - sw.js, the service worker (workbox): it precaches the page, the code and the menus' and the
 //   screens' packages, and caches the activities when they first arrive, so that the whole game

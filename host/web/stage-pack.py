@@ -29,6 +29,7 @@ compressed as a whole:
 """
 import argparse
 import gzip
+import math
 import plistlib
 import re
 import shutil
@@ -46,9 +47,9 @@ GAME_FILES = {".png", ".mp3", ".plist", ".ttf", ".otf", ".ttc"}
 TITLE_FAMILY = "Liberation Sans"  # "Arial"
 POPUP_FAMILY = "Liberation Sans:bold"  # "Arial Bold"
 # The largest pixel data (filtered rows, bytes) a package's pictures are stored uncompressed up
-# to; None: all of them. The menus' and the screens' packages hold about 45 MB so; all the
-# activities' pictures would hold 455 MB, up to 300 KB each 40 MB.
-STORED_UP_TO = {"menus": None, "screens": None, "activities": 300_000}
+# to. The menus' and the screens' packages hold about 45 MB with all of them; all the
+# activities' pictures would hold 455 MB, those up to 300 KB each 40 MB.
+STORED_UP_TO = {"menus": math.inf, "screens": math.inf, "activities": 300_000}
 # A stored picture's pixel data in IDAT chunks of this size, as encoders write it.
 IDAT_CHUNK = 1 << 16
 # HarfBuzz shows a mark without its base on a dotted circle, which the game's texts meet.
@@ -173,7 +174,8 @@ def png_chunks(data):
 
 
 def pixel_rows(chunks):
-    """The other chunks and the inflated IDAT stream (the filtered rows) of a parsed PNG."""
+    """The other chunks and the inflated IDAT stream (the filtered rows) of a parsed PNG with
+    IDAT chunks; zlib.error when the stream does not inflate."""
     others = [(kind, body) for kind, body in chunks if kind != b"IDAT"]
     first = next(i for i, (kind, _) in enumerate(chunks) if kind == b"IDAT")
     return others, first, zlib.decompress(b"".join(body for kind, body in chunks
@@ -190,8 +192,11 @@ def stored_png(data, limit):
     chunks = png_chunks(data)
     if not chunks or not any(kind == b"IDAT" for kind, _ in chunks):
         return None
-    others, first, rows = pixel_rows(chunks)
-    if limit is not None and len(rows) > limit:
+    try:
+        others, first, rows = pixel_rows(chunks)
+    except zlib.error:
+        return None  # the game meets it as it is
+    if len(rows) > limit:
         return None
     stream = zlib.compress(rows, 0)
     idat = [png_chunk(b"IDAT", stream[at:at + IDAT_CHUNK])
@@ -235,14 +240,13 @@ def load_in_slices(package_js):
 
 def stage(files, folder, stored_up_to=0):
     """Copies the files into folder, the pictures stored uncompressed up to stored_up_to bytes
-    of pixel data (None: all). Returns how many were repacked."""
+    of pixel data. Returns how many were repacked."""
     folder.mkdir(parents=True, exist_ok=True)
     repacked = 0
     for source in files:
         target = folder / Path(source).name
         data = Path(source).read_bytes()
-        stored = stored_png(data, stored_up_to) if target.suffix.lower() == ".png" and \
-            stored_up_to != 0 else None
+        stored = stored_png(data, stored_up_to) if target.suffix.lower() == ".png" else None
         if stored is None:
             target.write_bytes(data)
             continue

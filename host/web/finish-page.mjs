@@ -2,7 +2,7 @@
 //   node host/web/finish-page.mjs --from BUILD --source host/web --to PAGE
 // - the code and the content packages under names that carry their content's hash (served
 //   immutable: a new build never reuses a name), listed for the page in index.html, which also
-//   asks for the start-up downloads in its head (before it probes for WebGL);
+//   asks for the start-up downloads in its head, so that they start at once;
 // - index.html, the web app manifest and the icons under their own names (revalidated);
 // - sw.js, the service worker (workbox): it precaches the page, the code and the menus' and the
 //   screens' packages, and caches the activities when they first arrive, so that the whole game
@@ -12,6 +12,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
+import util from 'node:util';
 import {parseArgs} from 'node:util';
 import zlib from 'node:zlib';
 
@@ -75,7 +76,8 @@ const {count, size, warnings} = await generateSW({
   globPatterns: ['index.html', files['plumora.js'], files['plumora.wasm'], files['pack-menus.js'],
                  files['pack-menus.data'], files['pack-screens.js'], files['pack-screens.data'],
                  ...AS_IS],
-  maximumFileSizeToCacheInBytes: 16 * 1024 * 1024,
+  // The packages' pictures are stored uncompressed in them (stage-pack.py): tens of megabytes.
+  maximumFileSizeToCacheInBytes: 128 * 1024 * 1024,
   // Hashed names are their own version.
   dontCacheBustURLsMatching: new RegExp(`\\.[0-9a-f]{${HASH_LENGTH}}\\.`),
   cleanupOutdatedCaches: true,
@@ -92,15 +94,25 @@ const {count, size, warnings} = await generateSW({
   sourcemap: false,
   mode: 'production',
 });
-for (const warning of warnings) console.warn(`finish-page: ${warning}`);
-
-for (const name of fs.readdirSync(page)) {
-  if (!COMPRESSED.has(path.extname(name))) continue;
-  const body = fs.readFileSync(path.join(page, name));
-  fs.writeFileSync(path.join(page, `${name}.br`), zlib.brotliCompressSync(body, {params: {
-    [zlib.constants.BROTLI_PARAM_QUALITY]: body.length > 4e6 ? 9 : 11,
-    [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length,
-  }}));
-  fs.writeFileSync(path.join(page, `${name}.gz`), zlib.gzipSync(body, {level: 9}));
+// A warning is a file left out of the offline copy: the page would not play offline.
+if (warnings.length) {
+  for (const warning of warnings) console.error(`finish-page: ${warning}`);
+  process.exit(1);
 }
+
+// Brotli's best, with the largest window a browser decodes (16 MB): the packages' pictures
+// repeat each other across files (stage-pack.py). The files are compressed side by side.
+const brotli = util.promisify(zlib.brotliCompress);
+const gzip = util.promisify(zlib.gzip);
+await Promise.all(fs.readdirSync(page).filter((name) => COMPRESSED.has(path.extname(name)))
+  .map(async (name) => {
+    const body = fs.readFileSync(path.join(page, name));
+    const [br, gz] = await Promise.all([
+      brotli(body, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                             [zlib.constants.BROTLI_PARAM_LGWIN]: 24,
+                             [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length}}),
+      gzip(body, {level: 9})]);
+    fs.writeFileSync(path.join(page, `${name}.br`), br);
+    fs.writeFileSync(path.join(page, `${name}.gz`), gz);
+  }));
 console.log(`finish-page: ${page}, ${count} files (${(size / 1e6).toFixed(2)} MB) precached`);

@@ -3,6 +3,7 @@
 // browser: one frame per animation frame, each exactly 1/60 s on the game's clock whatever the
 // wall clock did, so a session plays as in the headless host.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -24,7 +25,8 @@ namespace {
 
 // Mounted and filled from the browser's storage by pre.js before main() runs.
 constexpr const char* kDataDir = "/save";
-// Where the background package puts the fonts of the scripts Liberation Sans lacks.
+// Where the screens' package puts Liberation Sans bold and the faces of the scripts Liberation
+// Sans lacks.
 constexpr const char* kLateFontsDir = "/fonts-more";
 
 // The window the page chose for the game (gameWindow in index.html): one of the screen sizes
@@ -138,13 +140,13 @@ EMSCRIPTEN_KEEPALIVE void plumora_back(int fromHistory) {
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_screens_ready() {
-    if (web) web->screensIn = true;
+    if (!web) return;
+    web->screensIn = true;
+    engine::Font::addFontDirectory(kLateFontsDir);
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_late_content_ready() {
-    if (!web) return;
-    web->lateContent = true;
-    engine::Font::addFontDirectory(kLateFontsDir);
+    if (web) web->lateContent = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_share_done() {
@@ -153,21 +155,22 @@ EMSCRIPTEN_KEEPALIVE void plumora_share_done() {
 
 }  // extern "C"
 
-int main() {
-    web = new WebHost;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "plumora: cannot start SDL video: %s\n", SDL_GetError());
-        return 1;
-    }
+namespace {
+
+// The audio device (a WebAudio context: a good part of the start) opens in a task of its own
+// before the session's, with the parameters the engine opens it with
+// (engine/media/AudioSdlMixerBackend.cpp): the session's first sound then finds it open (SDL_mixer
+// counts the opens). Other parameters would only have it reopened; a failure here is the
+// engine's to report when it opens the device itself.
+void openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The game at the renderer's size, and the browser's loop.
+void startSession() {
     host::SessionOptions options;
-    pageWindowSize(options.width, options.height);
-    web->window = SDL_CreateWindow("Plumora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   options.width, options.height, SDL_WINDOW_SHOWN);
-    if (web->window) web->renderer = engine::SdlRenderer::createForWindow(web->window);
-    if (!web->renderer) {
-        std::fprintf(stderr, "plumora: cannot create a renderer: %s\n", SDL_GetError());
-        return 1;
-    }
     options.width = web->renderer->pixelWidth();
     options.height = web->renderer->pixelHeight();
     options.audio = host::AudioOutput::SdlMixer;
@@ -180,7 +183,7 @@ int main() {
     web->session->setScreenDescriber(host::defaultApplicationScreen);
     if (!web->session->start()) {
         std::fprintf(stderr, "plumora: the application did not start\n");
-        return 3;
+        return;
     }
     web->session->setFrameRenderer(web->renderer.get());
     web->sessionInput = std::make_unique<host::SessionInput>(*web->session, web->renderer.get());
@@ -188,5 +191,36 @@ int main() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     EM_ASM({ Module.plumoraStarted(); });
     emscripten_set_main_loop(frame, 0, false);
+}
+
+}  // namespace
+
+int main() {
+    web = new WebHost;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "plumora: cannot start SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    int width = 0, height = 0;
+    pageWindowSize(width, height);
+    web->window = SDL_CreateWindow("Plumora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   width, height, SDL_WINDOW_SHOWN);
+    if (web->window) web->renderer = engine::SdlRenderer::createForWindow(web->window);
+    // Without WebGL SDL draws into a 2D canvas in software, far too slowly to play: the page
+    // says what is missing instead.
+    if (!web->renderer || web->renderer->isSoftware()) {
+        std::fprintf(stderr, "plumora: no WebGL renderer: %s\n",
+                     web->renderer ? "software only" : SDL_GetError());
+        EM_ASM({ Module.plumoraNeedsWebGL(); });
+        return 1;
+    }
+    // The WebGL context, the audio device and the game's start are each a good part of the
+    // start: each has a task of its own, and the page answers between them.
+    emscripten_async_call(
+        [](void*) {
+            openAudio();
+            emscripten_async_call([](void*) { startSession(); }, nullptr, 0);
+        },
+        nullptr, 0);
     return 0;
 }

@@ -53,6 +53,8 @@ addEventListener('pagehide', function () { Module.plumoraPersist(); });
 Module.plumoraDump = function () { return JSON.parse(UTF8ToString(_plumora_dump())); };
 // The host's own state: fingers down, background, whether the background package is in.
 Module.plumoraHost = function () { return JSON.parse(UTF8ToString(_plumora_host_state())); };
+// A file of the game's file system, as its bytes (tests compare the packages' pictures).
+Module.plumoraFile = function (path) { return FS.readFile(path); };
 // fromHistory: the browser's back button, which leaves the page at the title.
 Module.plumoraBack = function (fromHistory) { _plumora_back(fromHistory ? 1 : 0); };
 

@@ -2,32 +2,58 @@
 """Packs the content for the browser build: three emscripten file packages.
 
 pack-menus   what the title and its settings panel read (with the toolkit's and the buttons'
-             files and the string tables), the Latin faces and the font configuration: the page
-             loads it before the game starts.
-pack-screens what the activity selection and the language popup read: loaded in the background
-             once the title is on screen.
-pack-activities  the hair salon's, spa's, make-up's and dress-up's pictures and sounds and the
-             faces of the scripts Liberation Sans lacks: loaded in the background after
-             pack-screens.
+             files and the string tables), Liberation Sans regular (the title's text in the
+             languages without a title picture) and the font configuration: the page loads it
+             before the game starts.
+pack-screens what the activity selection and the language popup read, with Liberation Sans bold
+             (the popup's language codes) and the faces of the scripts Liberation Sans lacks:
+             loaded in the background once the title is on screen.
+pack-activities  the hair salon's, spa's, make-up's and dress-up's pictures and sounds: loaded in
+             the background after pack-screens.
 
 Files are grouped by the manifest's sections ("# ---- name ----"); a pack file the manifest does
 not name (but the game could read: a picture, sound, property list or font) goes with the
 activities. Build files in the pack folder are left out.
+
+Two lossless changes make the packages smaller on the line, where the server sends them brotli
+compressed as a whole:
+- A picture's pixel data is stored uncompressed in its PNG (the same filtered rows, in a zlib
+  stream of stored blocks): brotli then finds what pictures share (transparent rows, the frames
+  of one animation), which each file's own deflate hides from it. The package is held in the
+  browser's memory as it is, so the activities' pictures are stored so only up to a size
+  (STORED_UP_TO). Every repacked file is read back and checked against its original: the same
+  chunks and the same rows, so the same pixels.
+- The faces of the other scripts keep only the glyphs of the game's texts (the string tables'
+  characters, their decompositions and the dotted circle HarfBuzz shows for a broken cluster),
+  with all their layout tables; a whole face of Chinese or Korean is megabytes.
 """
 import argparse
 import gzip
+import math
 import plistlib
 import re
 import shutil
+import struct
 import subprocess
 import sys
+import unicodedata
+import zlib
 from pathlib import Path
 
 ACTIVITY_SECTIONS = {"hair salon", "spa", "make-up", "dress-up"}
 SCREEN_SECTIONS = {"activity selection screen", "language popup"}
 PAGE_SECTION = "browser page"
 GAME_FILES = {".png", ".mp3", ".plist", ".ttf", ".otf", ".ttc"}
-MENU_FAMILIES = ["Liberation Sans", "Liberation Sans:bold"]  # "Arial" and "Arial Bold"
+TITLE_FAMILY = "Liberation Sans"  # "Arial"
+POPUP_FAMILY = "Liberation Sans:bold"  # "Arial Bold"
+# The largest pixel data (filtered rows, bytes) a package's pictures are stored uncompressed up
+# to. The menus' and the screens' packages hold about 45 MB with all of them; all the
+# activities' pictures would hold 455 MB, those up to 300 KB each 40 MB.
+STORED_UP_TO = {"menus": math.inf, "screens": math.inf, "activities": 300_000}
+# A stored picture's pixel data in IDAT chunks of this size, as encoders write it.
+IDAT_CHUNK = 1 << 16
+# HarfBuzz shows a mark without its base on a dotted circle, which the game's texts meet.
+DOTTED_CIRCLE = "\u25cc"
 
 
 def manifest_files(manifest):
@@ -83,22 +109,107 @@ def strings_in(value):
             yield from strings_in(item)
 
 
-def fallback_faces(pack, latin):
-    """The faces fontconfig gives the pack's texts for the characters `latin` lacks."""
-    covered = charset(latin)
-    faces = set()
+def game_texts(pack):
+    """Every string of the pack's property lists (the string tables)."""
     for plist in sorted(pack.glob("*.plist")):
         try:
             data = plistlib.loads(plist.read_bytes())
         except Exception:
             continue
-        for text in strings_in(data):
-            missing = {c for c in text if ord(c) > 32 and
-                       not any(low <= ord(c) <= high for low, high in covered)}
-            if missing:
-                need = " ".join("%x" % ord(c) for c in sorted(missing))
-                faces.add(fc("-f", "%{file}", ":charset=" + need))
+        yield from strings_in(data)
+
+
+def fallback_faces(texts, latin):
+    """The faces fontconfig gives the texts for the characters `latin` lacks."""
+    covered = charset(latin)
+    faces = set()
+    for text in texts:
+        missing = {c for c in text if ord(c) > 32 and
+                   not any(low <= ord(c) <= high for low, high in covered)}
+        if missing:
+            need = " ".join("%x" % ord(c) for c in sorted(missing))
+            faces.add(fc("-f", "%{file}", ":charset=" + need))
     return sorted(faces)
+
+
+def subset_faces(faces, texts, subsetter, folder):
+    """The faces with the glyphs the texts need, shaped as by the whole faces, into folder."""
+    characters = set(DOTTED_CIRCLE)
+    for text in texts:
+        for form in (text, unicodedata.normalize("NFD", text),
+                     unicodedata.normalize("NFKD", text)):
+            characters.update(form)
+    folder.mkdir(parents=True, exist_ok=True)
+    for face in faces:
+        made = subprocess.run([subsetter, face, "--text=" + "".join(sorted(characters)),
+                               "--layout-features=*", "--glyph-names", "--symbol-cmap",
+                               "--legacy-cmap", "--notdef-glyph", "--notdef-outline",
+                               "--recommended-glyphs", "--name-IDs=*", "--name-legacy",
+                               "--name-languages=*",
+                               "--output-file=%s" % (folder / Path(face).name)],
+                              capture_output=True, text=True)
+        if made.returncode != 0:
+            sys.exit("stage-pack: %s could not be subset:\n%s" % (face, made.stderr))
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def png_chunks(data):
+    """The (type, body) chunks of a PNG file; None when it is not one this script can read."""
+    if not data.startswith(PNG_SIGNATURE):
+        return None
+    chunks, at = [], len(PNG_SIGNATURE)
+    while at + 12 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if len(body) != length or struct.unpack(">I", data[at + 8 + length:at + 12 + length]) != \
+                (zlib.crc32(kind + body),):
+            return None
+        chunks.append((kind, body))
+        at += 12 + length
+        if kind == b"IEND":
+            return chunks if at == len(data) else None
+    return None
+
+
+def pixel_rows(chunks):
+    """The other chunks and the inflated IDAT stream (the filtered rows) of a parsed PNG with
+    IDAT chunks; zlib.error when the stream does not inflate."""
+    others = [(kind, body) for kind, body in chunks if kind != b"IDAT"]
+    first = next(i for i, (kind, _) in enumerate(chunks) if kind == b"IDAT")
+    return others, first, zlib.decompress(b"".join(body for kind, body in chunks
+                                                   if kind == b"IDAT"))
+
+
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def stored_png(data, limit):
+    """The PNG with its pixel data in stored blocks, or None to keep it as it is (not a PNG this
+    script reads, or more pixel data than limit)."""
+    chunks = png_chunks(data)
+    if not chunks or not any(kind == b"IDAT" for kind, _ in chunks):
+        return None
+    try:
+        others, first, rows = pixel_rows(chunks)
+    except zlib.error:
+        return None  # the game meets it as it is
+    if len(rows) > limit:
+        return None
+    stream = zlib.compress(rows, 0)
+    idat = [png_chunk(b"IDAT", stream[at:at + IDAT_CHUNK])
+            for at in range(0, len(stream), IDAT_CHUNK)]
+    before = [png_chunk(kind, body) for kind, body in others[:first]]
+    after = [png_chunk(kind, body) for kind, body in others[first:]]
+    return PNG_SIGNATURE + b"".join(before + idat + after)
+
+
+def same_pixels(original, repacked):
+    """Whether the repacked file has the original's chunks, in order, and its rows."""
+    a, b = png_chunks(original), png_chunks(repacked)
+    return bool(a and b) and pixel_rows(a) == pixel_rows(b)
 
 
 # file_packager's loop that puts every file of a package into the file system at once, in one
@@ -127,10 +238,23 @@ def load_in_slices(package_js):
     package_js.write_text(sliced, encoding="utf-8")
 
 
-def stage(files, folder):
+def stage(files, folder, stored_up_to=0):
+    """Copies the files into folder, the pictures stored uncompressed up to stored_up_to bytes
+    of pixel data. Returns how many were repacked."""
     folder.mkdir(parents=True, exist_ok=True)
+    repacked = 0
     for source in files:
-        shutil.copyfile(source, folder / Path(source).name)
+        target = folder / Path(source).name
+        data = Path(source).read_bytes()
+        stored = stored_png(data, stored_up_to) if target.suffix.lower() == ".png" else None
+        if stored is None:
+            target.write_bytes(data)
+            continue
+        if not same_pixels(data, stored):
+            sys.exit("stage-pack: the repacked %s does not read as its original" % source)
+        target.write_bytes(stored)
+        repacked += 1
+    return repacked
 
 
 def main():
@@ -139,6 +263,7 @@ def main():
     parser.add_argument("--pack", type=Path, required=True, help="a native build's content pack")
     parser.add_argument("--fonts-conf", type=Path, required=True)
     parser.add_argument("--packager", type=Path, required=True, help="emscripten's file_packager.py")
+    parser.add_argument("--subsetter", required=True, help="fontTools' pyftsubset")
     parser.add_argument("--out", type=Path, required=True)
     args = parser.parse_args()
 
@@ -161,20 +286,23 @@ def main():
     activities += [path for path in sorted(args.pack.iterdir()) if path.is_file()
                    and path.suffix.lower() in GAME_FILES and path.name not in listed]
 
-    latin = [fc("-f", "%{file}", family) for family in MENU_FAMILIES]
-    later_faces = [face for face in fallback_faces(args.pack, latin[0]) if face not in latin]
+    title_face, popup_face = fc("-f", "%{file}", TITLE_FAMILY), fc("-f", "%{file}", POPUP_FAMILY)
+    texts = list(game_texts(args.pack))
+    other_scripts = [face for face in fallback_faces(texts, title_face)
+                     if face not in (title_face, popup_face)]
 
     for source in page:
         shutil.copyfile(source, args.out / source.name)
 
     root = args.out / "stage"
     shutil.rmtree(root, ignore_errors=True)
-    stage(menus, root / "menus" / "pack")
-    stage(latin, root / "menus" / "fonts")
+    repacked = stage(menus, root / "menus" / "pack", STORED_UP_TO["menus"])
+    stage([title_face], root / "menus" / "fonts")
     stage([args.fonts_conf], root / "menus" / "etc" / "fonts")
-    stage(screens, root / "screens" / "pack")
-    stage(activities, root / "activities" / "pack")
-    stage(later_faces, root / "activities" / "fonts-more")
+    repacked += stage(screens, root / "screens" / "pack", STORED_UP_TO["screens"])
+    stage([popup_face], root / "screens" / "fonts-more")
+    subset_faces(other_scripts, texts, args.subsetter, root / "screens" / "fonts-more")
+    repacked += stage(activities, root / "activities" / "pack", STORED_UP_TO["activities"])
 
     report = []
     for name in ("menus", "screens", "activities"):
@@ -193,8 +321,9 @@ def main():
             report.append("%-22s %9d bytes, %9d gzip -9" % (path.name, len(raw),
                                                             len(gzip.compress(raw, 9))))
     (args.out / "pack-sizes.txt").write_text(
-        "%d files before the title, %d after it, %d for the activities\n%s\n"
-        % (len(menus) + len(latin) + 1, len(screens), len(activities) + len(later_faces),
+        "%d files before the title, %d after it, %d for the activities; %d pictures stored "
+        "uncompressed\n%s\n"
+        % (len(menus) + 2, len(screens) + 1 + len(other_scripts), len(activities), repacked,
            "\n".join(report)))
     shutil.rmtree(root)
 

@@ -2,7 +2,8 @@
 // touch, mouse and key events, read through the page's dump (Module.plumoraDump(), the headless
 // host's JSON). `node --test tests/web/page_test.mjs`; PLUMORA_WEB_DIR is the built page
 // (default build/web/page), PLUMORA_CHROMIUM the browser (default: chromium on PATH),
-// PLUMORA_WEB_SHOTS a folder for the screenshots (default build/web-test).
+// PLUMORA_WEB_SHOTS a folder for the screenshots (default build/web-test), PLUMORA_NATIVE_ASSETS
+// the native content pack the page was made of (default: the one its build's cache names).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -191,6 +192,64 @@ test('the title comes up as a phone shows it', async () => {
   await titleReady();
   assert.deepEqual((await dump()).missing, [], 'the title has all it reads before the first frame');
   assert.ok(await screenshotColours('web-title.png') > 50, 'the screenshot shows the title');
+});
+
+// The content pack the page's packages were made of: the web build's PLUMORA_NATIVE_ASSETS_DIR.
+function nativeAssets() {
+  if (process.env.PLUMORA_NATIVE_ASSETS) return process.env.PLUMORA_NATIVE_ASSETS;
+  const cache = fs.readFileSync(path.join(pageDir, '..', 'CMakeCache.txt'), 'utf8');
+  return /^PLUMORA_NATIVE_ASSETS_DIR:PATH=(.*)$/m.exec(cache)[1];
+}
+
+// The packages' pictures in a page against the native pack's files, decoded alike.
+async function samePixels(tab) {
+  // Stored uncompressed: the splash (the menus), a background (the screens), a small picture
+  // of an activity; kept as generated: a large one of an activity.
+  const pictures = [['Default.png', true], ['LS_bgi5.png', true], ['HS_Lips_Back.png', true],
+                    ['HS_hairanimation1.png', false]];
+  for (const [name, repacked] of pictures) {
+    const native = fs.readFileSync(path.join(nativeAssets(), name));
+    const result = await tab.evaluate(async (file, nativeBase64) => {
+      const packed = Module.plumoraFile('/pack/' + file);
+      const original = Uint8Array.from(atob(nativeBase64), (c) => c.charCodeAt(0));
+      // The browser's own PNG decoder, not libpng: straight alpha, no colour conversion.
+      const pixels = async (bytes) => {
+        const bitmap = await createImageBitmap(new Blob([bytes]), {
+          premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return {width: bitmap.width, height: bitmap.height,
+                data: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
+      };
+      const [a, b] = await Promise.all([pixels(packed), pixels(original)]);
+      let differing = 0;
+      for (let i = 0; i < a.data.length; i++) if (a.data[i] !== b.data[i]) differing++;
+      const sameBytes = packed.length === original.length &&
+                        packed.every((byte, i) => byte === original[i]);
+      return {size: [a.width, a.height], nativeSize: [b.width, b.height], differing,
+              sameBytes, packedBytes: packed.length, nativeBytes: original.length};
+    }, name, native.toString('base64'));
+    assert.deepEqual(result.size, result.nativeSize, name);
+    assert.equal(result.differing, 0, `${name}: the same pixels`);
+    assert.equal(result.sameBytes, !repacked,
+                 `${name}: ${repacked ? 'repacked' : 'as generated'} (${result.packedBytes} ` +
+                 `bytes, ${result.nativeBytes} native)`);
+  }
+}
+
+test('the packages\' pictures decode to the native pack\'s pixels', async () => {
+  // A browser of its own: the page's worker, once it has everything, would take the other
+  // tests' page.
+  const own = await launch();
+  try {
+    const tab = watched(await own.newPage());
+    await tab.goto(address);
+    await tab.waitForFunction(() => window.Module?.plumoraLateContent, WAIT);
+    await samePixels(tab);
+  } finally {
+    await close(own);
+  }
 });
 
 test('the page can be installed, with its icons and colours', async () => {
@@ -637,7 +696,7 @@ test('after one full visit: a second visit downloads little, an update is offere
   }
 });
 
-test('without WebGL the page says so and starts nothing', async () => {
+test('without WebGL the page says so and the game starts nothing', async () => {
   const bare = await launch(['--disable-webgl']);
   try {
     const tab = await bare.newPage();
@@ -647,7 +706,14 @@ test('without WebGL the page says so and starts nothing', async () => {
     await tab.waitForFunction(() => getComputedStyle(document.getElementById('message')).display ===
                                     'block', WAIT);
     assert.match(await tab.$eval('#message', (box) => box.textContent), /needs WebGL/);
-    assert.equal(await tab.evaluate(() => typeof window.Module), 'undefined', 'no game loaded');
+    // The game finds it out with its renderer: it draws nothing and loads nothing more.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.equal(await tab.evaluate(() => Module.plumoraTimes.firstFrame), undefined,
+                 'no frame drawn');
+    const requested = await tab.evaluate(() => performance.getEntriesByType('resource')
+                                                 .map((entry) => entry.name));
+    assert.ok(!requested.some((name) => /pack-(screens|activities)/.test(name)),
+              `no later package: ${requested}`);
     assert.deepEqual(errors, []);
   } finally {
     await close(bare);

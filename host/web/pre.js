@@ -49,14 +49,24 @@ Module.plumoraPersist = function () {
 };
 addEventListener('pagehide', function () { Module.plumoraPersist(); });
 
-// The same JSON as the headless host's dump (docs/headless.md), for tests and QA.
-Module.plumoraDump = function () { return JSON.parse(UTF8ToString(_plumora_dump())); };
-// The host's own state: fingers down, background, whether the background package is in.
-Module.plumoraHost = function () { return JSON.parse(UTF8ToString(_plumora_host_state())); };
+// The same JSON as the headless host's dump (docs/headless.md), for tests and QA; null while
+// the code is still being compiled (its functions are not there yet).
+Module.plumoraDump = function () {
+  return Module.calledRun ? JSON.parse(UTF8ToString(_plumora_dump())) : null;
+};
+// The host's own state: fingers down, background, whether the background package is in; null
+// while the code is still being compiled.
+Module.plumoraHost = function () {
+  return Module.calledRun ? JSON.parse(UTF8ToString(_plumora_host_state())) : null;
+};
 // A file of the game's file system, as its bytes (tests compare the packages' pictures).
 Module.plumoraFile = function (path) { return FS.readFile(path); };
-// fromHistory: the browser's back button, which leaves the page at the title.
-Module.plumoraBack = function (fromHistory) { _plumora_back(fromHistory ? 1 : 0); };
+// fromHistory: the browser's back button, which leaves the page at the title, and before the
+// game runs.
+Module.plumoraBack = function (fromHistory) {
+  if (Module.calledRun) _plumora_back(fromHistory ? 1 : 0);
+  else if (fromHistory && Module.plumoraLeave) Module.plumoraLeave();
+};
 
 // The shared picture, offered to the player once a grown-up has passed the page's check
 // (plumoraAskGrownUp in index.html): the page's share sheet where the browser can share files,

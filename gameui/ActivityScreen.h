@@ -76,6 +76,8 @@ protected:
     // unfinished, it is asked to showIdleHint(), and the next useful act or finishing asks it to
     // hideIdleHint(). The clock runs only while the screen takes touches.
     void noteUsefulAct();
+    // Whether a hint of showIdleHint is up.
+    bool showingIdleHint() const { return idleHint_ != nullptr; }
     // Takes the hint away without counting an act (the child took up a tool, turned a page): it
     // is asked for again as soon as the activity can point, the idle time running on.
     void withdrawIdleHint();

@@ -312,7 +312,8 @@ bool Spa::turnPage(Sprite* button, int step) {
     // takes a hint away, whose tool or arrow no longer leads there.
     const int workLeftOn = pageWithWorkLeft();
     toolPage += step;
-    if ((workLeftOn != 0 && (workLeftOn - toolPage) * step >= 0) || hintShown_) noteUsefulAct();
+    if ((workLeftOn != 0 && (workLeftOn - toolPage) * step >= 0) || showingIdleHint())
+        noteUsefulAct();
     hideTools();
     showPage();
     button->runAction(
@@ -446,7 +447,6 @@ const char* Spa::showIdleHint() {
     if (tool->page != toolPage) {
         const bool forward = tool->page > toolPage;
         hintLayer_->blinkHand((forward ? nextButton : prevButton)->getPosition(), 0);
-        hintShown_ = true;
         return forward ? "next page" : "previous page";
     }
     Vec2 target = fromCharacterLayer(dirtLayer->getPosition());
@@ -463,13 +463,11 @@ const char* Spa::showIdleHint() {
     }
     const Vec2 from = hintPointOf(*tool);
     hintLayer_->showTravellingHand(0, from.x, from.y, target.x, target.y, -1, 1);
-    hintShown_ = true;
     return tool->hintName;
 }
 
 void Spa::hideIdleHint() {
     if (!hintLayer_) return;
-    hintShown_ = false;
     hintLayer_->hideHand();
     hintLayer_->hideRing();
 }

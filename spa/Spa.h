@@ -217,7 +217,6 @@ private:
 
     PictureBlink blink_;
     HintAnimation* hintLayer_ = nullptr;  // made by the first hint, kept for the later ones
-    bool hintShown_ = false;
 };
 
 }  // namespace plumora

@@ -31,13 +31,12 @@ bool Bubbles::init() {
 void Bubbles::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     Vec2 point = readTouch(touches);
-    if (popped || !bubble->boundingBoxContains(point)) return;
-    popped = true;
+    if (!bubble->boundingBoxContains(point) || !finishOnce()) return;
     bubble->setVisible(false);
-    if (finishOnce()) CelebrateActivityDone(*burst, *settingPanel, bubble->getPosition(), 0);
+    CelebrateActivityDone(*burst, *settingPanel, bubble->getPosition(), 0);
 }
 
-nlohmann::json Bubbles::describeProgress() const { return {{"popped", popped}}; }
+nlohmann::json Bubbles::describeProgress() const { return {{"popped", finished()}}; }
 
 const char* Bubbles::showIdleHint() {
     IdlePulse(bubble, MeanScale(), 0);

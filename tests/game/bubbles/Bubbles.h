@@ -26,7 +26,6 @@ public:
 
     engine::Sprite* bubble = nullptr;
     ParticleSetup* burst = nullptr;
-    bool popped = false;
 
 protected:
     nlohmann::json describeProgress() const override;

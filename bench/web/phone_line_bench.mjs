@@ -1,8 +1,9 @@
 // The browser page on a phone's line: headless chromium with a fresh profile per run, CDP's
 // network throttling (1.6 Mbit/s down, 750 kbit/s up, 150 ms latency, as Lighthouse's mobile
 // preset), the page served by host/web/serve.mjs on 127.0.0.1. Prints, per run, the first
-// frame, the bytes before it and when the activities were in; then, in the last profile and
-// without throttling, a second visit's bytes and first frame.
+// frame (the launch picture), the bytes before it, the title's first frame and when the
+// activities were in; then, in the last profile and without throttling, a second visit's
+// bytes and first frame.
 //   node bench/web/phone_line_bench.mjs [PAGE_DIR] [RUNS]
 // (puppeteer-core from tests/web: `cd tests/web && npm ci` first; PLUMORA_CHROMIUM as there.)
 import {execFileSync} from 'node:child_process';
@@ -32,7 +33,8 @@ const times = (tab) => tab.evaluate(() => {
   const entries = [...performance.getEntriesByType('navigation'),
                    ...performance.getEntriesByType('resource')];
   const sum = (list) => list.reduce((total, entry) => total + entry.transferSize, 0);
-  return {first, late: Module.plumoraTimes.lateContent, all: sum(entries),
+  return {first, title: Module.plumoraTimes.title, late: Module.plumoraTimes.lateContent,
+          all: sum(entries),
           before: sum(entries.filter((entry) => entry.responseEnd <= first))};
 });
 
@@ -55,7 +57,8 @@ for (let run = 1; run <= runs; run++) {
                               {timeout: 0, polling: 200});
     const first = await times(tab);
     console.log(`run ${run}: first frame ${(first.first / 1000).toFixed(1)} s ` +
-                `(${(first.before / 1e6).toFixed(2)} MB before it), activities in ` +
+                `(${(first.before / 1e6).toFixed(2)} MB before it), title ` +
+                `${(first.title / 1000).toFixed(1)} s, activities in ` +
                 `${(first.late / 1000).toFixed(1)} s (${(first.all / 1e6).toFixed(2)} MB)`);
     if (run === runs) {
       // The worker takes the page and keeps the activities; then a second visit, unthrottled.

@@ -4,9 +4,9 @@
 //   immutable: a new build never reuses a name), listed for the page in index.html, which also
 //   asks for the start-up downloads in its head, so that they start at once;
 // - index.html, the web app manifest and the icons under their own names (revalidated);
-// - sw.js, the service worker (workbox): it precaches the page, the code and the menus' and the
-//   screens' packages, and caches the activities when they first arrive, so that the whole game
-//   plays offline;
+// - sw.js, the service worker (workbox): it precaches the page, the code and the start's, the
+//   menus' and the screens' packages, and caches the activities when they first arrive, so that
+//   the whole game plays offline;
 // - a brotli (.br) and a gzip (.gz) copy of every file that compresses, for the server to send.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -25,14 +25,15 @@ for (const name of ['from', 'source', 'to', 'tools'])
   }
 
 // Hashed: what the page loads by name through FILES (the later packages after the title).
-const HASHED = ['plumora.js', 'plumora.wasm', 'pack-menus.js', 'pack-menus.data',
+const HASHED = ['plumora.js', 'plumora.wasm', 'pack-start.js', 'pack-start.data',
+                'pack-menus.js', 'pack-menus.data',
                 'pack-screens.js', 'pack-screens.data', 'pack-activities.js',
                 'pack-activities.data'];
 const AS_IS = ['manifest.webmanifest', 'web-icon-192.png', 'web-icon-512.png',
                'web-icon-maskable-512.png', 'web-apple-touch-icon.png'];
 // Asked for in the page's head, in the order the page runs them.
-const START_UP = [['pack-menus.js', 'script'], ['plumora.js', 'script'],
-                  ['plumora.wasm', 'fetch'], ['pack-menus.data', 'fetch']];
+const START_UP = [['pack-start.js', 'script'], ['plumora.js', 'script'],
+                  ['plumora.wasm', 'fetch'], ['pack-start.data', 'fetch']];
 const COMPRESSED = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest']);
 // The hash in a name: twelve hexadecimal digits before the extension (serve.mjs knows it too).
 const HASH_LENGTH = 12;
@@ -73,9 +74,9 @@ const activities = new RegExp(`/(${escape(files['pack-activities.js'])}|` +
 const {count, size, warnings} = await generateSW({
   swDest: path.join(page, 'sw.js'),
   globDirectory: page,
-  globPatterns: ['index.html', files['plumora.js'], files['plumora.wasm'], files['pack-menus.js'],
-                 files['pack-menus.data'], files['pack-screens.js'], files['pack-screens.data'],
-                 ...AS_IS],
+  globPatterns: ['index.html', files['plumora.js'], files['plumora.wasm'], files['pack-start.js'],
+                 files['pack-start.data'], files['pack-menus.js'], files['pack-menus.data'],
+                 files['pack-screens.js'], files['pack-screens.data'], ...AS_IS],
   // The packages' pictures are stored uncompressed in them (stage-pack.py): tens of megabytes.
   maximumFileSizeToCacheInBytes: 128 * 1024 * 1024,
   // Hashed names are their own version.

@@ -43,6 +43,8 @@ struct WebHost {
     std::unique_ptr<host::SessionInput> sessionInput;
     std::unique_ptr<host::WindowInput> input;
     bool firstFrameDrawn = false;
+    bool titleShown = false;
+    bool menusIn = false;      // the title's package is in
     bool screensIn = false;    // the activity selection's and the language popup's package is in
     bool lateContent = false;  // the activities' package is in
     bool historyBack = false;  // this frame's back key is the browser's back button
@@ -69,7 +71,30 @@ bool holdsTouches() {
            (screen == kActivitySelection && !web->lateContent);
 }
 
+// The first frame shows the launch picture; the splash hands over to the title on its next,
+// which needs the title's package. Until that is in, the game's clock stands still with the
+// launch picture on the canvas (as while a title is built), and what a finger does there is
+// dropped: the launch picture takes nothing.
+bool waitsForTitle() { return web->firstFrameDrawn && !web->menusIn; }
+
+bool isPointer(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void frame() {
+    if (waitsForTitle()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (!isPointer(event)) web->input->handle(event);
+        return;
+    }
     bool hold = holdsTouches();
     if (!hold && web->heldTap.holding()) {
         if (host::runningScreenClass() == web->heldOn) {
@@ -91,6 +116,9 @@ void frame() {
     if (!web->firstFrameDrawn) {
         web->firstFrameDrawn = true;
         EM_ASM({ Module.plumoraFirstFrame(); });
+    } else if (!web->titleShown && host::runningScreenClass() == kTitle) {
+        web->titleShown = true;
+        EM_ASM({ Module.plumoraTitleFrame(); });
     }
 }
 
@@ -126,17 +154,27 @@ EMSCRIPTEN_KEEPALIVE const char* plumora_host_state() {
     if (!web || !web->session) return "null";
     nlohmann::json state = {
         {"fingers", web->input->fingersDown()}, {"background", web->session->isInBackground()},
-        {"screens_content", web->screensIn},    {"late_content", web->lateContent},
+        {"title_content", web->menusIn},        {"screens_content", web->screensIn},
+        {"late_content", web->lateContent},
         {"holds_touches", holdsTouches()},      {"held_tap", web->heldTap.holding()}};
     web->dumpText = host::toJsonText(state);
     return web->dumpText.c_str();
 }
 
-// The browser's back button (fromHistory) or another back the page makes.
+// The browser's back button (fromHistory) or another back the page makes. On the launch
+// picture, which has no way back, the back button leaves the page, as it does at the title.
 EMSCRIPTEN_KEEPALIVE void plumora_back(int fromHistory) {
     if (!web || !web->session) return;
+    if (waitsForTitle()) {
+        if (fromHistory) EM_ASM({ Module.plumoraLeave(); });
+        return;
+    }
     web->historyBack = fromHistory != 0;
     web->session->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void plumora_menus_ready() {
+    if (web) web->menusIn = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void plumora_screens_ready() {

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Packs the content for the browser build: three emscripten file packages.
+"""Packs the content for the browser build: four emscripten file packages.
 
+pack-start   what the game reads before its first frame: the launch picture and the title's
+             music (started silent at launch): the page loads it before the game starts.
 pack-menus   what the title and its settings panel read (with the toolkit's and the buttons'
              files and the string tables), Liberation Sans regular (the title's text in the
-             languages without a title picture) and the font configuration: the page loads it
-             before the game starts.
+             languages without a title picture) and the font configuration: loaded once the
+             launch picture is on screen, which stays until it is in.
 pack-screens what the activity selection and the language popup read, with Liberation Sans bold
              (the popup's language codes) and the faces of the scripts Liberation Sans lacks:
              loaded in the background once the title is on screen.
@@ -15,19 +17,25 @@ Files are grouped by the manifest's sections ("# ---- name ----"); a pack file t
 not name (but the game could read: a picture, sound, property list or font) goes with the
 activities. Build files in the pack folder are left out.
 
-Two lossless changes make the packages smaller on the line, where the server sends them brotli
+Three changes make the packages smaller on the line, where the server sends them brotli
 compressed as a whole:
+- Every picture is quantised to a palette of up to 256 colours with pngquant, where pngquant
+  finds one within QUALITY (otherwise it goes as it is): a quarter of the pixel data, and on a
+  phone's screen the same picture (its error is mostly a fine dither of gradients). The
+  palette is padded to every index the bit depth reaches, which the engine's own PNG reader
+  takes. The native game's pack is not touched.
 - A picture's pixel data is stored uncompressed in its PNG (the same filtered rows, in a zlib
   stream of stored blocks): brotli then finds what pictures share (transparent rows, the frames
   of one animation), which each file's own deflate hides from it. The package is held in the
   browser's memory as it is, so the activities' pictures are stored so only up to a size
-  (STORED_UP_TO). Every repacked file is read back and checked against its original: the same
-  chunks and the same rows, so the same pixels.
+  (STORED_UP_TO). Every repacked file is read back and checked against what was repacked: the
+  same chunks and the same rows, so the same pixels.
 - The faces of the other scripts keep only the glyphs of the game's texts (the string tables'
   characters, their decompositions and the dotted circle HarfBuzz shows for a broken cluster),
   with all their layout tables; a whole face of Chinese or Korean is megabytes.
 """
 import argparse
+import concurrent.futures
 import gzip
 import math
 import plistlib
@@ -40,6 +48,9 @@ import unicodedata
 import zlib
 from pathlib import Path
 
+START_SECTION = "start-up"
+# Started (silent) by the launch step, before the first frame.
+MENU_MUSIC = "MAIN  SCREEN.mp3"
 ACTIVITY_SECTIONS = {"hair salon", "spa", "make-up", "dress-up"}
 SCREEN_SECTIONS = {"activity selection screen", "language popup"}
 PAGE_SECTION = "browser page"
@@ -49,7 +60,11 @@ POPUP_FAMILY = "Liberation Sans:bold"  # "Arial Bold"
 # The largest pixel data (filtered rows, bytes) a package's pictures are stored uncompressed up
 # to. The menus' and the screens' packages hold about 45 MB with all of them; all the
 # activities' pictures would hold 455 MB, those up to 300 KB each 40 MB.
-STORED_UP_TO = {"menus": math.inf, "screens": math.inf, "activities": 300_000}
+STORED_UP_TO = {"start": math.inf, "menus": math.inf, "screens": math.inf,
+                "activities": 300_000}
+# pngquant's quality bound (0-100, its own measure of the error): below the lower figure it
+# refuses the picture, which then goes as it is.
+QUALITY = "90-100"
 # A stored picture's pixel data in IDAT chunks of this size, as encoders write it.
 IDAT_CHUNK = 1 << 16
 # HarfBuzz shows a mark without its base on a dotted circle, which the game's texts meet.
@@ -206,6 +221,24 @@ def stored_png(data, limit):
     return PNG_SIGNATURE + b"".join(before + idat + after)
 
 
+def quantised(data, quantiser):
+    """The picture in a palette of up to 256 colours, padded to every index its bit depth
+    reaches; None when pngquant refuses it (not within QUALITY, or not a picture it reads)."""
+    made = subprocess.run([quantiser, "--quality=" + QUALITY, "-"], input=data,
+                          capture_output=True)
+    chunks = png_chunks(made.stdout) if made.returncode == 0 else None
+    if not chunks or chunks[0][0] != b"IHDR":
+        return None
+    depth, colour = chunks[0][1][8], chunks[0][1][9]
+    if colour != 3:
+        return made.stdout
+    # A palette shorter than its indices reach sends the engine to SDL_image's slower reader.
+    full = 3 * (1 << depth)
+    return PNG_SIGNATURE + b"".join(
+        png_chunk(kind, body + bytes(full - len(body)) if kind == b"PLTE" else body)
+        for kind, body in chunks)
+
+
 def same_pixels(original, repacked):
     """Whether the repacked file has the original's chunks, in order, and its rows."""
     a, b = png_chunks(original), png_chunks(repacked)
@@ -238,23 +271,48 @@ def load_in_slices(package_js):
     package_js.write_text(sliced, encoding="utf-8")
 
 
-def stage(files, folder, stored_up_to=0):
-    """Copies the files into folder, the pictures stored uncompressed up to stored_up_to bytes
-    of pixel data. Returns how many were repacked."""
+class Staged:
+    """What stage() did to the pictures: how many it quantised and stored uncompressed."""
+
+    def __init__(self):
+        self.quantised = self.stored = self.pictures = 0
+
+    def add(self, other):
+        self.quantised += other.quantised
+        self.stored += other.stored
+        self.pictures += other.pictures
+
+
+def staged_picture(source, stored_up_to, quantiser):
+    """(bytes to pack, quantised, stored) for one picture."""
+    data = Path(source).read_bytes()
+    palette = quantised(data, quantiser) if quantiser else None
+    picture = palette or data
+    stored = stored_png(picture, stored_up_to)
+    if stored is not None and not same_pixels(picture, stored):
+        sys.exit("stage-pack: the repacked %s does not read as what was repacked" % source)
+    return stored or picture, palette is not None, stored is not None
+
+
+def stage(files, folder, stored_up_to=0, quantiser=None):
+    """Copies the files into folder, the pictures quantised (with quantiser, when given) and
+    stored uncompressed up to stored_up_to bytes of pixel data."""
     folder.mkdir(parents=True, exist_ok=True)
-    repacked = 0
+    done = Staged()
+    pictures = []
     for source in files:
-        target = folder / Path(source).name
-        data = Path(source).read_bytes()
-        stored = stored_png(data, stored_up_to) if target.suffix.lower() == ".png" else None
-        if stored is None:
-            target.write_bytes(data)
-            continue
-        if not same_pixels(data, stored):
-            sys.exit("stage-pack: the repacked %s does not read as its original" % source)
-        target.write_bytes(stored)
-        repacked += 1
-    return repacked
+        if Path(source).suffix.lower() == ".png":
+            pictures.append(source)
+        else:
+            shutil.copyfile(source, folder / Path(source).name)
+    with concurrent.futures.ThreadPoolExecutor() as pool:
+        made = pool.map(lambda source: staged_picture(source, stored_up_to, quantiser), pictures)
+        for source, (data, palette, stored) in zip(pictures, made):
+            (folder / Path(source).name).write_bytes(data)
+            done.pictures += 1
+            done.quantised += palette
+            done.stored += stored
+    return done
 
 
 def main():
@@ -264,6 +322,7 @@ def main():
     parser.add_argument("--fonts-conf", type=Path, required=True)
     parser.add_argument("--packager", type=Path, required=True, help="emscripten's file_packager.py")
     parser.add_argument("--subsetter", required=True, help="fontTools' pyftsubset")
+    parser.add_argument("--quantiser", required=True, help="pngquant")
     parser.add_argument("--out", type=Path, required=True)
     args = parser.parse_args()
 
@@ -273,14 +332,17 @@ def main():
         sys.exit("stage-pack: the pack in %s lacks %d files of the manifest, first %r"
                  % (args.pack, len(missing), missing[0]))
     page = [args.pack / name for name, section in named if section.startswith(PAGE_SECTION)]
-    # The string tables of the language popup's section stay with the menus: the start and the
-    # title read them too.
+    def at_start(name, section):
+        return section == START_SECTION or name == MENU_MUSIC
+    # The string tables of the language popup's section stay with the menus: the title reads
+    # them too.
     def later_screen(name, section):
         return section in SCREEN_SECTIONS and not name.endswith(".plist")
+    start = [args.pack / name for name, section in named if at_start(name, section)]
     screens = [args.pack / name for name, section in named if later_screen(name, section)]
     menus = [args.pack / name for name, section in named
              if section not in ACTIVITY_SECTIONS and not later_screen(name, section)
-             and not section.startswith(PAGE_SECTION)]
+             and not at_start(name, section) and not section.startswith(PAGE_SECTION)]
     activities = [args.pack / name for name, section in named if section in ACTIVITY_SECTIONS]
     listed = {name for name, _ in named}
     activities += [path for path in sorted(args.pack.iterdir()) if path.is_file()
@@ -296,16 +358,17 @@ def main():
 
     root = args.out / "stage"
     shutil.rmtree(root, ignore_errors=True)
-    repacked = stage(menus, root / "menus" / "pack", STORED_UP_TO["menus"])
+    pictures = Staged()
+    for name, files in (("start", start), ("menus", menus), ("screens", screens),
+                        ("activities", activities)):
+        pictures.add(stage(files, root / name / "pack", STORED_UP_TO[name], args.quantiser))
     stage([title_face], root / "menus" / "fonts")
     stage([args.fonts_conf], root / "menus" / "etc" / "fonts")
-    repacked += stage(screens, root / "screens" / "pack", STORED_UP_TO["screens"])
     stage([popup_face], root / "screens" / "fonts-more")
     subset_faces(other_scripts, texts, args.subsetter, root / "screens" / "fonts-more")
-    repacked += stage(activities, root / "activities" / "pack", STORED_UP_TO["activities"])
 
     report = []
-    for name in ("menus", "screens", "activities"):
+    for name in ("start", "menus", "screens", "activities"):
         # Its one remark (build with FORCE_FILESYSTEM) is heeded; only a failure is shown.
         packed = subprocess.run([sys.executable, str(args.packager), "pack-%s.data" % name,
                                  "--preload", "%s@/" % (root / name),
@@ -313,7 +376,7 @@ def main():
                                 cwd=args.out, capture_output=True, text=True)
         if packed.returncode != 0:
             sys.exit("stage-pack: file_packager failed:\n" + packed.stdout + packed.stderr)
-        if name != "menus":
+        if name != "start":
             load_in_slices(args.out / ("pack-%s.js" % name))
         for suffix in ("data", "js"):
             path = args.out / ("pack-%s.%s" % (name, suffix))
@@ -321,10 +384,10 @@ def main():
             report.append("%-22s %9d bytes, %9d gzip -9" % (path.name, len(raw),
                                                             len(gzip.compress(raw, 9))))
     (args.out / "pack-sizes.txt").write_text(
-        "%d files before the title, %d after it, %d for the activities; %d pictures stored "
-        "uncompressed\n%s\n"
-        % (len(menus) + 2, len(screens) + 1 + len(other_scripts), len(activities), repacked,
-           "\n".join(report)))
+        "%d files before the first frame, %d for the title, %d after it, %d for the activities; "
+        "of %d pictures %d quantised, %d stored uncompressed\n%s\n"
+        % (len(start), len(menus) + 2, len(screens) + 1 + len(other_scripts), len(activities),
+           pictures.pictures, pictures.quantised, pictures.stored, "\n".join(report)))
     shutil.rmtree(root)
 
 

@@ -96,9 +96,10 @@ async function spriteCentre(file) {
   return pagePoint(...centre(node.box));
 }
 
+// The page loaded and the title on show (the game's first frame is its launch picture).
 async function load() {
   await page.goto(address, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+  await page.waitForFunction(() => window.Module?.plumoraTimes?.title, WAIT);
 }
 
 // A screenshot of the page that shows a picture, not one colour: its distinct colours, counted
@@ -174,18 +175,21 @@ after(async () => {
 test('the title comes up as a phone shows it', async () => {
   await load();
   const times = await page.evaluate(() => {
-    const first = Module.plumoraTimes.firstFrame;
-    const before = [...performance.getEntriesByType('navigation'),
-                    ...performance.getEntriesByType('resource')]
-                       .filter((entry) => entry.responseEnd <= first);
-    return {first, bytes: before.reduce((sum, entry) => sum + entry.transferSize, 0)};
+    const {firstFrame, title} = Module.plumoraTimes;
+    const entries = [...performance.getEntriesByType('navigation'),
+                     ...performance.getEntriesByType('resource')];
+    const before = (time) => entries.filter((entry) => entry.responseEnd <= time)
+                                    .reduce((sum, entry) => sum + entry.transferSize, 0);
+    return {first: firstFrame, title, bytes: before(firstFrame), titleBytes: before(title)};
   });
   console.log(`first frame ${Math.round(times.first)} ms after navigation, ` +
-              `${(times.bytes / 1e6).toFixed(2)} MB transferred before it`);
+              `${(times.bytes / 1e6).toFixed(2)} MB transferred before it; the title ` +
+              `${Math.round(times.title)} ms, ${(times.titleBytes / 1e6).toFixed(2)} MB`);
   // What a phone on a slow line waits for before it sees anything (the page, the game, the
-  // title's package, compressed as served; 2.7 MB): the other screens and the activities come
-  // later.
-  assert.ok(times.bytes <= 3e6, `${times.bytes} bytes before the first frame`);
+  // launch picture and the title's music, compressed as served; 1.3 MB), and before the title
+  // (its package, 0.5 MB more): the other screens and the activities come later.
+  assert.ok(times.bytes <= 1.5e6, `${times.bytes} bytes before the first frame`);
+  assert.ok(times.titleBytes <= 2.2e6, `${times.titleBytes} bytes before the title`);
   const state = await dump();
   assert.equal(state.screen.class, 'Main_screen');
   assert.equal(state.state.isIphone5, true, 'a phone-shaped page gets the tall-phone layout');
@@ -201,13 +205,15 @@ function nativeAssets() {
   return /^PLUMORA_NATIVE_ASSETS_DIR:PATH=(.*)$/m.exec(cache)[1];
 }
 
-// The packages' pictures in a page against the native pack's files, decoded alike.
-async function samePixels(tab) {
-  // Stored uncompressed: the splash (the menus), a background (the screens), a small picture
-  // of an activity; kept as generated: a large one of an activity.
-  const pictures = [['Default.png', true], ['LS_bgi5.png', true], ['HS_Lips_Back.png', true],
-                    ['HS_hairanimation1.png', false]];
-  for (const [name, repacked] of pictures) {
+// The packages' pictures in a page against the native pack's files, decoded alike: each is
+// quantised to a palette for the page (stage-pack.py), so its pixels differ from the native
+// ones by a fine dither, never by more than a few levels on average.
+const QUANTISED = {mostPerChannel: 64, meanPerChannel: 1};
+async function closePixels(tab) {
+  // The launch picture (the start), a background (the screens), a small picture of an activity
+  // (stored uncompressed) and a large one (left compressed).
+  const pictures = ['Default.png', 'LS_bgi5.png', 'HS_Lips_Back.png', 'HS_hairanimation1.png'];
+  for (const name of pictures) {
     const native = fs.readFileSync(path.join(nativeAssets(), name));
     const result = await tab.evaluate(async (file, nativeBase64) => {
       const packed = Module.plumoraFile('/pack/' + file);
@@ -223,22 +229,30 @@ async function samePixels(tab) {
                 data: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
       };
       const [a, b] = await Promise.all([pixels(packed), pixels(original)]);
-      let differing = 0;
-      for (let i = 0; i < a.data.length; i++) if (a.data[i] !== b.data[i]) differing++;
-      const sameBytes = packed.length === original.length &&
-                        packed.every((byte, i) => byte === original[i]);
-      return {size: [a.width, a.height], nativeSize: [b.width, b.height], differing,
-              sameBytes, packedBytes: packed.length, nativeBytes: original.length};
+      // What is drawn: the colours weighted by their alpha (a transparent pixel's colour is
+      // never seen), and the alpha itself.
+      let most = 0, total = 0;
+      for (let i = 0; i < a.data.length; i += 4) {
+        for (let c = 0; c < 4; c++) {
+          const weight = (data) => c === 3 ? data[i + 3] : data[i + c] * data[i + 3] / 255;
+          const difference = Math.abs(weight(a.data) - weight(b.data));
+          most = Math.max(most, difference);
+          total += difference;
+        }
+      }
+      return {size: [a.width, a.height], nativeSize: [b.width, b.height], most,
+              mean: total / a.data.length, packedBytes: packed.length,
+              nativeBytes: original.length};
     }, name, native.toString('base64'));
     assert.deepEqual(result.size, result.nativeSize, name);
-    assert.equal(result.differing, 0, `${name}: the same pixels`);
-    assert.equal(result.sameBytes, !repacked,
-                 `${name}: ${repacked ? 'repacked' : 'as generated'} (${result.packedBytes} ` +
-                 `bytes, ${result.nativeBytes} native)`);
+    assert.ok(result.most <= QUANTISED.mostPerChannel && result.mean <= QUANTISED.meanPerChannel,
+              `${name}: at most ${result.most.toFixed(1)}, on average ${result.mean.toFixed(3)} ` +
+              `levels from the native pixels (${result.packedBytes} bytes, ` +
+              `${result.nativeBytes} native)`);
   }
 }
 
-test('the packages\' pictures decode to the native pack\'s pixels', async () => {
+test('the packages\' pictures decode close to the native pack\'s pixels', async () => {
   // A browser of its own: the page's worker, once it has everything, would take the other
   // tests' page.
   const own = await launch();
@@ -246,7 +260,7 @@ test('the packages\' pictures decode to the native pack\'s pixels', async () => 
     const tab = watched(await own.newPage());
     await tab.goto(address);
     await tab.waitForFunction(() => window.Module?.plumoraLateContent, WAIT);
-    await samePixels(tab);
+    await closePixels(tab);
   } finally {
     await close(own);
   }
@@ -532,7 +546,7 @@ test('without browser storage the game still starts, with a warning (tablet-size
     Object.defineProperty(window, 'indexedDB', {get: () => ({open: refuse})});
   });
   await other.goto(address, {waitUntil: 'load'});
-  await other.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+  await other.waitForFunction(() => window.Module?.plumoraTimes?.title, WAIT);
   const state = await other.evaluate(() => Module.plumoraDump());
   assert.equal(state.screen.class, 'Main_screen');
   assert.equal(state.state.isIphone, false, 'a tablet-sized page gets the tablet layout');
@@ -540,6 +554,34 @@ test('without browser storage the game still starts, with a warning (tablet-size
             warnings.join(' / '));
   assert.deepEqual(errors, []);
   await other.close();
+});
+
+test('the launch picture stays, taking nothing, until the title\'s files are in', async () => {
+  await inTab(PHONE, async () => {
+    await page.setBypassServiceWorker(true);
+    await page.setCacheEnabled(false);
+    let held = null;
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (/\/pack-menus\.[0-9a-f]+\.data$/.test(request.url())) held = request;
+      else request.continue();
+    });
+    await page.goto(address, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+    assert.ok(held, 'the title\'s package was asked for after the first frame');
+    assert.equal((await dump()).screen.class, 'SplashActivity');
+    assert.equal((await hostState()).title_content, false);
+    assert.ok(await screenshotColours('web-launch.png') > 50, 'the launch picture shows');
+    // The game's clock stands still, and a tap there is dropped, not kept for the title.
+    const frame = (await dump()).frame;
+    const middle = await pagePoint(384, 512);
+    await page.touchscreen.tap(middle.x, middle.y);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal((await dump()).frame, frame);
+    await held.continue();
+    await titleReady();
+    assert.deepEqual((await dump()).missing, []);
+  });
 });
 
 test('a tap on play before the selection\'s files are in opens it once they are', async () => {
@@ -657,10 +699,10 @@ test('after one full visit: a second visit downloads little, an update is offere
 
     const second = watched(await fresh.newPage());
     await second.goto(url);
-    await second.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
+    await second.waitForFunction(() => window.Module?.plumoraTimes?.title, WAIT);
     const bytes = await transferred(second);
-    console.log(`second visit: ${bytes} bytes transferred, first frame ` +
-                `${Math.round(await second.evaluate(() => Module.plumoraTimes.firstFrame))} ms`);
+    console.log(`second visit: ${bytes} bytes transferred, the title ` +
+                `${Math.round(await second.evaluate(() => Module.plumoraTimes.title))} ms`);
     assert.ok(bytes < 100e3, `${bytes} bytes on a second visit`);
     await second.close();
 
@@ -712,7 +754,7 @@ test('without WebGL the page says so and the game starts nothing', async () => {
                  'no frame drawn');
     const requested = await tab.evaluate(() => performance.getEntriesByType('resource')
                                                  .map((entry) => entry.name));
-    assert.ok(!requested.some((name) => /pack-(screens|activities)/.test(name)),
+    assert.ok(!requested.some((name) => /pack-(menus|screens|activities)/.test(name)),
               `no later package: ${requested}`);
     assert.deepEqual(errors, []);
   } finally {

@@ -69,10 +69,10 @@ for (let run = 1; run <= runs; run++) {
                      {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
       const again = await browser.newPage();
       await again.goto(url);
-      await again.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, {timeout: 0});
+      await again.waitForFunction(() => window.Module?.plumoraTimes?.title, {timeout: 0});
       const second = await times(again);
       console.log(`second visit: ${second.all} bytes, first frame ` +
-                  `${(second.first / 1000).toFixed(2)} s`);
+                  `${(second.first / 1000).toFixed(2)} s, title ${(second.title / 1000).toFixed(2)} s`);
     }
   } finally {
     await browser.close();

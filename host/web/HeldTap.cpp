@@ -34,6 +34,8 @@ Kind kindOf(const SDL_Event& event, SDL_FingerID& id) {
     }
 }
 
+}  // namespace
+
 bool isPointerEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -47,8 +49,6 @@ bool isPointerEvent(const SDL_Event& event) {
             return false;
     }
 }
-
-}  // namespace
 
 bool HeldTap::hold(const SDL_Event& event) {
     if (!isPointerEvent(event)) return false;

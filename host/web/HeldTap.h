@@ -7,6 +7,9 @@
 
 namespace host {
 
+// A touch or mouse event (what a finger does on the canvas).
+bool isPointerEvent(const SDL_Event& event);
+
 // A tap made while the page cannot let it through yet (the activities' files still on their way),
 // kept to be handed on once it can, so that what a child taps is not lost: the latest complete
 // gesture (fingers or the mouse, from the first press until every one is lifted), or the one

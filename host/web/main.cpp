@@ -77,22 +77,11 @@ bool holdsTouches() {
 // dropped: the launch picture takes nothing.
 bool waitsForTitle() { return web->firstFrameDrawn && !web->menusIn; }
 
-bool isPointer(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
-        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void frame() {
     if (waitsForTitle()) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            if (!isPointer(event)) web->input->handle(event);
+            if (!host::isPointerEvent(event)) web->input->handle(event);
         return;
     }
     bool hold = holdsTouches();

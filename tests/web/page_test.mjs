@@ -556,19 +556,27 @@ test('without browser storage the game still starts, with a warning (tablet-size
   await other.close();
 });
 
+// The page's package NAME held back on its way (no worker, no cache for the tab): gives what
+// returns the held request once the page has asked for it.
+async function holdPackage(name) {
+  await page.setBypassServiceWorker(true);
+  await page.setCacheEnabled(false);
+  let held = null;
+  const data = new RegExp(`/${name}\\.[0-9a-f]+\\.data$`);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (data.test(request.url())) held = request;
+    else request.continue();
+  });
+  return () => held;
+}
+
 test('the launch picture stays, taking nothing, until the title\'s files are in', async () => {
   await inTab(PHONE, async () => {
-    await page.setBypassServiceWorker(true);
-    await page.setCacheEnabled(false);
-    let held = null;
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (/\/pack-menus\.[0-9a-f]+\.data$/.test(request.url())) held = request;
-      else request.continue();
-    });
+    const held = await holdPackage('pack-menus');
     await page.goto(address, {waitUntil: 'load'});
     await page.waitForFunction(() => window.Module?.plumoraTimes?.firstFrame, WAIT);
-    assert.ok(held, 'the title\'s package was asked for after the first frame');
+    assert.ok(held(), 'the title\'s package was asked for after the first frame');
     assert.equal((await dump()).screen.class, 'SplashActivity');
     assert.equal((await hostState()).title_content, false);
     assert.ok(await screenshotColours('web-launch.png') > 50, 'the launch picture shows');
@@ -578,7 +586,7 @@ test('the launch picture stays, taking nothing, until the title\'s files are in'
     await page.touchscreen.tap(middle.x, middle.y);
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.equal((await dump()).frame, frame);
-    await held.continue();
+    await held().continue();
     await titleReady();
     assert.deepEqual((await dump()).missing, []);
   });
@@ -586,17 +594,10 @@ test('the launch picture stays, taking nothing, until the title\'s files are in'
 
 test('a tap on play before the selection\'s files are in opens it once they are', async () => {
   await inTab(PHONE, async () => {
-    await page.setBypassServiceWorker(true);
-    await page.setCacheEnabled(false);
-    let held = null;
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (/\/pack-screens\.[0-9a-f]+\.data$/.test(request.url())) held = request;
-      else request.continue();
-    });
+    const held = await holdPackage('pack-screens');
     await load();
     await titleReady();
-    assert.ok(held, 'the package was asked for');
+    assert.ok(held(), 'the package was asked for');
     assert.equal((await hostState()).holds_touches, true);
     const play = await spriteCentre('MS_play.png');
     await page.touchscreen.tap(play.x, play.y);
@@ -604,7 +605,7 @@ test('a tap on play before the selection\'s files are in opens it once they are'
     await page.waitForFunction((f) => Module.plumoraDump().frame > f + 30, WAIT, frame);
     assert.equal((await dump()).screen.class, 'Main_screen', 'the tap waits');
     assert.equal((await hostState()).held_tap, true);
-    await held.continue();
+    await held().continue();
     await screenIs('Level_Screen');
     assert.deepEqual((await dump()).missing, []);
   });
